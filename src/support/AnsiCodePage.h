@@ -1,0 +1,23 @@
+// Conversion between UTF-16 and the system's 8-bit code page, Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Every byte maps to one character, so decoding never fails.
+std::u16string AnsiToWide(std::string_view ansi);
+
+// Characters that Windows-1252 lacks become '?'.
+std::string WideToAnsi(std::u16string_view wide);
+
+// Maps one character; returns '?' when the code page lacks it.
+char WideCharToAnsi(char16_t c);
+char16_t AnsiCharToWide(char c);
+
+// UTF-8 conversions for file-system paths and terminal output.
+std::string WideToUtf8(std::u16string_view wide);
+std::u16string Utf8ToWide(std::string_view utf8);
+
+} // namespace velmora

@@ -1,0 +1,46 @@
+// The one accessor for INI files: the program's settings file, the decoded transfer file and
+// the export's cell maps. Nothing is cached: every call opens, reads or writes and closes, so
+// an edit of the file takes effect at the next read.
+#pragma once
+
+#include "UnicodeString.h"
+
+namespace velmora {
+
+class CSettingsFile {
+public:
+    CSettingsFile() = default;
+
+    // The settings file named after the program (ProgramFileName(".ini")).
+    bool UseProgramFile();
+    bool SetFile(const char* path); // UTF-8 path
+    bool SetFile(const CUnicodeString& path);
+    const CUnicodeString& GetFile() const { return m_path; }
+
+    // Sections and keys are matched without regard to case; values are trimmed. A missing
+    // file, section or key gives the empty text and true.
+    bool ReadString(const char* section, const char* key, CUnicodeString* value) const;
+    bool ReadInt(const CUnicodeString& section, const CUnicodeString& key, int* value) const;
+    bool ReadInt(const char* section, const char* key, int* value) const;
+    // Replaces or adds the entry and leaves every other line as it was; the file is replaced
+    // atomically (temporary file and rename), so it is never left half-written.
+    bool WriteString(const char* section, const char* key, const CUnicodeString& value);
+
+private:
+    CUnicodeString m_path;
+};
+
+// Settings sections and keys that more than one part of the program reads.
+namespace settings {
+inline constexpr char Settings[] = "Settings";
+inline constexpr char LoonAdmin[] = "LoonAdmin";
+inline constexpr char EMail[] = "EMail";
+inline constexpr char Defaults[] = "Defaults";
+inline constexpr char Verzekeringen[] = "Verzekeringen";
+} // namespace settings
+
+// Whether the insurance column `column` is switched on in section "Verzekeringen" of the
+// program's settings file: an integer entry under the column's name other than 0.
+bool InsuranceInUse(const CSettingsFile& settings, const char* column);
+
+} // namespace velmora

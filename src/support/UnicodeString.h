@@ -1,0 +1,104 @@
+// The text type of every value, name, statement, path and message in Velmora: an owned UTF-16
+// text with an optional maximum length, converted to and from Windows-1252 on demand.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The only exception the text types throw: the failing operation's signature, ":" and the
+// reason ("new failed" or "given string exceeds specified MaxLength").
+class CUnicodeStringException {
+public:
+    CUnicodeStringException(std::u16string_view signature, std::u16string_view reason);
+    virtual ~CUnicodeStringException() = default;
+
+    const std::u16string& GetMessage() const { return m_message; }
+
+private:
+    std::u16string m_message;
+};
+
+class CUnicodeString {
+public:
+    CUnicodeString() = default;
+    explicit CUnicodeString(const char* ansi) { SetString(ansi); }
+    explicit CUnicodeString(const char16_t* wide) { SetString(wide); }
+    CUnicodeString(const CUnicodeString& other);
+    CUnicodeString(CUnicodeString&& other) noexcept = default;
+    // Assignment copies the text, never the limit (as Assign).
+    CUnicodeString& operator=(const CUnicodeString& other);
+    CUnicodeString& operator=(CUnicodeString&& other) noexcept;
+    virtual ~CUnicodeString() = default;
+
+    void SetString(const char16_t* wide);
+    void SetString(const char* ansi);
+    void SetString(std::u16string_view wide);
+    CUnicodeString& Assign(const CUnicodeString& other);
+
+    const char16_t* GetString() const { return m_text.c_str(); }
+    const char* GetStringA() const;
+    std::u16string_view View() const { return m_text; }
+    std::string ToUtf8() const;
+    static CUnicodeString FromUtf8(std::string_view utf8);
+
+    int GetLength() const { return static_cast<int>(m_text.size()); }
+    bool IsEmpty() const { return m_text.empty(); }
+    unsigned GetMaxLength() const { return m_maxLength; }
+    void SetMaxLength(unsigned maxLength);
+
+    void ConcatenateString(const char16_t* wide);
+    void ConcatenateString(const char* ansi);
+    void ConcatenateString(const CUnicodeString& other);
+    void ConcatenateChar(char ansiChar);
+    void ConcatenateLong(long value);
+    void ConcatenateULong(unsigned long value);
+    void ConcatenateInt(int value);
+    void SetLong(long value);
+    void SetULong(unsigned long value);
+    void SetInt(int value);
+    long ToLong() const;
+
+    // The first n characters, in the scratch buffer; empty when n exceeds the length.
+    const char16_t* Left(unsigned n);
+
+    int FindInString(int start, const char16_t* sub) const;
+    int FindInString(int start, const char* sub);
+
+    int StringCompare(const char16_t* wide) const;
+    int StringCompare(const char* ansi);
+    int StringCompare(const CUnicodeString& other) const;
+    int StringCompareNoCase(const char16_t* wide) const;
+    int StringCompareNoCase(const CUnicodeString& other) const;
+    int StringCompareNoCaseA(const char* ansi) const;
+
+    void TrimRight();
+    bool ReplaceChar(char from, char to);
+
+    const char16_t* SetStringAndGet(const char16_t* wide);
+    const char* SetStringAndGetA(const char* ansi);
+    const char* ConcatenateStringAndGetA(const char* ansi);
+
+    bool operator==(const CUnicodeString& other) const { return m_text == other.m_text; }
+
+private:
+    void StoreChecked(std::u16string&& text, const char16_t* signature);
+    const std::u16string& ToScratch(const char* ansi, const char16_t* signature);
+    void Append(std::u16string_view tail);
+
+    std::u16string m_text;
+    std::u16string m_scratch;
+    mutable std::string m_ansi;
+    unsigned m_maxLength = 0;
+};
+
+// Compares a-z and A-Z as equal and nothing else, as every column-name lookup does.
+int CompareNoCaseAZ(std::u16string_view a, std::u16string_view b);
+int CompareNoCaseAZ(std::string_view a, std::string_view b);
+
+// The leading integer of a text: white space, an optional sign, digits; 0 when none.
+long LeadingLong(std::u16string_view text);
+long LeadingLong(std::string_view text);
+
+} // namespace velmora

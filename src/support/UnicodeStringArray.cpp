@@ -1,0 +1,122 @@
+#include "UnicodeStringArray.h"
+
+#include "AnsiCodePage.h"
+
+#include <new>
+
+namespace velmora {
+
+CUnicodeStringArray::CUnicodeStringArray(std::initializer_list<const char*> ansiTexts) {
+    m_items.reserve(ansiTexts.size());
+    for (const char* text : ansiTexts)
+        Add(text);
+}
+
+CUnicodeString CUnicodeStringArray::GetAt(int index) const {
+    return InRange(index) ? m_items[static_cast<std::size_t>(index)] : CUnicodeString();
+}
+
+const CUnicodeString* CUnicodeStringArray::ElementAt(int index) const {
+    return InRange(index) ? &m_items[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool CUnicodeStringArray::SetAt(int index, const char16_t* wide) {
+    if (!InRange(index))
+        return false;
+    m_items[static_cast<std::size_t>(index)].SetString(wide);
+    return true;
+}
+
+bool CUnicodeStringArray::SetAt(int index, const char* ansi) {
+    if (!InRange(index))
+        return false;
+    m_items[static_cast<std::size_t>(index)].SetString(ansi);
+    return true;
+}
+
+bool CUnicodeStringArray::SetAt(int index, const CUnicodeString& text) {
+    if (!InRange(index))
+        return false;
+    m_items[static_cast<std::size_t>(index)].SetString(text.View());
+    return true;
+}
+
+int CUnicodeStringArray::Add(const char* ansi) {
+    try {
+        m_items.emplace_back(ansi);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return GetCount() - 1;
+}
+
+int CUnicodeStringArray::Add(const CUnicodeString& text) {
+    try {
+        CUnicodeString element;
+        element.SetString(AnsiToWide(WideToAnsi(text.View())));
+        m_items.push_back(std::move(element));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return GetCount() - 1;
+}
+
+bool CUnicodeStringArray::RemoveAt(int index) {
+    if (!InRange(index))
+        return false;
+    m_items.erase(m_items.begin() + index);
+    return true;
+}
+
+bool CUnicodeStringArray::SetSize(int n) {
+    if (n < 0)
+        n = 0;
+    try {
+        m_items.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool CUnicodeStringArray::Copy(const CUnicodeStringArray* other) {
+    if (!other)
+        return false;
+    if (other == this)
+        return true;
+    m_items.clear();
+    m_items.reserve(other->m_items.size());
+    for (const CUnicodeString& item : other->m_items)
+        Add(item);
+    return true;
+}
+
+int CUnicodeStringArray::Find(const CUnicodeString& text) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_items[static_cast<std::size_t>(i)].StringCompare(text) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CUnicodeStringArray::Find(const char* ansi) const {
+    if (!ansi)
+        return -1;
+    return Find(CUnicodeString(ansi));
+}
+
+int CUnicodeStringArray::FindNoCase(const CUnicodeString& text) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_items[static_cast<std::size_t>(i)].StringCompareNoCase(text) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int CUnicodeStringArray::FindNoCase(const char* ansi) const {
+    if (!ansi)
+        return -1;
+    return FindNoCase(CUnicodeString(ansi));
+}
+
+} // namespace velmora
