@@ -5,7 +5,28 @@
 
 #include "UnicodeString.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace velmora {
+
+// An INI text parsed once, in memory, by the same rules as CSettingsFile: lines "[section]"
+// and "key=value"; section and key names matched without regard to case (the first of
+// duplicates wins); blanks around names and values are not part of them; lines starting with
+// ";" and lines without "=" are ignored. Works on 8-bit (Windows-1252) text.
+class IniText {
+public:
+    explicit IniText(std::string_view text);
+    // The value's bytes, or null when the section or key is missing.
+    const std::string* Find(std::string_view section, std::string_view key) const;
+
+private:
+    struct Entry {
+        std::string section, key, value;
+    };
+    std::vector<Entry> m_entries;
+};
 
 class CSettingsFile {
 public:
