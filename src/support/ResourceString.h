@@ -11,7 +11,7 @@
 namespace velmora {
 
 namespace strings {
-inline constexpr int AboutMenuItem = 101;    // "&About Velmora..."
+inline constexpr int AboutMenuItem = 101;      // "&About Velmora..."
 inline constexpr int DatabasePassword = 32777; // the key file
 } // namespace strings
 
@@ -20,8 +20,11 @@ public:
     CUnicodeResourceString() = default;
     ~CUnicodeResourceString() override = default;
 
-    // Loads entry `id`; a missing or empty entry gives the empty text and true. The text is
-    // unpacked from its hidden form (false when that form is broken).
+    // Loads entry `id` (at most 2,046 characters; for strings::DatabasePassword the first line
+    // of the key file) and unpacks it from its hidden form: false, with the hidden form kept,
+    // when that form is broken (so also for a plain entry: use StringTableEntry for those). A
+    // missing or empty entry, a missing key file included, gives the empty text and true; a
+    // key file that cannot be read gives the empty text and false.
     bool Load(int id);
     const char16_t* LoadAndGet(int id);
 
@@ -32,8 +35,13 @@ private:
     int m_decode = 1;
 };
 
+// The compiled text of entry `id` as it stands, without unpacking (the About item of the
+// system menu); null when the table has no such entry. The key file is not compiled in.
+const char* StringTableEntry(int id);
+
 // The hidden form of an 8-bit text: the inverse of UnpackText. Empty when the text holds a
-// character the hidden form cannot carry (see the character table).
+// character the hidden form cannot carry (see the character table) or whose hidden form would
+// pass 32,767 bytes, and for the empty text, whose hidden form is the empty text.
 std::string PackText(std::string_view plain);
 
 } // namespace velmora

@@ -7,14 +7,16 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace velmora {
 
 // An INI text parsed once, in memory, by the same rules as CSettingsFile: lines "[section]"
-// and "key=value"; section and key names matched without regard to case (the first of
-// duplicates wins); blanks around names and values are not part of them; lines starting with
-// ";" and lines without "=" are ignored. Works on 8-bit (Windows-1252) text.
+// and "key=value", ended by CR LF, LF or CR; section and key names matched without regard to
+// case (A-Z only; the first of duplicates wins); blanks (space, tab) around names and values
+// are not part of them, and a value enclosed in a matching pair of quotes (" or ') loses that
+// pair, so that a value with blanks at its ends can be written and read back; lines starting
+// with ";" and lines without "=" are ignored. Works on 8-bit (Windows-1252) text, in one pass.
 class IniText {
 public:
     explicit IniText(std::string_view text);
@@ -22,10 +24,8 @@ public:
     const std::string* Find(std::string_view section, std::string_view key) const;
 
 private:
-    struct Entry {
-        std::string section, key, value;
-    };
-    std::vector<Entry> m_entries;
+    // Keyed by the folded section name, a line feed and the folded key.
+    std::unordered_map<std::string, std::string> m_values;
 };
 
 class CSettingsFile {
@@ -38,13 +38,19 @@ public:
     bool SetFile(const CUnicodeString& path);
     const CUnicodeString& GetFile() const { return m_path; }
 
-    // Sections and keys are matched without regard to case; values are trimmed. A missing
-    // file, section or key gives the empty text and true.
+    // Sections and keys are matched without regard to case; values are trimmed. A missing or
+    // unreadable file, section or key gives the empty text and true; a missing argument false.
     bool ReadString(const char* section, const char* key, CUnicodeString* value) const;
+    // The value's leading decimal integer; 0 when the entry is missing or not a number.
     bool ReadInt(const CUnicodeString& section, const CUnicodeString& key, int* value) const;
     bool ReadInt(const char* section, const char* key, int* value) const;
-    // Replaces or adds the entry and leaves every other line as it was; the file is replaced
-    // atomically (temporary file and rename), so it is never left half-written.
+    // Replaces the value of the first matching entry, or adds the entry at the end of its
+    // section (the section at the end of the file), and leaves every other byte as it was; the
+    // file is replaced atomically (temporary file, fsync, rename), so it is never left
+    // half-written, and keeps its mode. False, with the file untouched, when there is no path,
+    // the file cannot be read or written, or the section, key or value would not read back as
+    // given: empty names, a line break or NUL in any of them, "=" in the key or ";" or "[" at
+    // its start, "]" in the section.
     bool WriteString(const char* section, const char* key, const CUnicodeString& value);
 
 private:
