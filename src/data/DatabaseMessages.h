@@ -1,0 +1,123 @@
+// Every text the database layer, the employee store and the close-time compaction give to
+// the user, and which message box each outcome calls for. The windows show these; nothing
+// else spells them out.
+#pragma once
+
+namespace velmora {
+
+namespace dbmsg {
+// Captions and texts of the message boxes.
+inline constexpr char ErrorCaption[] = "Fout";
+inline constexpr char OpenCaption[] = "Fout met openen database";
+inline constexpr char AppendCaption[] = "Fout met toevoegen regel";
+inline constexpr char SaveCaption[] = "Fout met bewaren";
+inline constexpr char RowNotRead[] = "Fout met ophalen regel informatie";
+inline constexpr char RowNotWritten[] = "Fout met vullen dialoog";
+inline constexpr char DeleteFailed[] = "Fout met wissen regel";
+inline constexpr char BackupFailed[] = "Error making backup of database";
+inline constexpr char CompactCaption[] = "Fout met comprimeren database";
+inline constexpr char CloseCaption[] = "Fout met sluiten database";
+inline constexpr char RestoreWarning[] =
+    "\n\nFout met het terug plaatsen van de backup!\nNeem contakt op met de helpdesk.\n\n"
+    "START DEZE APPLICATIE NIET VOORDAT DE DATABASE GEREPAREERD IS!!";
+
+// Error descriptions of the database layer (each ends up as one line of an error text).
+inline constexpr char DatabaseError[] = "Database error";
+inline constexpr char NoDataSource[] = "The connection string names no database file.";
+inline constexpr char FileMissing[] = "The database file does not exist: ";
+inline constexpr char FileNotRegular[] = "The database path is not a file: ";
+inline constexpr char FileInUse[] =
+    "The database file is in use by another program (or another copy of this one): ";
+inline constexpr char WrongKey[] =
+    "The database file cannot be read: the password does not fit, or the file is not a "
+    "Velmora database: ";
+inline constexpr char CannotOpen[] = "The database file cannot be opened: ";
+inline constexpr char NotConnected[] = "The database connection is not open.";
+inline constexpr char NotOpen[] = "The recordset is not open.";
+inline constexpr char NoCurrentRecord[] = "There is no current record.";
+inline constexpr char NotUpdatable[] = "The records of this statement cannot be changed.";
+inline constexpr char NotSelect[] = "Only SELECT statements can be opened as a recordset.";
+inline constexpr char UnknownTable[] = "The statement names no table of the database: ";
+inline constexpr char UnsupportedType[] = "A value cannot be written to a field of this type: ";
+inline constexpr char BadCriteria[] =
+    "The search criteria must be one comparison such as \"ID = 17\": ";
+inline constexpr char UnknownField[] = "The recordset has no field named ";
+inline constexpr char BadNumber[] = "Not a number: ";
+inline constexpr char NoAutoIncrement[] = "No ISAUTOINCREMENT value found\n";
+inline constexpr char TransactionMissing[] = "No transaction is open.";
+inline constexpr char InjectedFailure[] = "Injected failure at step ";
+} // namespace dbmsg
+
+enum class MessageIcon { None, Error };
+
+// One message box: `text` null means "show the operation's error text"; `caption` null
+// means "the program file's name without its extension".
+struct DbMessage {
+    const char* text;
+    const char* caption;
+    MessageIcon icon;
+    bool systemModal;
+    // For CloseFailed: the error text is followed by dbmsg::RestoreWarning.
+    bool appendRestoreWarning;
+};
+
+// What a store operation came to (EmployeeStore.h).
+enum class StoreOutcome {
+    Ok,
+    RowNotRead,       // NewEmployeeRow: the new row cannot be read back
+    RowNotWritten,    // NewEmployeeRow: the row cannot be written back
+    AppendFailed,     // a version or its children could not be appended
+    PreviousNotFound, // StoreMutation: the previous version is not in the main recordset
+    UpdateFailed,     // StoreMutation: the previous version could not be marked as history
+    DeleteFailed,     // DeleteEmployee: a version or its children could not be deleted
+};
+
+// What the close-time backup and compaction came to (DatabaseMaintenance.h).
+enum class CloseOutcome {
+    Success,           // compacted; the backup holds the database as it was before
+    BackupNotPossible, // nothing touched: the database is not ours, missing, or not linkable
+    CompactionFailed,  // the database is exactly as before closing; the backup as before
+    CloseFailed,       // the database name holds no file any more (should not happen)
+};
+
+inline constexpr DbMessage StoreMessage(StoreOutcome outcome) {
+    switch (outcome) {
+    case StoreOutcome::RowNotRead:
+        return {dbmsg::RowNotRead, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::RowNotWritten:
+        return {dbmsg::RowNotWritten, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::AppendFailed:
+        return {nullptr, dbmsg::AppendCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::PreviousNotFound:
+        return {dbmsg::SaveCaption, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::UpdateFailed:
+        return {nullptr, dbmsg::SaveCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::DeleteFailed:
+        return {dbmsg::DeleteFailed, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+    case StoreOutcome::Ok:
+        break;
+    }
+    return {nullptr, nullptr, MessageIcon::None, false, false};
+}
+
+inline constexpr DbMessage CloseMessage(CloseOutcome outcome) {
+    switch (outcome) {
+    case CloseOutcome::BackupNotPossible:
+        return {dbmsg::BackupFailed, nullptr, MessageIcon::None, false, false};
+    case CloseOutcome::CompactionFailed:
+        return {nullptr, dbmsg::CompactCaption, MessageIcon::None, false, false};
+    case CloseOutcome::CloseFailed:
+        return {nullptr, dbmsg::CloseCaption, MessageIcon::Error, true, true};
+    case CloseOutcome::Success:
+        break;
+    }
+    return {nullptr, nullptr, MessageIcon::None, false, false};
+}
+
+// The message for a failed Open of the database or of the current-employee query: the
+// error text under OpenCaption.
+inline constexpr DbMessage OpenMessage() {
+    return {nullptr, dbmsg::OpenCaption, MessageIcon::Error, true, false};
+}
+
+} // namespace velmora

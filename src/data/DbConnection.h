@@ -1,0 +1,69 @@
+// The one connection to the encrypted employee database. Every value crosses the database
+// layer as text; no operation throws: each reports success and keeps a readable error text.
+#pragma once
+
+#include "support/UnicodeString.h"
+
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+// The shared state behind a connection: the open file, its prepared statements and its
+// transaction level. A CDbConnection and every CDbRecordset on it hold one reference each.
+struct DbConnectionState;
+using DbConnectionRef = std::shared_ptr<DbConnectionState>;
+
+// "Data Source=<path>; Database Password=<password>;" with each value quoted when it holds a
+// character that would end it (";" or a quote, or blanks at either end).
+CUnicodeString MakeConnectionString(const CUnicodeString& path, const CUnicodeString& password);
+
+class CDbConnection {
+public:
+    CDbConnection();
+    ~CDbConnection();
+    CDbConnection(const CDbConnection&) = delete;
+    CDbConnection& operator=(const CDbConnection&) = delete;
+
+    // Opens the database named by the connection string ("Data Source=...; Database
+    // Password=...;", key names in any case, values optionally quoted with ' or ") for this
+    // program's exclusive use: the lock is taken at once and held until Close, so a second
+    // program (or a second copy of this one) fails to open the file. A missing file is never
+    // created. A password of 64 hexadecimal digits is the raw key, any other a passphrase; a
+    // non-empty `password` argument stands in when the string gives none. The user name is
+    // not used. Calls Close first; false without a connection string.
+    bool Open(const CUnicodeString* user, const CUnicodeString* password,
+              const CUnicodeString* connectionString);
+    bool Open(const CUnicodeString& connectionString) {
+        return Open(nullptr, nullptr, &connectionString);
+    }
+    // Ends an open transaction (rolled back), releases the lock and closes the file. True
+    // also when nothing was open.
+    bool Close();
+    bool IsOpen() const;
+
+    // A new reference to the connection for CDbRecordset::SetConnection (null if none).
+    DbConnectionRef GetConnection() const { return m_state; }
+    const CUnicodeString& GetErrorText() const { return m_errorText; }
+
+    // Transactions nest: the outermost level is the real transaction, inner levels are
+    // savepoints. Rolling back a level undoes everything since its Begin and makes every
+    // recordset on this connection read the database again at its next access.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
+    int GetTransactionDepth() const;
+
+    // The file opened last (UTF-8), empty before the first successful Open.
+    const std::string& GetDatabasePath() const { return m_path; }
+
+private:
+    bool Fail(const char* description);
+    bool FailFromDatabase();
+
+    CUnicodeString m_errorText;
+    DbConnectionRef m_state;
+    std::string m_path;
+};
+
+} // namespace velmora

@@ -1,0 +1,94 @@
+// The employee-level operations on the database: children of a version, the number of a new
+// employee, the row of a new employee, storing a new employee, storing a change as a new
+// version while the previous one becomes history, and deleting an employee with every
+// version and child. The store works on the program's one connection and its main
+// recordset (the current-employee query); it shows no window: the caller refreshes the
+// employee list (the refresh callback) and shows the message that the outcome calls for
+// (StoreMessage in DatabaseMessages.h).
+//
+// StoreNewEmployee, StoreMutation and DeleteEmployee each run in one transaction: when any
+// step fails, nothing of the operation remains in the database, the caller's tables are as
+// they were, and the main recordset reflects the database again.
+#pragma once
+
+#include "DatabaseMessages.h"
+#include "DbConnection.h"
+#include "DbRecordset.h"
+#include "RecordTable.h"
+#include "support/SettingsFile.h"
+#include "support/UnicodeString.h"
+
+#include <functional>
+
+namespace velmora {
+
+// The current-employee query of the main recordset: the current versions, by name.
+CUnicodeString CurrentEmployeeQuery();
+
+// A row id or employee number from its text: optional blanks, an optional sign and digits
+// only; false for anything else (such a text never reaches a statement).
+bool ParseRecordNumber(const CUnicodeString& text, long long* number);
+
+class CEmployeeStore {
+public:
+    CEmployeeStore(CDbConnection& connection, CDbRecordset& mainRecordset);
+
+    // Called where the employee list is to be refreshed from the main recordset (at the end
+    // of a successful DeleteEmployee).
+    void SetRefreshCallback(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+
+    // The children rows of version `versionId`; their columns and no rows when it has none.
+    // The shown columns are all but "ID" and "ID_Aangever".
+    bool LoadChildren(long long versionId, CRecordTable* children);
+    // Replaces the children of version `versionId` by the rows of `children` (whose
+    // "ID_Aangever" is set to `versionId`). Reports a failed step; outside a transaction of
+    // the caller's it runs in one of its own.
+    bool SaveChildren(long long versionId, CRecordTable* children);
+
+    // The highest "ID_Aangever" of the current versions plus one (the record count plus one
+    // when that cannot be found).
+    unsigned NextEmployeeNumber();
+
+    // `table` has the employee columns and no rows; afterwards one row with the defaults of
+    // a new employee ("Defaults" of `settings` for the days and hours per week).
+    StoreOutcome NewEmployeeRow(CRecordTable* table, const CSettingsFile& settings);
+
+    // Appends row 0 of `employee` (which then holds the stored record with its new ID) and
+    // stores `children` under the new version; `newId` receives that ID.
+    StoreOutcome StoreNewEmployee(CRecordTable* employee, CRecordTable* children,
+                                  long long* newId = nullptr);
+    // Appends the new version `next` (row 0), stores `nextChildren` under it and marks
+    // `previous` (row 0, the current version as read, with its ID) as history.
+    StoreOutcome StoreMutation(CRecordTable* previous, CRecordTable* next,
+                               CRecordTable* nextChildren);
+    // Deletes every version of employee number `employeeNumber` (its text as the list holds
+    // it) with their children, then requeries the main recordset and refreshes the list.
+    StoreOutcome DeleteEmployee(const CUnicodeString& employeeNumber);
+
+    // The error text of the last failure (the failing recordset's or the connection's).
+    const CUnicodeString& GetErrorText() const { return m_errorText; }
+
+    // For tests: the k-th database step (counted from 1 within each operation) fails as if
+    // the database had refused it; 0 switches this off. StepsTaken() tells how many steps
+    // the last operation ran.
+    void SetFailureStep(int step) { m_failureStep = step; }
+    int StepsTaken() const { return m_steps; }
+
+private:
+    class Transaction;
+
+    bool Step();       // counts a database step; false when the injected failure hits
+    bool StepFailed(); // sets the error text of an injected failure; false
+    bool SaveChildrenSteps(long long versionId, CRecordTable* children);
+    void Begin();
+    StoreOutcome Finish(StoreOutcome outcome);
+
+    CDbConnection& m_connection;
+    CDbRecordset& m_main;
+    std::function<void()> m_refresh;
+    CUnicodeString m_errorText;
+    int m_failureStep = 0;
+    int m_steps = 0;
+};
+
+} // namespace velmora
