@@ -98,8 +98,7 @@ bool CRecordTable::SetValue(int row, const char* ansiColumn, const char16_t* val
         return false;
     // Values are stored through their ANSI form, as every row transfer does.
     CUnicodeStringArray* values = m_rows[static_cast<std::size_t>(row)].get();
-    values->SetAt(column, CUnicodeString(CUnicodeString(value).GetStringA()));
-    return true;
+    return values->SetAt(column, CUnicodeString(CUnicodeString(value).GetStringA()));
 }
 
 bool CRecordTable::Clear() {
