@@ -1,0 +1,131 @@
+// velmora-transfer run as a child process on the hand-made transfer files of
+// tests/testdata/transfer; NAME.show holds what it must print for NAME.txt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TestFile(const std::string& name) {
+    return std::string(VELMORA_TEST_DATA) + "/transfer/" + name;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the tool with `args`; its standard output goes to `stdoutPath` when given.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutPath = {}) {
+    char pattern[] = "/tmp/velmora-transfer-run-XXXXXX";
+    const std::string folder = mkdtemp(pattern) ? pattern : "";
+    EXPECT_FALSE(folder.empty());
+    const std::string outPath = stdoutPath.empty() ? folder + "/out" : stdoutPath;
+    const std::string errPath = folder + "/err";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argv = {VELMORA_TRANSFER_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+
+    ToolRun run;
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, VELMORA_TRANSFER_TOOL, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    if (stdoutPath.empty())
+        run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return run;
+}
+
+TEST(VelmoraTransferTest, ShowsWhatTheImportReads) {
+    const char* names[] = {"full",    "wrapped",      "full-no-insurance",
+                           "awkward", "children-gap", "long-remark"};
+    for (const std::string name : names) {
+        const std::string listing = name == "wrapped" ? "full" : name;
+        const ToolRun run = RunTool({"show", TestFile(name + ".txt")});
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(run.out, ReadBytes(TestFile(listing + ".show"))) << name;
+    }
+}
+
+TEST(VelmoraTransferTest, EscapesBackslashAndLineBreaks) {
+    const ToolRun run = RunTool({"show", TestFile("awkward.txt")});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\nAdres=Pad\\\\naar\\\\huis\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nOpmerkingen loonadm=alleen LF\\nalleen CR\\rtab\there\n"),
+              std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+}
+
+TEST(VelmoraTransferTest, RefusedFileExitsWithOne) {
+    const std::string files[] = {TestFile("plain.ini"), TestFile("version-1.0.txt"),
+                                 TestFile("too-large.txt"), TestFile("no-such-file.txt"),
+                                 TestFile("")};
+    for (const std::string& file : files) {
+        const ToolRun run = RunTool({"show", file});
+        EXPECT_EQ(run.exitCode, 1) << file;
+        EXPECT_EQ(run.err, "Formaat van bestand is niet juist.\n") << file;
+        EXPECT_EQ(run.out, "") << file;
+    }
+}
+
+TEST(VelmoraTransferTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"show"},
+                                                         {"list", TestFile("full.txt")},
+                                                         {"show", TestFile("full.txt"), "extra"},
+                                                         {"show", ""}};
+    for (const auto& args : cases) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, 2) << args.size();
+        EXPECT_NE(run.err.find("velmora-transfer show"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(VelmoraTransferTest, OutputThatCannotBeWrittenIsAFailure) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const ToolRun run = RunTool({"show", TestFile("full.txt")}, "/dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err, "");
+}
+
+} // namespace
