@@ -190,4 +190,20 @@ const char* ColumnCaption(const ColumnDef& column) {
     return column.caption ? column.caption : column.name;
 }
 
+bool ShownInEmployeeList(const ColumnDef& column) {
+    if (column.insurance)
+        return true;
+    // The employee list shows who someone is and where they stand; the rest is in the editor.
+    static constexpr const char* kShown[] = {
+        "Naam",          "Tussenvoegsel",    "Voorletters",      "Voornaam",
+        "Geboortedatum", "Functie",          "Datum in dienst",  "Parttime Percentage",
+        "Burgelijke staat", "Datum mutatie", "Datum uit dienst", "Auto",
+        "Nieuwe medewerker"};
+    for (const char* name : kShown) {
+        if (std::string_view(name) == column.name)
+            return true;
+    }
+    return false;
+}
+
 } // namespace velmora

@@ -43,6 +43,10 @@ const ColumnDef* FindKinderenColumn(const char* name);
 // The header a list window shows for a column ("WAO-Gat" is headed "WGA-Gat").
 const char* ColumnCaption(const ColumnDef& column);
 
+// Whether the main window's employee list shows a Werknemer column. Insurance columns are
+// shown only while switched on in the settings file as well (InsuranceInUse).
+bool ShownInEmployeeList(const ColumnDef& column);
+
 // Column names used by code that addresses a column on its own.
 namespace col {
 inline constexpr char ID[] = "ID";

@@ -1,0 +1,124 @@
+#include "MessageBox.h"
+
+#include "QtText.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <deque>
+
+namespace velmora {
+namespace {
+
+struct HookState {
+    bool enabled = false;
+    std::deque<MsgAnswer> answers;
+    std::vector<MessageBoxHook::Shown> shown;
+};
+
+HookState& Hook() {
+    static HookState state;
+    return state;
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgAnswer FirstAnswer(MsgButtons buttons) {
+    return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
+
+} // namespace
+
+MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnicodeString& caption,
+                         MsgIcon icon, MsgButtons buttons) {
+    HookState& hook = Hook();
+    if (hook.enabled) {
+        MessageBoxHook::Shown shown{std::u16string(caption.View()),
+                                    std::u16string(text.View()),
+                                    icon,
+                                    buttons,
+                                    owner != nullptr,
+                                    !hook.answers.empty(),
+                                    FirstAnswer(buttons)};
+        if (shown.prepared) {
+            shown.answer = hook.answers.front();
+            hook.answers.pop_front();
+        }
+        hook.shown.push_back(shown);
+        return shown.answer;
+    }
+
+    QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        break;
+    case MsgButtons::OkCancel:
+        qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MsgButtons::YesNo:
+        qtButtons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::Yes;
+        break;
+    }
+    QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), qtButtons, owner);
+    box.setDefaultButton(defaultButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    default:
+        // Escape or the close box: the way out of the box.
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No
+               : buttons == MsgButtons::Ok  ? MsgAnswer::Ok
+                                            : MsgAnswer::Cancel;
+    }
+}
+
+void ShowErrorBox(QWidget* owner, const CUnicodeString& text, const CUnicodeString& caption) {
+    ShowMessageBox(owner, text, caption, MsgIcon::Error, MsgButtons::Ok);
+}
+
+void MessageBoxHook::Enable(bool on) {
+    Hook().enabled = on;
+}
+bool MessageBoxHook::IsEnabled() {
+    return Hook().enabled;
+}
+void MessageBoxHook::PrepareAnswer(MsgAnswer answer) {
+    Hook().answers.push_back(answer);
+}
+int MessageBoxHook::PreparedCount() {
+    return static_cast<int>(Hook().answers.size());
+}
+
+std::vector<MessageBoxHook::Shown> MessageBoxHook::TakeShown() {
+    std::vector<Shown> shown;
+    shown.swap(Hook().shown);
+    return shown;
+}
+
+void MessageBoxHook::Reset() {
+    Hook().answers.clear();
+    Hook().shown.clear();
+}
+
+} // namespace velmora

@@ -1,0 +1,383 @@
+#include "ControlWrappers.h"
+
+#include "platform/QtText.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kComboTextLimit = 1999;
+constexpr int kEditTextLimit = 61439;
+
+// The value of the row in the named column; null when the column is not there.
+const CUnicodeString* RowValue(const CUnicodeStringArray* names, const CUnicodeStringArray* values,
+                               const CUnicodeString& column) {
+    if (!names || !values || column.IsEmpty())
+        return nullptr;
+    const int index = names->FindNoCase(column);
+    if (index < 0)
+        return nullptr;
+    return values->ElementAt(index);
+}
+
+} // namespace
+
+bool IsYesWord(const CUnicodeString& value) {
+    for (const char* yes : {"TRUE", "1", "YES", "JEP", "DA", "SI", "JA"}) {
+        if (value.StringCompareNoCaseA(yes) == 0)
+            return true;
+    }
+    return false;
+}
+
+// --- Button -------------------------------------------------------------------------------
+
+bool Button::Attach(QWidget* control) {
+    if (m_control || !control)
+        return false;
+    m_control = control;
+    return true;
+}
+
+bool Button::GetRect(ControlRect* rect) const {
+    if (!m_control || !rect)
+        return false;
+    rect->left = m_control->x();
+    rect->top = m_control->y();
+    rect->right = m_control->width();
+    rect->bottom = m_control->height();
+    return true;
+}
+
+bool Button::MoveTo(int x, int y) {
+    if (!m_control)
+        return false;
+    m_control->move(x, y);
+    return true;
+}
+
+bool Button::SetText(const CUnicodeString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_control.data())) {
+        button->setText(ToQString(text));
+        return true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(m_control.data())) {
+        label->setText(ToQString(text));
+        return true;
+    }
+    if (m_control) {
+        m_control->setWindowTitle(ToQString(text));
+        return true;
+    }
+    return false;
+}
+
+bool Button::SetCheck(bool on) {
+    auto* button = qobject_cast<QAbstractButton*>(m_control.data());
+    if (!button)
+        return false;
+    button->setChecked(on); // a plain push button is not checkable and keeps its state
+    return true;
+}
+
+bool Button::GetCheck(int* out) const {
+    if (!m_control)
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(m_control.data());
+    const int state = button && button->isCheckable() && button->isChecked() ? 1 : 0;
+    if (out)
+        *out = state;
+    return state == 1;
+}
+
+bool Button::EnableIf(bool on) {
+    if (!m_control)
+        return false;
+    m_control->setEnabled(on);
+    return true;
+}
+
+bool Button::Show() {
+    if (!m_control)
+        return false;
+    m_control->show();
+    return true;
+}
+
+bool Button::Hide() {
+    if (!m_control)
+        return false;
+    m_control->hide();
+    return true;
+}
+
+bool Button::SetFocus() {
+    if (!m_control)
+        return false;
+    m_control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Button::SetColumn(const CUnicodeString& name) {
+    if (!m_control || name.IsEmpty())
+        return false;
+    m_column = name;
+    return true;
+}
+
+bool Button::LoadCheck(const CUnicodeStringArray* names, const CUnicodeStringArray* values,
+                       const CUnicodeString* compare) {
+    if (!m_control)
+        return false;
+    const CUnicodeString* value = RowValue(names, values, m_column);
+    if (!value)
+        return false;
+    const bool on = compare ? value->StringCompareNoCase(*compare) == 0 : IsYesWord(*value);
+    return SetCheck(on);
+}
+
+// --- ComboBox -----------------------------------------------------------------------------
+
+bool ComboBox::Attach(QComboBox* control) {
+    if (m_control || !control)
+        return false;
+    m_control = control;
+    return true;
+}
+
+void ComboBox::Detach() {
+    m_control.clear();
+}
+
+QComboBox* ComboBox::GetControl() const {
+    return qobject_cast<QComboBox*>(m_control.data());
+}
+
+bool ComboBox::Reset() {
+    QComboBox* box = GetControl();
+    if (!box)
+        return false;
+    box->clear();
+    return true;
+}
+
+bool ComboBox::AddItem(const CUnicodeString& text) {
+    QComboBox* box = GetControl();
+    if (!box)
+        return false;
+    box->addItem(ToQString(text));
+    return true;
+}
+
+bool ComboBox::Select(int index) {
+    QComboBox* box = GetControl();
+    if (!box || index < -1 || index >= box->count())
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+bool ComboBox::SelectPrefix(const CUnicodeString& text) {
+    QComboBox* box = GetControl();
+    if (!box)
+        return false;
+    const QString prefix = ToQString(text);
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            box->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ComboBox::GetSelection() const {
+    QComboBox* box = GetControl();
+    return box ? box->currentIndex() : -1;
+}
+
+int ComboBox::GetCount(int* out) const {
+    QComboBox* box = GetControl();
+    const int count = box ? box->count() : 0;
+    if (out)
+        *out = count;
+    return count;
+}
+
+bool ComboBox::GetText(CUnicodeString* out) const {
+    QComboBox* box = GetControl();
+    if (!box || !out)
+        return false;
+    *out = FromQString(box->currentText().left(kComboTextLimit));
+    return true;
+}
+
+bool ComboBox::Disable() {
+    QComboBox* box = GetControl();
+    if (!box)
+        return false;
+    box->setEnabled(false);
+    return true;
+}
+
+bool ComboBox::SetColumn(const CUnicodeString& name) {
+    if (!GetControl() || name.IsEmpty())
+        return false;
+    m_column = name;
+    return true;
+}
+
+bool ComboBox::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values,
+                           bool reset) {
+    QComboBox* box = GetControl();
+    if (!box)
+        return false;
+    const CUnicodeString* value = RowValue(names, values, m_column);
+    if (!value)
+        return false;
+    if (reset)
+        box->clear();
+    if (box->count() > 0)
+        return SelectPrefix(*value);
+    box->addItem(ToQString(*value));
+    box->setCurrentIndex(0);
+    if (box->isEditable())
+        box->setEditText(ToQString(*value));
+    return true;
+}
+
+// --- EditBox ------------------------------------------------------------------------------
+
+bool EditBox::Attach(QWidget* control) {
+    if (m_control || !control)
+        return false;
+    if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control) &&
+        !qobject_cast<QTextEdit*>(control))
+        return false;
+    m_control = control;
+    return true;
+}
+
+bool EditBox::Resize(int left, int top, int right, int bottom) {
+    if (!m_control)
+        return false;
+    m_control->resize(std::max(0, right - left), std::max(0, bottom - top));
+    return true;
+}
+
+bool EditBox::SetText(const CUnicodeString& text) {
+    const QString value = ToQString(text);
+    if (auto* line = qobject_cast<QLineEdit*>(m_control.data()))
+        line->setText(value);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
+        plain->setPlainText(value);
+    else if (auto* rich = qobject_cast<QTextEdit*>(m_control.data()))
+        rich->setPlainText(value);
+    else
+        return false;
+    return true;
+}
+
+QString EditBox::Text() const {
+    if (auto* line = qobject_cast<QLineEdit*>(m_control.data()))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(m_control.data()))
+        return rich->toPlainText();
+    return {};
+}
+
+bool EditBox::GetText(char16_t* buffer, int size) const {
+    if (!m_control || !buffer || size <= 0)
+        return false;
+    const QString text = Text().left(size - 1);
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    std::copy(units, units + text.size(), buffer);
+    buffer[text.size()] = u'\0';
+    return true;
+}
+
+bool EditBox::GetText(CUnicodeString* out) const {
+    if (!out)
+        return false;
+    if (!m_control) {
+        out->SetString(u"");
+        return false;
+    }
+    *out = FromQString(Text().left(kEditTextLimit));
+    return true;
+}
+
+bool EditBox::SetReadOnly(bool on) {
+    if (auto* line = qobject_cast<QLineEdit*>(m_control.data()))
+        line->setReadOnly(on);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
+        plain->setReadOnly(on);
+    else if (auto* rich = qobject_cast<QTextEdit*>(m_control.data()))
+        rich->setReadOnly(on);
+    else
+        return false;
+    return true;
+}
+
+bool EditBox::SetFocus() {
+    if (!m_control)
+        return false;
+    m_control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool EditBox::SetLimit(int characters) {
+    if (!m_control || characters < 0)
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(m_control.data())) {
+        line->setMaxLength(characters > 0 ? characters : 32767);
+        return true;
+    }
+    // Multi-line fields have no limit of their own: cut what goes beyond it as it is typed.
+    auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data());
+    if (!plain)
+        return false;
+    const bool hooked = plain->property("velmoraLimit").isValid();
+    plain->setProperty("velmoraLimit", characters);
+    if (!hooked) {
+        QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain] {
+            const int limit = plain->property("velmoraLimit").toInt();
+            if (limit <= 0 || plain->document()->characterCount() - 1 <= limit)
+                return;
+            QTextCursor cursor = plain->textCursor();
+            const int position = std::min(cursor.position(), limit);
+            plain->setPlainText(plain->toPlainText().left(limit));
+            cursor = plain->textCursor();
+            cursor.setPosition(position);
+            plain->setTextCursor(cursor);
+        });
+    }
+    return true;
+}
+
+bool EditBox::SetColumn(const CUnicodeString& name) {
+    if (!m_control || name.IsEmpty())
+        return false;
+    m_column = name;
+    return true;
+}
+
+bool EditBox::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values) {
+    if (!m_control)
+        return false;
+    const CUnicodeString* value = RowValue(names, values, m_column);
+    if (!value)
+        return false;
+    return SetText(*value);
+}
+
+} // namespace velmora

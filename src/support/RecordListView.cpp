@@ -1,0 +1,711 @@
+#include "RecordListView.h"
+
+#include "data/CalendarDate.h"
+#include "platform/QtText.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyle>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+enum Kind { KindText = 0, KindDate = 1, KindNumber = 2 };
+
+// Day number of a date text, 0 for a text that is no valid date (so it sorts first).
+int DayNumberOf(const CUnicodeString& text) {
+    CCalendarDate date(1, 1, 1);
+    if (!date.Parse(text.GetStringA()))
+        return 0;
+    return date.GetDayNumber();
+}
+
+template <class T> int Order(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+QColor ListTextColor() {
+    return QColor(255, 255, 255);
+}
+QColor ListBackgroundColor() {
+    return QColor(58, 110, 165);
+}
+
+int CompareTextNoCase(const CUnicodeString& a, const CUnicodeString& b) {
+    // One collator for the run: the user's locale, case ignored, digits as text.
+    static const QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int result = collator.compare(QStringView(a.View().data(), a.GetLength()),
+                                        QStringView(b.View().data(), b.GetLength()));
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+int CompareRowsBy(const ListSortState& state, const CUnicodeStringArray& a,
+                  const CUnicodeStringArray& b, int dataIndex) {
+    static const CUnicodeString empty;
+    const CUnicodeString* textA = a.ElementAt(dataIndex);
+    const CUnicodeString* textB = b.ElementAt(dataIndex);
+    if (!textA)
+        textA = &empty;
+    if (!textB)
+        textB = &empty;
+    int order;
+    if (state.dateMode)
+        order = Order(DayNumberOf(*textA), DayNumberOf(*textB));
+    else if (state.numberMode)
+        order = Order(textA->ToLong(), textB->ToLong());
+    else
+        order = CompareTextNoCase(*textA, *textB);
+    return state.direction ? order : -order;
+}
+
+// The model behind the view: it owns the rows' values and answers each cell from them.
+class CRecordListModel : public QAbstractTableModel {
+public:
+    struct Row {
+        std::unique_ptr<CUnicodeStringArray> values;
+        bool checked = false;
+    };
+    struct Column {
+        int dataIndex;
+        QString caption;
+        int kind = KindText;
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: {
+            const CUnicodeString* text = owner->GetDisplayText(index.column(), index.row());
+            return text ? ToQString(*text) : QString();
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Alignment(index.column()));
+        case Qt::CheckStateRole:
+            if (checkBoxes && index.column() == 0)
+                return rows[static_cast<std::size_t>(index.row())].checked ? Qt::Checked
+                                                                           : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::CheckStateRole || !checkBoxes || !index.isValid() || index.column() != 0)
+            return false;
+        SetChecked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (checkBoxes && index.isValid() && index.column() == 0)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return columns[static_cast<std::size_t>(section)].caption;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Alignment(section));
+        return {};
+    }
+
+    Qt::Alignment Alignment(int column) const {
+        return columns[static_cast<std::size_t>(column)].kind == KindNumber
+                   ? Qt::AlignRight | Qt::AlignVCenter
+                   : Qt::AlignLeft | Qt::AlignVCenter;
+    }
+
+    void SetChecked(int row, bool mark) {
+        rows[static_cast<std::size_t>(row)].checked = mark;
+        const QModelIndex cell = index(row, 0);
+        emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+
+    void AppendRows(std::vector<Row>&& added) {
+        if (added.empty())
+            return;
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        for (Row& row : added)
+            rows.push_back(std::move(row));
+        endInsertRows();
+    }
+
+    void AppendColumns(std::vector<Column>&& added) {
+        if (added.empty())
+            return;
+        const int first = columnCount();
+        beginInsertColumns({}, first, first + static_cast<int>(added.size()) - 1);
+        for (Column& column : added)
+            columns.push_back(std::move(column));
+        endInsertColumns();
+    }
+
+    void RemoveRows(int first, int count) {
+        if (count <= 0)
+            return;
+        beginRemoveRows({}, first, first + count - 1);
+        rows.erase(rows.begin() + first, rows.begin() + first + count);
+        endRemoveRows();
+    }
+
+    void RemoveAllColumns() {
+        beginResetModel();
+        rows.clear();
+        columns.clear();
+        endResetModel();
+    }
+
+    // Puts the rows in the given order (order[new] = old) and carries every persistent index,
+    // and with it the selection and the focus, along with its row.
+    void Reorder(const std::vector<int>& order) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> newPosition(order.size());
+        std::vector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            newPosition[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+            sorted.push_back(std::move(rows[static_cast<std::size_t>(order[i])]));
+        }
+        rows = std::move(sorted);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& old : before)
+            after.append(index(newPosition[static_cast<std::size_t>(old.row())], old.column()));
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    void ChangedAll() {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+    CRecordListView* owner = nullptr;
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+    CUnicodeStringArray dataNames;
+    CUnicodeStringArray shownNames;
+    bool rowsCarryValues = false;
+    bool checkBoxes = false;
+    CUnicodeString cellText;
+};
+
+namespace {
+
+// Reports double clicks anywhere on the list's viewport, also below the last row.
+class DoubleClickFilter : public QObject {
+public:
+    explicit DoubleClickFilter(std::function<void()>* handler) : m_handler(handler) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && *m_handler) {
+            (*m_handler)();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()>* m_handler;
+};
+
+} // namespace
+
+CRecordListView::CRecordListView() : m_model(std::make_unique<CRecordListModel>()) {
+    m_model->owner = this;
+}
+
+CRecordListView::~CRecordListView() {
+    // The owner is going away: tell it nothing more.
+    m_headerClick = nullptr;
+    m_selectionChange = nullptr;
+    m_doubleClick = nullptr;
+    if (m_view) {
+        m_view->viewport()->removeEventFilter(m_eventFilter.get());
+        m_view->setModel(nullptr);
+    }
+    Clear();
+}
+
+bool CRecordListView::Attach(QTreeView* control) {
+    if (m_view || !control)
+        return false;
+    m_view = control;
+    m_model->RemoveAllColumns();
+    m_model->dataNames.RemoveAll();
+    m_model->shownNames.RemoveAll();
+    m_model->checkBoxes = false;
+
+    control->setModel(m_model.get());
+    control->setRootIsDecorated(false);
+    control->setItemsExpandable(false);
+    control->setUniformRowHeights(true);
+    control->setAllColumnsShowFocus(true); // full-row selection
+    control->setSelectionBehavior(QAbstractItemView::SelectRows);
+    control->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    control->setSortingEnabled(false); // the owner sorts, with its own compare function
+    control->setExpandsOnDoubleClick(false);
+    control->header()->setSectionsClickable(true);
+    control->header()->setSectionsMovable(false);
+    control->header()->setStretchLastSection(false);
+    SetColors(ListTextColor(), ListBackgroundColor());
+
+    QObject::connect(control->header(), &QHeaderView::sectionClicked, control, [this](int section) {
+        if (m_headerClick)
+            m_headerClick(section);
+    });
+    QObject::connect(control->selectionModel(), &QItemSelectionModel::selectionChanged, control,
+                     [this] { NotifySelection(); });
+    m_eventFilter = std::make_unique<DoubleClickFilter>(&m_doubleClick);
+    control->viewport()->installEventFilter(m_eventFilter.get());
+    return true;
+}
+
+bool CRecordListView::SetColors(const QColor& text, const QColor& background) {
+    if (!m_view)
+        return false;
+    QPalette palette = m_view->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::AlternateBase, background);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    m_view->setPalette(palette);
+    m_view->setAutoFillBackground(true);
+    return true;
+}
+
+bool CRecordListView::AddExtendedStyle(unsigned bits) {
+    if (!m_view)
+        return false;
+    if (bits & lvs::CheckBoxes) {
+        m_model->checkBoxes = true;
+        m_model->ChangedAll();
+    }
+    // Full-row selection is always on; grid lines have no counterpart in a tree view.
+    return true;
+}
+
+bool CRecordListView::Resize(int left, int top, int right, int bottom) {
+    if (!m_view)
+        return false;
+    m_view->resize(std::max(0, right - left), std::max(0, bottom - top));
+    return true;
+}
+
+bool CRecordListView::SetRedraw(bool on) {
+    if (!m_view)
+        return false;
+    m_view->setUpdatesEnabled(on);
+    if (on)
+        m_view->viewport()->update();
+    return true;
+}
+
+bool CRecordListView::AutoSizeColumns(bool fitHeader) {
+    if (!m_view)
+        return false;
+    const QFontMetrics cells(m_view->font());
+    const QFontMetrics headers(m_view->header()->font());
+    QStyle* style = m_view->style();
+    // The room a cell and a header section keep around their text.
+    const int cellPadding =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
+    const int headerPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 8;
+    const int checkWidth = m_model->checkBoxes
+                               ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 6
+                               : 0;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const int dataIndex = m_model->columns[static_cast<std::size_t>(column)].dataIndex;
+        int width = 0;
+        for (const CRecordListModel::Row& row : m_model->rows) {
+            const CUnicodeString* text = row.values ? row.values->ElementAt(dataIndex) : nullptr;
+            if (text && !text->IsEmpty())
+                width = std::max(width, cells.horizontalAdvance(ToQString(*text)));
+        }
+        width += cellPadding + (column == 0 ? checkWidth : 0);
+        if (fitHeader) {
+            const QString& caption = m_model->columns[static_cast<std::size_t>(column)].caption;
+            width = std::max(width, headers.horizontalAdvance(caption) + headerPadding);
+        }
+        m_view->setColumnWidth(column, width);
+    }
+    return true;
+}
+
+bool CRecordListView::InsertColumns(const CUnicodeStringArray& names,
+                                    const CUnicodeStringArray* shown) {
+    if (!m_view)
+        return false;
+    CUnicodeStringArray shownCopy;
+    if (shown)
+        shownCopy.Copy(shown); // the argument may be our own list
+    std::vector<CRecordListModel::Column> added;
+    const int firstData = m_model->dataNames.GetCount();
+    for (int i = 0; i < names.GetCount(); ++i) {
+        const CUnicodeString* name = names.ElementAt(i);
+        if (shownCopy.IsEmpty() || shownCopy.Find(*name) >= 0)
+            added.push_back({firstData + i, ToQString(*name), KindText});
+        m_model->dataNames.Add(*name);
+    }
+    m_model->shownNames = std::move(shownCopy);
+    const int first = m_model->columnCount();
+    m_model->AppendColumns(std::move(added));
+    for (int c = first; c < m_model->columnCount(); ++c)
+        m_view->setColumnWidth(c, 50);
+    return true;
+}
+
+bool CRecordListView::GetColumnNames(CUnicodeStringArray* names, CUnicodeStringArray* shown) const {
+    if (!m_view || !names)
+        return false;
+    names->Copy(m_model->dataNames);
+    if (shown)
+        shown->Copy(m_model->shownNames);
+    return true;
+}
+
+int CRecordListView::GetColumnCount() const {
+    return m_view ? m_model->columnCount() : 0;
+}
+
+int CRecordListView::GetDataIndex(int displayIndex) const {
+    if (displayIndex < 0 || displayIndex >= m_model->columnCount())
+        return displayIndex;
+    return m_model->columns[static_cast<std::size_t>(displayIndex)].dataIndex;
+}
+
+bool CRecordListView::SetDateColumn(int displayIndex) {
+    if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
+        return false;
+    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = KindDate;
+    return true;
+}
+
+bool CRecordListView::SetNumberColumn(int displayIndex) {
+    if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
+        return false;
+    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = KindNumber;
+    emit m_model->headerDataChanged(Qt::Horizontal, displayIndex, displayIndex);
+    if (m_model->rowCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, displayIndex),
+                                  m_model->index(m_model->rowCount() - 1, displayIndex),
+                                  {Qt::TextAlignmentRole});
+    return true;
+}
+
+bool CRecordListView::IsDateColumn(int displayIndex) const {
+    return m_view && displayIndex >= 0 && displayIndex < GetColumnCount() &&
+           m_model->columns[static_cast<std::size_t>(displayIndex)].kind == KindDate;
+}
+
+bool CRecordListView::IsNumberColumn(int displayIndex) const {
+    return m_view && displayIndex >= 0 && displayIndex < GetColumnCount() &&
+           m_model->columns[static_cast<std::size_t>(displayIndex)].kind == KindNumber;
+}
+
+bool CRecordListView::SetColumnCaption(int displayIndex, const CUnicodeString& text) {
+    if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
+        return false;
+    m_model->columns[static_cast<std::size_t>(displayIndex)].caption = ToQString(text);
+    emit m_model->headerDataChanged(Qt::Horizontal, displayIndex, displayIndex);
+    return true;
+}
+
+bool CRecordListView::Fill(const CRecordTable& table) {
+    if (!m_view)
+        return false;
+    const CUnicodeStringArray& names = table.Columns();
+    const CUnicodeStringArray& shown = table.ShownColumns();
+    if (names.IsEmpty()) {
+        Clear();
+        return false;
+    }
+    const bool sameStructure = m_model->dataNames == names && m_model->shownNames == shown;
+    if (sameStructure) {
+        // Columns, their widths and kinds stay; only the rows are replaced.
+        m_model->RemoveRows(0, m_model->rowCount());
+    } else {
+        Clear();
+        if (!InsertColumns(names, &shown))
+            return false;
+    }
+    std::vector<CRecordListModel::Row> rows;
+    rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
+    for (int i = 0; i < table.GetRowCount(); ++i) {
+        auto values = std::make_unique<CUnicodeStringArray>();
+        values->Copy(table.RowAt(i));
+        rows.push_back({std::move(values), false});
+    }
+    if (!rows.empty())
+        m_model->rowsCarryValues = true;
+    m_model->AppendRows(std::move(rows));
+    if (m_model->rowCount() == 0) {
+        NotifySelection();
+        return false;
+    }
+    const QModelIndex first = m_model->index(0, 0);
+    m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    NotifySelection();
+    return true;
+}
+
+int CRecordListView::AddRow(const CUnicodeStringArray& values) {
+    if (!m_view)
+        return -1;
+    std::vector<CRecordListModel::Row> rows;
+    auto copy = std::make_unique<CUnicodeStringArray>();
+    copy->Copy(values);
+    rows.push_back({std::move(copy), false});
+    m_model->rowsCarryValues = true;
+    m_model->AppendRows(std::move(rows));
+    return m_model->rowCount() - 1;
+}
+
+bool CRecordListView::DeleteRow(int index) {
+    if (!m_view || index < 0 || index >= m_model->rowCount())
+        return false;
+    m_model->RemoveRows(index, 1);
+    NotifySelection();
+    return true;
+}
+
+int CRecordListView::GetRowCount() const {
+    return m_view ? m_model->rowCount() : 0;
+}
+
+bool CRecordListView::GetRow(int index, CUnicodeStringArray* values) const {
+    if (!m_view || !values || index < 0 || index >= m_model->rowCount() ||
+        !m_model->rowsCarryValues)
+        return false;
+    const auto& row = m_model->rows[static_cast<std::size_t>(index)];
+    if (!row.values)
+        return false;
+    values->Copy(row.values.get());
+    return true;
+}
+
+bool CRecordListView::SetRow(int index, const CUnicodeStringArray& values) {
+    if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
+        return false;
+    auto& row = m_model->rows[static_cast<std::size_t>(index)];
+    if (!row.values)
+        return false;
+    row.values->Copy(values);
+    m_model->ChangedAll();
+    return true;
+}
+
+bool CRecordListView::GetAllRows(CRecordTable* table) const {
+    if (!m_view || !table)
+        return false;
+    table->Clear();
+    table->SetColumns(m_model->dataNames);
+    table->SetShownColumns(&m_model->shownNames);
+    for (const auto& row : m_model->rows) {
+        if (!row.values || table->AddRow(row.values.get()) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool CRecordListView::Clear() {
+    if (m_model->rowsCarryValues || !m_model->rows.empty() || !m_model->columns.empty())
+        m_model->RemoveAllColumns();
+    m_model->rowsCarryValues = false;
+    m_model->dataNames.RemoveAll();
+    m_model->shownNames.RemoveAll();
+    if (!m_view)
+        return false;
+    NotifySelection();
+    return true;
+}
+
+int CRecordListView::GetSelectedCount() const {
+    if (!m_view || m_model->rowCount() == 0)
+        return 0;
+    return static_cast<int>(m_view->selectionModel()->selectedRows().size());
+}
+
+int CRecordListView::GetFocusedIndex() const {
+    if (!m_view || m_model->rowCount() == 0)
+        return -1;
+    const QModelIndex current = m_view->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool CRecordListView::IsSelected(int index) const {
+    if (!m_view || index < 0 || index >= m_model->rowCount())
+        return false;
+    return m_view->selectionModel()->isRowSelected(index, {});
+}
+
+bool CRecordListView::GetSelectedRows(CRecordTable* table) const {
+    if (!m_view || !table)
+        return false;
+    table->Clear();
+    if (!table->SetColumns(m_model->dataNames) || !table->SetShownColumns(&m_model->shownNames))
+        return false;
+    QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : selected) {
+        const auto& row = m_model->rows[static_cast<std::size_t>(index.row())];
+        if (!row.values || table->AddRow(row.values.get()) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool CRecordListView::SelectRow(int index) {
+    if (!m_view)
+        return false;
+    QItemSelectionModel* selection = m_view->selectionModel();
+    if (index == -1) {
+        selection->clearSelection();
+        selection->clearCurrentIndex();
+        NotifySelection();
+        return true;
+    }
+    if (index < 0 || index >= m_model->rowCount())
+        return false;
+    const QModelIndex cell = m_model->index(index, 0);
+    selection->setCurrentIndex(cell,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(cell);
+    NotifySelection();
+    return true;
+}
+
+bool CRecordListView::SelectRowWhere(const char* column, const CUnicodeString& value) {
+    if (!m_view)
+        return false;
+    const int dataIndex = column ? m_model->dataNames.Find(column) : -1;
+    if (dataIndex >= 0) {
+        for (int i = 0; i < m_model->rowCount(); ++i) {
+            const auto& row = m_model->rows[static_cast<std::size_t>(i)];
+            const CUnicodeString* cell = row.values ? row.values->ElementAt(dataIndex) : nullptr;
+            if (cell && *cell == value)
+                return SelectRow(i);
+        }
+    }
+    SelectRow(-1);
+    return false;
+}
+
+bool CRecordListView::SetChecked(int index, bool mark) {
+    if (!m_view || index < 0 || index >= m_model->rowCount())
+        return false;
+    m_model->SetChecked(index, mark);
+    return true;
+}
+
+bool CRecordListView::IsChecked(int index) const {
+    if (!m_view || index < 0 || index >= m_model->rowCount())
+        return false;
+    return m_model->rows[static_cast<std::size_t>(index)].checked;
+}
+
+bool CRecordListView::CheckRowWhere(const char* column, const CUnicodeString& value, bool mark) {
+    if (!m_view || !column)
+        return false;
+    const int dataIndex = m_model->dataNames.Find(column);
+    if (dataIndex < 0)
+        return false;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const auto& row = m_model->rows[static_cast<std::size_t>(i)];
+        const CUnicodeString* cell = row.values ? row.values->ElementAt(dataIndex) : nullptr;
+        if (cell && *cell == value)
+            return SetChecked(i, mark);
+    }
+    return false;
+}
+
+const CUnicodeString* CRecordListView::GetDisplayText(int displayIndex, int row) {
+    if (!m_model->rowsCarryValues || row < 0 || row >= m_model->rowCount() || displayIndex < 0 ||
+        displayIndex >= m_model->columnCount())
+        return nullptr;
+    const auto& values = m_model->rows[static_cast<std::size_t>(row)].values;
+    const CUnicodeString* text = values ? values->ElementAt(GetDataIndex(displayIndex)) : nullptr;
+    if (!text)
+        return nullptr;
+    m_model->cellText.SetString(text->View());
+    return &m_model->cellText;
+}
+
+bool CRecordListView::Sort(int displayIndex, const RowCompare& compare) {
+    if (!m_view || !compare)
+        return false;
+    const int dataIndex = GetDataIndex(displayIndex);
+    auto& rows = m_model->rows;
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    static const CUnicodeStringArray none;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const CUnicodeStringArray* va = rows[static_cast<std::size_t>(a)].values.get();
+        const CUnicodeStringArray* vb = rows[static_cast<std::size_t>(b)].values.get();
+        return compare(va ? *va : none, vb ? *vb : none, dataIndex) < 0;
+    });
+    m_model->Reorder(order);
+    return true;
+}
+
+bool CRecordListView::SortByHeaderClick(int displayIndex, ListSortState& state,
+                                        const RowCompare& compare) {
+    state.direction = !state.direction;
+    state.dateMode = IsDateColumn(displayIndex);
+    state.numberMode = IsNumberColumn(displayIndex);
+    return Sort(displayIndex, compare);
+}
+
+void CRecordListView::OnHeaderClick(std::function<void(int)> handler) {
+    m_headerClick = std::move(handler);
+}
+
+void CRecordListView::OnSelectionChange(std::function<void()> handler) {
+    m_selectionChange = std::move(handler);
+}
+
+void CRecordListView::OnDoubleClick(std::function<void()> handler) {
+    m_doubleClick = std::move(handler);
+}
+
+void CRecordListView::NotifySelection() {
+    if (m_selectionChange)
+        m_selectionChange();
+}
+
+} // namespace velmora

@@ -1,0 +1,126 @@
+// The list of every list window: a QTreeView in report form, bound to rows of text. Each row
+// carries its own copy of all values of a record (also of columns that are not shown); the
+// view asks for a cell's text when it draws it, and the list answers from the row's values,
+// so no text is copied into the view. Columns come from a record table, each with a sort kind;
+// a header click sorts with the compare function of the window that owns the list.
+#pragma once
+
+#include "data/RecordTable.h"
+#include "support/UnicodeStringArray.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+namespace velmora {
+
+class CRecordListModel;
+
+// Style bits a window may add to its list (AddExtendedStyle).
+namespace lvs {
+inline constexpr unsigned GridLines = 0x01;
+inline constexpr unsigned CheckBoxes = 0x04;
+inline constexpr unsigned FullRowSelect = 0x20;
+} // namespace lvs
+
+// The colours of every list: white text on red 58, green 110, blue 165.
+QColor ListTextColor();
+QColor ListBackgroundColor();
+
+// A window's compare function for its rows: < 0 when `a` comes first, 0 when equal. The third
+// argument is the data index of the clicked column.
+using RowCompare =
+    std::function<int(const CUnicodeStringArray& a, const CUnicodeStringArray& b, int dataIndex)>;
+
+// What each kind of list window keeps for its compare function for the whole run: a direction
+// flag (set: ascending) and the kind of the clicked column.
+struct ListSortState {
+    bool direction = true;
+    bool dateMode = false;
+    bool numberMode = false;
+};
+
+// The compare function of list windows: dates by day number (a text that is no valid date
+// counts as before every date), numbers by their leading whole number, other texts without
+// regard to case in the user's locale; the direction flag decides the order.
+int CompareRowsBy(const ListSortState& state, const CUnicodeStringArray& a,
+                  const CUnicodeStringArray& b, int dataIndex);
+// Text comparison without regard to case in the user's locale (< 0, 0, > 0).
+int CompareTextNoCase(const CUnicodeString& a, const CUnicodeString& b);
+
+class CRecordListView {
+public:
+    CRecordListView();
+    ~CRecordListView();
+    CRecordListView(const CRecordListView&) = delete;
+    CRecordListView& operator=(const CRecordListView&) = delete;
+
+    // Binding and look.
+    bool Attach(QTreeView* control);
+    bool IsBound() const { return !m_view.isNull(); }
+    QTreeView* GetControl() const { return m_view.data(); }
+    bool SetColors(const QColor& text, const QColor& background);
+    bool AddExtendedStyle(unsigned bits);
+    bool Resize(int left, int top, int right, int bottom);
+    bool SetRedraw(bool on);
+    bool AutoSizeColumns(bool fitHeader = true);
+
+    // Columns. Display index: position in the view; data index: position among the data names.
+    bool InsertColumns(const CUnicodeStringArray& names, const CUnicodeStringArray* shown);
+    bool GetColumnNames(CUnicodeStringArray* names, CUnicodeStringArray* shown = nullptr) const;
+    int GetColumnCount() const; // displayed columns
+    int GetDataIndex(int displayIndex) const;
+    bool SetDateColumn(int displayIndex);
+    bool SetNumberColumn(int displayIndex);
+    bool IsDateColumn(int displayIndex) const;
+    bool IsNumberColumn(int displayIndex) const;
+    bool SetColumnCaption(int displayIndex, const CUnicodeString& text);
+
+    // Rows.
+    bool Fill(const CRecordTable& table);
+    int AddRow(const CUnicodeStringArray& values);
+    bool DeleteRow(int index);
+    int GetRowCount() const;
+    bool GetRow(int index, CUnicodeStringArray* values) const;
+    bool SetRow(int index, const CUnicodeStringArray& values);
+    bool GetAllRows(CRecordTable* table) const;
+    bool Clear();
+
+    // Selection and check marks.
+    int GetSelectedCount() const;
+    int GetFocusedIndex() const;
+    bool IsSelected(int index) const;
+    bool GetSelectedRows(CRecordTable* table) const;
+    bool SelectRow(int index);
+    bool SelectRowWhere(const char* column, const CUnicodeString& value);
+    bool SetChecked(int index, bool mark);
+    bool IsChecked(int index) const;
+    bool CheckRowWhere(const char* column, const CUnicodeString& value, bool mark);
+
+    // Display and sort.
+    const CUnicodeString* GetDisplayText(int displayIndex, int row);
+    bool Sort(int displayIndex, const RowCompare& compare);
+    // The header-click routine of every list window: invert the window's direction flag, take
+    // the clicked column's kind into its state, sort with its compare function.
+    bool SortByHeaderClick(int displayIndex, ListSortState& state, const RowCompare& compare);
+
+    // Notifications to the owning window.
+    void OnHeaderClick(std::function<void(int displayIndex)> handler);
+    void OnSelectionChange(std::function<void()> handler);
+    // A double click anywhere in the list, also below the last row.
+    void OnDoubleClick(std::function<void()> handler);
+
+private:
+    void NotifySelection();
+
+    QPointer<QTreeView> m_view;
+    std::unique_ptr<CRecordListModel> m_model;
+    std::unique_ptr<QObject> m_eventFilter;
+    std::function<void(int)> m_headerClick;
+    std::function<void()> m_selectionChange;
+    std::function<void()> m_doubleClick;
+};
+
+} // namespace velmora
