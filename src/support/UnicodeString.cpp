@@ -29,9 +29,9 @@ template <typename View> long LeadingLongOf(View text) {
     unsigned long long magnitude = 0;
     const unsigned long long limit = negative ? 0ULL + LONG_MAX + 1ULL : LONG_MAX;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-        if (magnitude > limit)
-            magnitude = limit; // saturate like strtol
+        // Saturate like strtol; checked before multiplying, so the product cannot wrap.
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
     }
     if (negative)
         return magnitude > static_cast<unsigned long long>(LONG_MAX)
