@@ -437,6 +437,12 @@ bool CSettingsFile::WriteString(const char* section, const char* key, const CUni
     return ReplaceFileAtomically(path, updated);
 }
 
+bool LoonAdminOn(const CSettingsFile& settings) {
+    CUnicodeString value;
+    return !settings.ReadString(settings::Settings, settings::LoonAdmin, &value) ||
+           value.StringCompare(u"0") != 0;
+}
+
 bool InsuranceInUse(const CSettingsFile& settings, const char* column) {
     int value = 0;
     return settings.ReadInt(settings::Verzekeringen, column, &value) && value != 0;

@@ -66,6 +66,11 @@ inline constexpr char Defaults[] = "Defaults";
 inline constexpr char Verzekeringen[] = "Verzekeringen";
 } // namespace settings
 
+// Whether the editor asks for worked days and hours of an incomplete first or last period:
+// on unless "LoonAdmin" in section "Settings" is exactly "0" ("00", "no", empty or missing
+// leave it on).
+bool LoonAdminOn(const CSettingsFile& settings);
+
 // Whether the insurance column `column` is switched on in section "Verzekeringen" of the
 // program's settings file: an integer entry under the column's name other than 0.
 bool InsuranceInUse(const CSettingsFile& settings, const char* column);
