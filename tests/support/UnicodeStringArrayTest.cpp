@@ -1,0 +1,118 @@
+#include "support/UnicodeStringArray.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+std::string Joined(const CUnicodeStringArray& array) {
+    std::string out;
+    for (int i = 0; i < array.GetCount(); ++i)
+        out += (i ? "|" : "") + array.GetAt(i).ToUtf8();
+    return out;
+}
+
+TEST(UnicodeStringArray, AddReturnsSuccessiveIndexes) {
+    CUnicodeStringArray array;
+    EXPECT_TRUE(array.IsEmpty());
+    EXPECT_EQ(array.Add("a"), 0);
+    EXPECT_EQ(array.Add(CUnicodeString("b")), 1);
+    EXPECT_EQ(array.Add(static_cast<const char*>(nullptr)), 2);
+    EXPECT_EQ(array.GetCount(), 3);
+    EXPECT_FALSE(array.IsEmpty());
+    EXPECT_EQ(Joined(array), "a|b|");
+}
+
+TEST(UnicodeStringArray, ElementsPassThroughTheAnsiCodePage) {
+    CUnicodeStringArray array;
+    array.Add(CUnicodeString(u"\u20AC \u00EB \u263A"));
+    EXPECT_EQ(array.GetAt(0).View(), u"\u20AC \u00EB ?");
+    CUnicodeStringArray copy;
+    CUnicodeStringArray source;
+    source.Add("x");
+    ASSERT_TRUE(source.SetAt(0, u"\u263A"));
+    EXPECT_EQ(source.GetAt(0).View(), u"\u263A"); // SetAt keeps the wide text
+    ASSERT_TRUE(copy.Copy(source));
+    EXPECT_EQ(copy.GetAt(0).View(), u"?"); // Copy adds through the ANSI form
+}
+
+TEST(UnicodeStringArray, OutOfRangeIndexes) {
+    CUnicodeStringArray array{"a", "b"};
+    EXPECT_TRUE(array.GetAt(-1).IsEmpty());
+    EXPECT_TRUE(array.GetAt(2).IsEmpty());
+    EXPECT_EQ(array.ElementAt(2), nullptr);
+    EXPECT_FALSE(array.SetAt(2, "x"));
+    EXPECT_FALSE(array.SetAt(-1, u"x"));
+    EXPECT_FALSE(array.SetAt(5, CUnicodeString("x")));
+    EXPECT_FALSE(array.RemoveAt(2));
+    EXPECT_FALSE(array.RemoveAt(-1));
+    EXPECT_EQ(Joined(array), "a|b");
+}
+
+TEST(UnicodeStringArray, RemoveAtKeepsTheOrder) {
+    CUnicodeStringArray array{"a", "b", "c", "d"};
+    EXPECT_EQ(array.GetAt(2).ToUtf8(), "c"); // leaves the cursor at 2
+    EXPECT_TRUE(array.RemoveAt(1));
+    EXPECT_EQ(Joined(array), "a|c|d");
+    EXPECT_TRUE(array.RemoveAt(2));
+    EXPECT_EQ(Joined(array), "a|c");
+    array.RemoveAll();
+    EXPECT_TRUE(array.IsEmpty());
+}
+
+TEST(UnicodeStringArray, SetSizeAppendsEmptyOrRemovesFromTheEnd) {
+    CUnicodeStringArray array;
+    EXPECT_TRUE(array.SetSize(3));
+    EXPECT_EQ(array.GetCount(), 3);
+    EXPECT_EQ(Joined(array), "||");
+    ASSERT_TRUE(array.SetAt(0, "first"));
+    ASSERT_TRUE(array.SetAt(1, "second"));
+    EXPECT_TRUE(array.SetSize(1));
+    EXPECT_EQ(Joined(array), "first");
+    EXPECT_TRUE(array.SetSize(0));
+    EXPECT_TRUE(array.IsEmpty());
+}
+
+TEST(UnicodeStringArray, Copy) {
+    CUnicodeStringArray target{"old"};
+    EXPECT_FALSE(target.Copy(nullptr));
+    EXPECT_EQ(Joined(target), "old");
+    const CUnicodeStringArray source{"a", "b"};
+    EXPECT_TRUE(target.Copy(source));
+    EXPECT_EQ(Joined(target), "a|b");
+    EXPECT_TRUE(target.Copy(target)); // copying onto itself loses nothing
+    EXPECT_EQ(Joined(target), "a|b");
+    EXPECT_TRUE(target == source);
+}
+
+TEST(UnicodeStringArray, FindAndFindNoCase) {
+    const CUnicodeStringArray array{"Naam", "ID", "naam", "Voorletters"};
+    struct Case {
+        const char* text;
+        int find;
+        int findNoCase;
+    };
+    const Case cases[] = {
+        {"Naam", 0, 0}, {"naam", 2, 0},         {"NAAM", -1, 0},  {"id", -1, 1},
+        {"ID", 1, 1},   {"voorletters", -1, 3}, {"Voor", -1, -1}, {"", -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(array.Find(c.text), c.find) << c.text;
+        EXPECT_EQ(array.Find(CUnicodeString(c.text)), c.find) << c.text;
+        EXPECT_EQ(array.FindNoCase(c.text), c.findNoCase) << c.text;
+        EXPECT_EQ(array.FindNoCase(CUnicodeString(c.text)), c.findNoCase) << c.text;
+    }
+    EXPECT_EQ(array.Find(static_cast<const char*>(nullptr)), -1);
+    EXPECT_EQ(CUnicodeStringArray().Find("x"), -1);
+    EXPECT_EQ(CUnicodeStringArray().FindNoCase("x"), -1);
+}
+
+TEST(UnicodeStringArray, GetAtGivesACopy) {
+    CUnicodeStringArray array{"a"};
+    CUnicodeString element = array.GetAt(0);
+    element.SetString("changed");
+    EXPECT_EQ(array.GetAt(0).ToUtf8(), "a");
+}
+
+} // namespace
+} // namespace velmora
