@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -15,10 +16,18 @@ std::string ReadExecutablePath() {
     const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
     if (n <= 0)
         return {};
-    return std::string(buffer, static_cast<std::size_t>(n));
+    return ExecutablePathFromLink(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
 } // namespace
+
+std::string ExecutablePathFromLink(std::string link) {
+    constexpr std::string_view mark = " (deleted)";
+    struct stat st {};
+    if (link.size() > mark.size() && link.ends_with(mark) && lstat(link.c_str(), &st) != 0)
+        link.resize(link.size() - mark.size());
+    return link;
+}
 
 std::string ProgramPath() {
     {

@@ -16,6 +16,11 @@ std::string ProgramPath();
 // files they handle) and for tests. An empty path restores the executable's own path.
 void SetProgramPath(std::string path);
 
+// The executable's path as /proc/self/exe gives it, without the " (deleted)" that Linux adds
+// once the file has been replaced while the program runs (an upgrade, a rebuild), so that the
+// program keeps finding its database and settings under the program's name.
+std::string ExecutablePathFromLink(std::string link);
+
 // The rule for files named after the program: a path holding ".exe" (any case) is cut at its
 // first occurrence; any other path is kept whole. Then `extension` is appended. Case is kept.
 std::string ProgramFileNameFor(std::string_view programPath, std::string_view extension);

@@ -1,5 +1,7 @@
 #include "support/ProgramFiles.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -48,6 +50,18 @@ TEST(ProgramFiles, ProgramPathCanBeSetAndRestored) {
 
     SetProgramPath("");
     EXPECT_EQ(ProgramPath(), own);
+}
+
+class ProgramFilesTest : public test::TempFolderTest {};
+
+TEST_F(ProgramFilesTest, AReplacedExecutableKeepsItsName) {
+    // Linux marks the link of an executable replaced while it runs with " (deleted)".
+    EXPECT_EQ(ExecutablePathFromLink(PathOf("velmora-server (deleted)")), PathOf("velmora-server"));
+    // A file that really has that name keeps it.
+    test::WriteFile(PathOf("odd (deleted)"), "");
+    EXPECT_EQ(ExecutablePathFromLink(PathOf("odd (deleted)")), PathOf("odd (deleted)"));
+    EXPECT_EQ(ExecutablePathFromLink("/opt/velmora/velmora-server"), "/opt/velmora/velmora-server");
+    EXPECT_EQ(ExecutablePathFromLink(" (deleted)"), " (deleted)");
 }
 
 } // namespace
