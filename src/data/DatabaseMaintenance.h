@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -39,19 +40,33 @@ std::string BackupFileName(const std::string& databasePath);
 bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
                     CUnicodeString* errorText);
 
-// The points of the close procedure, in order, for tests.
-enum class MaintenanceStep {
-    Begin,            // nothing done yet
-    CompactWritten,   // the compacted copy is in its temporary file
-    CompactFlushed,   // ... and flushed to disk
-    BackupLinked,     // the new backup exists under its temporary name
-    BackupInPlace,    // the new backup has replaced the previous one
-    DatabaseReplaced, // the compacted copy stands under the database's name
-    FolderFlushed,    // the folder's entries are on disk
+// What `velmora-db check` reports: the counts, and every problem found (none: all is well).
+struct DatabaseCheck {
+    long long employees = 0; // current versions
+    long long versions = 0;  // rows of Werknemer
+    long long children = 0;  // rows of Kinderen
+    std::vector<std::string> problems;
 };
 
-// For tests: called at each point; returning false makes the procedure fail there as if the
-// file system had refused the step. An empty function switches this off.
+// Opens the database as the programs do, runs SQLite's integrity check and counts; every
+// employee number with more or fewer than one current version, and every child of no
+// version, is a problem. False (with `errorText`) when the database cannot be read at all.
+bool CheckDatabase(const CUnicodeString& connectionString, DatabaseCheck* check,
+                   CUnicodeString* errorText);
+
+// The steps of the close procedure, in order, for tests.
+enum class MaintenanceStep {
+    Compact,         // write the compacted copy to a temporary file beside the database
+    FlushCopy,       // flush that file to disk
+    LinkBackup,      // give the database as it is a second, temporary name
+    PlaceBackup,     // put that name in place of the previous backup
+    ReplaceDatabase, // rename the compacted copy over the database
+    FlushFolder,     // flush the folder's entries to disk
+    Finished,        // everything is done
+};
+
+// For tests: called before each step; returning false makes that step fail as if the file
+// system had refused it. An empty function switches this off.
 void SetMaintenanceHook(std::function<bool(MaintenanceStep)> hook);
 
 } // namespace velmora

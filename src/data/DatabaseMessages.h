@@ -35,6 +35,7 @@ inline constexpr char CannotOpen[] = "The database file cannot be opened: ";
 inline constexpr char NotConnected[] = "The database connection is not open.";
 inline constexpr char NotOpen[] = "The recordset is not open.";
 inline constexpr char NoCurrentRecord[] = "There is no current record.";
+inline constexpr char NoRowToWrite[] = "The record table has no row to write.";
 inline constexpr char NotUpdatable[] = "The records of this statement cannot be changed.";
 inline constexpr char NotSelect[] = "Only SELECT statements can be opened as a recordset.";
 inline constexpr char UnknownTable[] = "The statement names no table of the database: ";
@@ -46,6 +47,8 @@ inline constexpr char BadNumber[] = "Not a number: ";
 inline constexpr char NoAutoIncrement[] = "No ISAUTOINCREMENT value found\n";
 inline constexpr char TransactionMissing[] = "No transaction is open.";
 inline constexpr char InjectedFailure[] = "Injected failure at step ";
+inline constexpr char IdMissing[] = "The stored record gives no ID.";
+inline constexpr char HistorieMissing[] = "The previous version has no column Historie.";
 } // namespace dbmsg
 
 enum class MessageIcon { None, Error };

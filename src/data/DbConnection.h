@@ -58,7 +58,7 @@ public:
     const std::string& GetDatabasePath() const { return m_path; }
 
 private:
-    bool Fail(const char* description);
+    bool Fail(const std::string& description); // UTF-8
     bool FailFromDatabase();
 
     CUnicodeString m_errorText;

@@ -93,7 +93,8 @@ public:
     // Sets the key of the main database: a text "x'<64 hex digits>'" is a raw key, any other
     // text a passphrase. The key bytes are not kept here.
     SqlStatus SetKey(std::string_view key);
-    // Closes the file; statements still prepared on it are finalized by their owners first.
+    // Closes the file. Owners finalize their statements first: one left over keeps the file
+    // (and its lock) open until it is finalized.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
 

@@ -1,0 +1,434 @@
+#include "DatabaseMaintenance.h"
+
+#include "DbConnection.h"
+#include "DbConnectionState.h"
+#include "EmployeeColumns.h"
+#include "Schema.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+std::function<bool(MaintenanceStep)>& Hook() {
+    static std::function<bool(MaintenanceStep)> hook;
+    return hook;
+}
+
+bool Allowed(MaintenanceStep step) {
+    return !Hook() || Hook()(step);
+}
+
+void SetText(CUnicodeString* target, const std::string& utf8) {
+    if (target)
+        *target = CUnicodeString::FromUtf8(utf8);
+}
+
+std::string SystemError(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool FlushFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool FlushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void RemoveWithJournal(const std::string& path) {
+    ::unlink(path.c_str());
+    ::unlink((path + "-journal").c_str());
+}
+
+// A copy for file systems without hard links, flushed before it counts.
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n && ok;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
+}
+
+// Left-overs of a close procedure that was interrupted: temporary copies and backup names
+// of this database (never the database or its backup).
+void RemoveLeftovers(const std::string& databasePath) {
+    const std::string folder = FolderOf(databasePath);
+    const std::string base = BaseName(databasePath);
+    const std::string copyPrefix = base + ".compact-";
+    const std::string linkName = base + ".bak.new";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.substr(0, copyPrefix.size()) == copyPrefix || name == linkName)
+            ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    ::closedir(dir);
+}
+
+bool QueryCount(SqlDatabase& db, const std::string& sql, long long* count) {
+    SqlStatement statement;
+    if (db.Prepare(sql, &statement) != SqlStatus::Ok || statement.Step() != SqlStatus::Row)
+        return false;
+    *count = statement.ColumnInt64(0);
+    return true;
+}
+
+std::string DatabaseMessage(SqlDatabase& db, const std::string& path) {
+    switch (db.LastStatus()) {
+    case SqlStatus::NotADatabase:
+        return dbmsg::WrongKey + path;
+    case SqlStatus::Busy:
+        return dbmsg::FileInUse + path;
+    case SqlStatus::CantOpen:
+        return dbmsg::CannotOpen + path;
+    default: {
+        std::string message = db.LastMessage();
+        return message.empty() ? std::string(dbmsg::DatabaseError) : message;
+    }
+    }
+}
+
+// The tables of the attached copy hold as many rows as those of the database.
+bool SameRowCounts(SqlDatabase& db, std::string* problem) {
+    SqlStatement tables;
+    if (db.Prepare("SELECT name FROM main.sqlite_master WHERE type = 'table'", &tables) !=
+        SqlStatus::Ok)
+        return false;
+    while (tables.Step() == SqlStatus::Row) {
+        const std::string name(tables.ColumnText(0));
+        long long here = -1, there = -2;
+        if (!QueryCount(db, "SELECT count(*) FROM main." + QuoteIdentifier(name), &here) ||
+            !QueryCount(db, "SELECT count(*) FROM compacted." + QuoteIdentifier(name), &there) ||
+            here != there) {
+            *problem = "The compacted copy does not hold every row of table " + name + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SetMaintenanceHook(std::function<bool(MaintenanceStep)> hook) {
+    Hook() = std::move(hook);
+}
+
+std::string BackupFileName(const std::string& databasePath) {
+    return databasePath + ".bak";
+}
+
+bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destination,
+                     const CUnicodeString* password, CUnicodeString* errorText) {
+    if (!source || !destination || source->IsEmpty() || destination->IsEmpty())
+        return false;
+    const std::string from = source->ToUtf8();
+    const std::string to = destination->ToUtf8();
+
+    struct stat info {};
+    const bool destinationExisted = ::stat(to.c_str(), &info) == 0;
+    if (destinationExisted && (!S_ISREG(info.st_mode) || info.st_size > 0)) {
+        SetText(errorText, "The destination of the compaction exists already: " + to);
+        return false;
+    }
+
+    SqlDatabase db;
+    std::string key = password ? CipherKey(password->View()) : std::string();
+    std::string failure;
+    bool ok = db.Open(from, /*create=*/false) == SqlStatus::Ok;
+    ok = ok && (key.empty() || db.SetKey(key) == SqlStatus::Ok);
+    ok = ok && db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
+    ok = ok && db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
+    if (!ok)
+        failure = DatabaseMessage(db, from);
+
+    // The copy gets the same key; both the file name and the key are bound as parameters.
+    bool attached = false;
+    if (ok) {
+        SqlStatement attach;
+        ok = db.Prepare("ATTACH DATABASE ?1 AS compacted KEY ?2", &attach) == SqlStatus::Ok &&
+             attach.BindText(1, to) && attach.BindText(2, key) && attach.Step() == SqlStatus::Done;
+        attached = ok;
+        if (!ok)
+            failure = DatabaseMessage(db, to);
+    }
+    Wipe(key);
+    if (ok) {
+        SqlStatement exportAll;
+        ok = db.Prepare("SELECT sqlcipher_export('compacted')", &exportAll) == SqlStatus::Ok &&
+             exportAll.Step() == SqlStatus::Row;
+        if (!ok)
+            failure = DatabaseMessage(db, to);
+    }
+    if (ok && !SameRowCounts(db, &failure)) {
+        ok = false;
+        if (failure.empty())
+            failure = DatabaseMessage(db, to);
+    }
+    if (attached && db.Execute("DETACH DATABASE compacted") != SqlStatus::Ok && ok) {
+        ok = false;
+        failure = DatabaseMessage(db, to);
+    }
+    db.Close();
+    if (!ok) {
+        // The destination is left as it was: absent, or empty.
+        if (destinationExisted) {
+            if (::truncate(to.c_str(), 0) != 0)
+                ::unlink(to.c_str());
+            ::unlink((to + "-journal").c_str());
+        } else {
+            RemoveWithJournal(to);
+        }
+        SetText(errorText, failure);
+        return false;
+    }
+    return true;
+}
+
+CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
+                                      const CUnicodeString& password, bool heldDatabase,
+                                      CUnicodeString* errorText) {
+    if (errorText)
+        errorText->SetString(u"");
+    // A program that was refused the database leaves every file alone: on Linux it could
+    // still rename the file that another copy holds open.
+    if (!heldDatabase || databasePath.IsEmpty())
+        return CloseOutcome::BackupNotPossible;
+    const std::string database = databasePath.ToUtf8();
+    const std::string folder = FolderOf(database);
+    const std::string backup = BackupFileName(database);
+    struct stat info {};
+    if (::stat(database.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        SetText(errorText, SystemError("Cannot back up", database));
+        return CloseOutcome::BackupNotPossible;
+    }
+    RemoveLeftovers(database);
+
+    // 1. The compacted copy, in a new file of our own beside the database.
+    std::string copy = database + ".compact-XXXXXX";
+    const int fd = ::mkstemp(copy.data());
+    if (fd < 0) {
+        SetText(errorText, SystemError("Cannot create a file beside", database));
+        return CloseOutcome::CompactionFailed;
+    }
+    ::fchmod(fd, info.st_mode & 07777);
+    ::close(fd);
+    const CUnicodeString copyName = CUnicodeString::FromUtf8(copy);
+    const auto compactionFailed = [&](const std::string& reason) {
+        RemoveWithJournal(copy);
+        SetText(errorText, reason);
+        return CloseOutcome::CompactionFailed;
+    };
+    if (!Allowed(MaintenanceStep::Compact))
+        return compactionFailed("The compaction was refused.");
+    CUnicodeString compactError;
+    if (!CompactDatabase(&databasePath, &copyName, &password, &compactError)) {
+        const std::string reason = compactError.ToUtf8();
+        return compactionFailed(reason.empty() ? std::string(dbmsg::DatabaseError) : reason);
+    }
+    if (!Allowed(MaintenanceStep::FlushCopy) || !FlushFile(copy))
+        return compactionFailed(SystemError("Cannot flush", copy));
+
+    // 2. The backup: a second name for the database as it is, put in place of the previous
+    // backup in one rename, so that the previous one goes only once the new one exists.
+    const std::string link = backup + ".new";
+    ::unlink(link.c_str());
+    const auto backupFailed = [&](const std::string& reason) {
+        ::unlink(link.c_str());
+        RemoveWithJournal(copy);
+        SetText(errorText, reason);
+        return CloseOutcome::BackupNotPossible;
+    };
+    if (!Allowed(MaintenanceStep::LinkBackup))
+        return backupFailed(SystemError("Cannot back up", database));
+    if (::link(database.c_str(), link.c_str()) != 0) {
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK &&
+            errno != ENOSYS)
+            return backupFailed(SystemError("Cannot back up", database));
+        if (!CopyFile(database, link, info.st_mode & 07777))
+            return backupFailed(SystemError("Cannot back up", database));
+    }
+    if (!Allowed(MaintenanceStep::PlaceBackup) || ::rename(link.c_str(), backup.c_str()) != 0)
+        return backupFailed(SystemError("Cannot back up", database));
+    FlushFolder(folder);
+
+    // 3. The compacted copy takes the database's name in one rename.
+    if (!Allowed(MaintenanceStep::ReplaceDatabase) ||
+        ::rename(copy.c_str(), database.c_str()) != 0) {
+        const std::string reason = SystemError("Cannot replace", database);
+        RemoveWithJournal(copy);
+        SetText(errorText, reason);
+        if (::stat(database.c_str(), &info) != 0)
+            return CloseOutcome::CloseFailed;
+        return CloseOutcome::CompactionFailed;
+    }
+    // Both names hold a complete database whether or not this reaches the disk.
+    if (Allowed(MaintenanceStep::FlushFolder))
+        FlushFolder(folder);
+    Allowed(MaintenanceStep::Finished);
+    return CloseOutcome::Success;
+}
+
+bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
+                    CUnicodeString* errorText) {
+    const std::string file = path.ToUtf8();
+    if (file.empty()) {
+        SetText(errorText, dbmsg::NoDataSource);
+        return false;
+    }
+    // O_EXCL: an existing file, whatever it holds, is never touched.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetText(errorText, SystemError("Cannot create", file));
+        return false;
+    }
+    ::close(fd);
+
+    SqlDatabase db;
+    std::string key = CipherKey(password.View());
+    bool ok = db.Open(file, /*create=*/false) == SqlStatus::Ok;
+    ok = ok && (key.empty() || db.SetKey(key) == SqlStatus::Ok);
+    Wipe(key);
+    ok = ok && db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
+    for (const std::string& statement : SchemaStatements())
+        ok = ok && db.Execute(statement.c_str()) == SqlStatus::Ok;
+    ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
+    const std::string failure = ok ? std::string() : DatabaseMessage(db, file);
+    db.Close();
+    if (!ok) {
+        RemoveWithJournal(file);
+        SetText(errorText, failure);
+        return false;
+    }
+    return true;
+}
+
+bool CheckDatabase(const CUnicodeString& connectionString, DatabaseCheck* check,
+                   CUnicodeString* errorText) {
+    if (!check)
+        return false;
+    *check = DatabaseCheck();
+    CDbConnection connection;
+    if (!connection.Open(connectionString)) {
+        if (errorText)
+            *errorText = connection.GetErrorText();
+        return false;
+    }
+    SqlDatabase& db = connection.GetConnection()->db;
+    const auto fail = [&]() {
+        SetText(errorText, DatabaseMessage(db, connection.GetDatabasePath()));
+        return false;
+    };
+
+    SqlStatement integrity;
+    if (db.Prepare("PRAGMA integrity_check", &integrity) != SqlStatus::Ok)
+        return fail();
+    SqlStatus status;
+    while ((status = integrity.Step()) == SqlStatus::Row) {
+        const std::string line(integrity.ColumnText(0));
+        if (line != "ok")
+            check->problems.push_back("integrity check: " + line);
+    }
+    if (status != SqlStatus::Done)
+        return fail();
+    integrity.Finalize();
+
+    const std::string werknemer = QuoteIdentifier(kWerknemerTable);
+    const std::string kinderen = QuoteIdentifier(kKinderenTable);
+    const std::string idAangever = QuoteIdentifier(col::IdAangever);
+    const std::string historie = QuoteIdentifier(col::Historie);
+    if (!QueryCount(db, "SELECT count(*) FROM " + werknemer + " WHERE " + historie + " = False",
+                    &check->employees) ||
+        !QueryCount(db, "SELECT count(*) FROM " + werknemer, &check->versions) ||
+        !QueryCount(db, "SELECT count(*) FROM " + kinderen, &check->children))
+        return fail();
+
+    SqlStatement versions;
+    if (db.Prepare("SELECT " + idAangever + ", sum(" + historie + " = False) FROM " + werknemer +
+                       " GROUP BY " + idAangever + " HAVING sum(" + historie +
+                       " = False) IS NOT 1 ORDER BY " + idAangever,
+                   &versions) != SqlStatus::Ok)
+        return fail();
+    while ((status = versions.Step()) == SqlStatus::Row) {
+        check->problems.push_back("employee " + std::to_string(versions.ColumnInt64(0)) + " has " +
+                                  std::to_string(versions.ColumnInt64(1)) +
+                                  " current versions instead of 1");
+    }
+    if (status != SqlStatus::Done)
+        return fail();
+    versions.Finalize();
+
+    long long orphans = 0;
+    if (!QueryCount(db,
+                    "SELECT count(*) FROM " + kinderen + " WHERE " + idAangever +
+                        " NOT IN (SELECT " + QuoteIdentifier(col::ID) + " FROM " + werknemer + ")",
+                    &orphans))
+        return fail();
+    if (orphans > 0)
+        check->problems.push_back(std::to_string(orphans) + " children belong to no version");
+    return true;
+}
+
+} // namespace velmora

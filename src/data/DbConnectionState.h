@@ -1,0 +1,61 @@
+// What a CDbConnection shares with the recordsets opened on it. Internal to the database
+// layer.
+#pragma once
+
+#include "DbConnection.h"
+#include "platform/SqlCipher.h"
+#include "support/UnicodeString.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace velmora {
+
+struct DbConnectionState {
+    SqlDatabase db;
+    std::string path; // UTF-8
+    int transactionDepth = 0;
+    // Changes whenever the database may hold something else than the recordsets were told
+    // about (a rollback, a close): each recordset compares it with the value of its last read.
+    std::uint64_t generation = 1;
+
+    ~DbConnectionState() { Close(); }
+
+    bool IsOpen() const { return db.IsOpen(); }
+
+    // A prepared statement for `sql`, reset and with no bindings; null on an error (see
+    // db.LastStatus()). Valid until the next call.
+    SqlStatement* Statement(const std::string& sql);
+
+    void Close();
+
+    // The readable description of the connection's last error, one line ending in "\n"
+    // ("Database error" when SQLite gives nothing better).
+    CUnicodeString ErrorText() const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<SqlStatement>> m_statements;
+};
+
+// The key SQLCipher gets for a password: 64 hexadecimal digits are already a random key and
+// go as the raw key "x'...'" (no password derivation at every open); any other password is a
+// passphrase. UTF-8.
+std::string CipherKey(std::u16string_view password);
+
+// Overwrites a copy of a secret before its memory is given back.
+void Wipe(std::string& secret);
+void Wipe(std::u16string& secret);
+
+// A text as SQLite stores it: passed through Windows-1252 (the system's 8-bit code page),
+// then UTF-8.
+std::string ToDbText(std::u16string_view text);
+inline std::string ToDbText(const CUnicodeString& text) {
+    return ToDbText(text.View());
+}
+// A stored text back, through Windows-1252 again as every value the system reads.
+std::u16string FromDbText(std::string_view utf8);
+
+} // namespace velmora

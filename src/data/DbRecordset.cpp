@@ -1,0 +1,935 @@
+#include "DbRecordset.h"
+
+#include "DatabaseMessages.h"
+#include "DbConnectionState.h"
+#include "Schema.h"
+#include "SqlStatementText.h"
+#include "ValueConversions.h"
+#include "support/AnsiCodePage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace velmora {
+namespace {
+
+constexpr char kRowidColumn[] = "_rowid_";
+
+enum class Collation { Binary, NoCase };
+
+struct KeptField {
+    CUnicodeString name;        // as delivered
+    CUnicodeString trimmedName; // for matching and for ReadCurrentRecord
+    int type = 12;              // declared data type code (12: a value of any kind)
+    int definedSize = 0;        // characters; 0 = no limit
+    int autoIncrement = -1;     // 1 yes, 0 no, -1 no such property (an expression)
+    std::string column;         // the column of the statement's table it shows, or empty
+    Collation collation = Collation::Binary;
+};
+
+struct KeptRow {
+    std::int64_t rowid = 0;
+    std::vector<DbValue> values;
+};
+
+struct OrderKey {
+    int field;
+    Collation collation;
+    bool descending;
+    bool nullsFirst;
+};
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    }
+    return out;
+}
+
+// Declared types to the data-type codes the value conversions know: INTEGER 3, BOOLEAN 11,
+// VARCHAR(n) 202 with defined size n, MEMO 203; other kinds keep codes of their own, so that
+// writing them is refused where the conversion has no rule.
+int DeclaredTypeCode(const char* declared, int* definedSize) {
+    *definedSize = 0;
+    if (!declared || !*declared)
+        return 12;
+    std::string type = UpperAscii(declared);
+    int size = -1;
+    const std::size_t open = type.find('(');
+    if (open != std::string::npos) {
+        const std::size_t close = type.find(')', open);
+        int n = 0;
+        const char* first = type.data() + open + 1;
+        const char* last = type.data() + (close == std::string::npos ? type.size() : close);
+        while (first < last && *first == ' ')
+            ++first;
+        if (std::from_chars(first, last, n).ec == std::errc() && n > 0)
+            size = n;
+        type.erase(open);
+    }
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    const auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (type == name)
+                return true;
+        }
+        return false;
+    };
+    if (is({"INTEGER", "INT", "LONG", "COUNTER", "AUTOINCREMENT"}))
+        return dbtype::Integer;
+    if (is({"SMALLINT", "SHORT"}))
+        return 2;
+    if (is({"TINYINT", "BYTE"}))
+        return 17;
+    if (is({"BIGINT"}))
+        return 20;
+    if (is({"BOOLEAN", "BOOL", "BIT", "YESNO", "LOGICAL"}))
+        return dbtype::Boolean;
+    if (is({"VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "VARYING CHARACTER"})) {
+        *definedSize = size > 0 ? size : 255;
+        return dbtype::VarWChar;
+    }
+    if (is({"MEMO", "TEXT", "LONGTEXT", "CLOB", "NTEXT", "LONGCHAR"})) {
+        *definedSize = size > 0 ? size : 0;
+        return size > 0 ? dbtype::VarWChar : dbtype::LongVarWChar;
+    }
+    if (is({"REAL", "DOUBLE", "FLOAT", "DOUBLE PRECISION"}))
+        return dbtype::Double;
+    if (is({"SINGLE"}))
+        return 4;
+    if (is({"CURRENCY", "MONEY"}))
+        return dbtype::Currency;
+    if (is({"DATETIME", "DATE", "TIME", "TIMESTAMP"}))
+        return dbtype::DateTime;
+    if (is({"NUMERIC", "DECIMAL"}))
+        return 131;
+    if (is({"GUID", "UNIQUEIDENTIFIER"}))
+        return 72;
+    if (is({"BINARY", "VARBINARY"}))
+        return dbtype::Binary;
+    if (is({"BLOB", "LONGBINARY", "IMAGE", "OLEOBJECT"}))
+        return dbtype::LongVarBinary;
+    return 12;
+}
+
+DbValue ReadValue(const SqlStatement& statement, int column, int fieldType) {
+    switch (statement.ColumnType(column)) {
+    case SqlType::Integer: {
+        const std::int64_t v = statement.ColumnInt64(column);
+        if (fieldType == dbtype::Boolean)
+            return DbValue::Boolean(v != 0);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return DbValue::Int(vt::I4, v);
+        return DbValue::Int(vt::I8, v);
+    }
+    case SqlType::Real:
+        return DbValue::Real(statement.ColumnDouble(column));
+    case SqlType::Text:
+        return DbValue::Text(FromDbText(statement.ColumnText(column)));
+    case SqlType::Blob: {
+        DbValue value;
+        value.type = vt::Array | vt::UI1;
+        const std::string_view bytes = statement.ColumnBlob(column);
+        value.text.reserve(bytes.size());
+        for (char b : bytes)
+            value.text.push_back(static_cast<unsigned char>(b));
+        return value;
+    }
+    case SqlType::Null:
+        break;
+    }
+    return DbValue::Null();
+}
+
+// A value as the system reads it: text through the conversions, trailing blanks removed.
+CUnicodeString ValueText(const DbValue& value) {
+    CUnicodeString text = VariantToText(value);
+    text.TrimRight();
+    return text;
+}
+
+bool Bind(SqlStatement* statement, int index, const DbValue& value) {
+    switch (value.type) {
+    case vt::Empty:
+    case vt::Null:
+        return statement->BindNull(index);
+    case vt::I2:
+    case vt::I4:
+    case vt::I8:
+    case vt::UI1:
+    case vt::Bool:
+    case vt::Decimal:
+        return statement->BindInt64(index, value.integer);
+    case vt::R4:
+    case vt::R8:
+        return statement->BindDouble(index, value.real);
+    case vt::Bstr:
+        return statement->BindText(index, ToDbText(value.text));
+    default:
+        return false;
+    }
+}
+
+// SQLite's order of values: NULL, then numbers (integers and reals by value), then texts
+// (by the collation), then blobs.
+int StorageClass(const DbValue& value) {
+    switch (value.type) {
+    case vt::Empty:
+    case vt::Null:
+        return 0;
+    case vt::Bstr:
+        return 2;
+    case vt::Array | vt::UI1:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+bool IsRealValue(const DbValue& value) {
+    return value.type == vt::R4 || value.type == vt::R8;
+}
+
+int CompareForOrder(const DbValue& a, const DbValue& b, Collation collation) {
+    const int ca = StorageClass(a), cb = StorageClass(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 1:
+        if (!IsRealValue(a) && !IsRealValue(b))
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        else {
+            const double x = IsRealValue(a) ? a.real : static_cast<double>(a.integer);
+            const double y = IsRealValue(b) ? b.real : static_cast<double>(b.integer);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+    case 2:
+        // Texts hold Windows-1252 characters only, all in the basic plane: comparing UTF-16
+        // units gives the order of SQLite's UTF-8 bytes.
+        if (collation == Collation::NoCase)
+            return CompareNoCaseAZ(std::u16string_view(a.text), std::u16string_view(b.text));
+        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+    case 3:
+        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+    default:
+        return 0;
+    }
+}
+
+bool ParseNumber(std::u16string_view text, double* number) {
+    std::string ascii;
+    for (char16_t c : text) {
+        if (c > 127)
+            return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    std::size_t first = ascii.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    std::size_t last = ascii.find_last_not_of(' ');
+    if (ascii[first] == '+')
+        ++first;
+    const char* begin = ascii.data() + first;
+    const char* end = ascii.data() + last + 1;
+    return std::from_chars(begin, end, *number).ptr == end && begin != end;
+}
+
+bool NumberOf(const DbValue& value, double* number) {
+    switch (StorageClass(value)) {
+    case 1:
+        *number = IsRealValue(value) ? value.real : static_cast<double>(value.integer);
+        return true;
+    case 2:
+        return ParseNumber(value.text, number);
+    default:
+        return false;
+    }
+}
+
+bool Holds(SqlComparison::Op op, int order) {
+    switch (op) {
+    case SqlComparison::Op::Equal:
+        return order == 0;
+    case SqlComparison::Op::NotEqual:
+        return order != 0;
+    case SqlComparison::Op::Less:
+        return order < 0;
+    case SqlComparison::Op::Greater:
+        return order > 0;
+    case SqlComparison::Op::LessEqual:
+        return order <= 0;
+    case SqlComparison::Op::GreaterEqual:
+        return order >= 0;
+    }
+    return false;
+}
+
+// A comparison of Find on one value: numbers by value, texts without regard to case (A-Z);
+// an empty value (NULL) matches nothing.
+bool Matches(const DbValue& value, const SqlComparison& criterion, double criterionNumber,
+             bool criterionIsNumber, const std::u16string& criterionText) {
+    if (StorageClass(value) == 0)
+        return false;
+    double number = 0.0;
+    if (criterionIsNumber) {
+        if (!NumberOf(value, &number))
+            return false;
+        return Holds(criterion.op, number < criterionNumber ? -1 : (number > criterionNumber));
+    }
+    if (StorageClass(value) == 1) {
+        double wanted = 0.0;
+        if (ParseNumber(criterionText, &wanted) && NumberOf(value, &number))
+            return Holds(criterion.op, number < wanted ? -1 : (number > wanted));
+    }
+    const CUnicodeString text = ValueText(value);
+    return Holds(criterion.op, CompareNoCaseAZ(text.View(), std::u16string_view(criterionText)));
+}
+
+// The leading unsigned number of a value's text: blanks, then digits; 0 when none.
+unsigned LeadingUnsigned(const DbValue& value) {
+    if ((value.type == vt::I2 || value.type == vt::I4 || value.type == vt::I8))
+        return value.integer < 0 ? 0u
+                                 : static_cast<unsigned>(std::min<std::int64_t>(
+                                       value.integer, std::int64_t{UINT_MAX}));
+    const CUnicodeString text = ValueText(value);
+    const std::u16string_view v = text.View();
+    std::size_t i = 0;
+    while (i < v.size() && (v[i] == u' ' || v[i] == u'\t'))
+        ++i;
+    unsigned long long n = 0;
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) {
+        n = n * 10 + static_cast<unsigned>(v[i] - u'0');
+        if (n > UINT_MAX)
+            n = UINT_MAX;
+    }
+    return static_cast<unsigned>(n);
+}
+
+int FindField(const std::vector<KeptField>& fields, std::u16string_view name) {
+    std::u16string trimmed(name);
+    while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\t'))
+        trimmed.pop_back();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (CompareNoCaseAZ(fields[i].trimmedName.View(), std::u16string_view(trimmed)) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DebugLine(const char* line) {
+    std::fputs(line, stderr);
+}
+
+} // namespace
+
+struct DbRecordsetResult {
+    std::string sql; // as given, in the database's text form
+    std::vector<DbValue> parameters;
+    std::string table; // the statement's table as the schema spells it; empty: read-only
+    std::string qualifier;
+    bool updatable = false;   // a simple statement on a known table
+    bool incremental = false; // ... whose order is known, so single rows can be placed
+    std::string runSql;       // what runs: the row id first when updatable
+    std::string rowSql;       // one row of the result by row id
+    std::vector<OrderKey> order;
+    std::vector<KeptField> fields;
+    CUnicodeStringArray fieldNames;
+    CUnicodeStringArray trimmedNames;
+    std::vector<KeptRow> rows;
+    int position = -1;
+    bool open = false;
+    bool stale = false;
+    std::uint64_t generation = 0;
+
+    int FirstPosition() const { return rows.empty() ? -1 : 0; }
+
+    bool Before(const KeptRow& a, const KeptRow& b) const {
+        for (const OrderKey& key : order) {
+            const DbValue& x = a.values[static_cast<std::size_t>(key.field)];
+            const DbValue& y = b.values[static_cast<std::size_t>(key.field)];
+            const bool xNull = StorageClass(x) == 0, yNull = StorageClass(y) == 0;
+            if (xNull != yNull)
+                return xNull == key.nullsFirst;
+            int c = CompareForOrder(x, y, key.collation);
+            if (key.descending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return a.rowid < b.rowid;
+    }
+};
+
+CDbRecordset::CDbRecordset() = default;
+
+CDbRecordset::~CDbRecordset() {
+    Close();
+}
+
+bool CDbRecordset::SetConnection(DbConnectionRef connection) {
+    m_connection = std::move(connection);
+    return true;
+}
+
+bool CDbRecordset::Fail(const CUnicodeString& description) {
+    m_errorText = description;
+    m_errorText.ConcatenateString(u"\n");
+    return false;
+}
+
+bool CDbRecordset::Fail(const char* description) {
+    return Fail(CUnicodeString::FromUtf8(description));
+}
+
+bool CDbRecordset::FailFromDatabase() {
+    if (m_connection && m_connection->IsOpen())
+        m_errorText = m_connection->ErrorText();
+    else
+        Fail(dbmsg::NotConnected);
+    return false;
+}
+
+bool CDbRecordset::IsOpen() const {
+    return m_result && m_result->open;
+}
+
+int CDbRecordset::GetPosition() const {
+    return IsOpen() ? m_result->position : -1;
+}
+
+bool CDbRecordset::Open(const CUnicodeString& sql) {
+    return Open(sql, {});
+}
+
+bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> parameters) {
+    if (sql.IsEmpty() || !m_connection)
+        return false;
+    Close();
+    if (!m_connection->IsOpen())
+        return Fail(dbmsg::NotConnected);
+
+    auto result = std::make_unique<DbRecordsetResult>();
+    result->sql = ToDbText(sql);
+    result->parameters = std::move(parameters);
+    const SqlSelectText text = AnalyzeSelect(result->sql);
+    if (!text.isSelect)
+        return Fail(dbmsg::NotSelect);
+
+    // The table must be one of the schema's: the name is looked up, never pasted in.
+    if (!text.table.empty()) {
+        SqlStatement* lookup = m_connection->Statement(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        if (!lookup)
+            return FailFromDatabase();
+        lookup->BindText(1, text.table);
+        if (lookup->Step() == SqlStatus::Row)
+            result->table.assign(lookup->ColumnText(0));
+        lookup->Reset();
+    }
+    result->qualifier =
+        CompareNoCaseAZ(std::string_view(text.qualifier), std::string_view(text.table)) == 0
+            ? result->table
+            : text.qualifier;
+    result->updatable = text.simple && !result->table.empty();
+    if (result->updatable) {
+        const std::string rowid = QuoteIdentifier(result->qualifier) + "." + kRowidColumn;
+        const std::string head = "SELECT " + rowid + "," + text.selectList + text.fromPart;
+        const std::string where = text.condition.empty() ? "" : " WHERE (" + text.condition + ")";
+        // Ties are broken by row id, so a row put in place on its own lands where running the
+        // statement again would put it.
+        result->runSql = head + where + " ORDER BY " +
+                         (text.orderText.empty() ? "" : text.orderText + ", ") + rowid;
+        result->rowSql = head + (where.empty() ? " WHERE " : where + " AND ") + rowid + " = ?";
+        result->incremental = true;
+    } else {
+        result->runSql = result->sql;
+    }
+    m_result = std::move(result);
+    m_result->open = true;
+    if (!Load()) {
+        m_result.reset();
+        return false;
+    }
+    // The order keys, now that the fields are known.
+    if (m_result->updatable) {
+        for (const SqlOrderTerm& term : text.order) {
+            int field = FindField(m_result->fields, Utf8ToWide(term.column));
+            if (field < 0) {
+                for (std::size_t i = 0; i < m_result->fields.size(); ++i) {
+                    if (CompareNoCaseAZ(std::string_view(m_result->fields[i].column),
+                                        std::string_view(term.column)) == 0)
+                        field = static_cast<int>(i);
+                }
+            }
+            if (field < 0) {
+                m_result->incremental = false; // ordered by something not in the result
+                break;
+            }
+            Collation collation = m_result->fields[static_cast<std::size_t>(field)].collation;
+            if (term.collation == "NOCASE")
+                collation = Collation::NoCase;
+            else if (term.collation == "BINARY")
+                collation = Collation::Binary;
+            m_result->order.push_back({field, collation, term.descending, term.nullsFirst});
+        }
+    }
+    return true;
+}
+
+bool CDbRecordset::Load() {
+    DbRecordsetResult& r = *m_result;
+    r.rows.clear();
+    r.position = -1;
+    r.stale = false;
+    if (!m_connection || !m_connection->IsOpen())
+        return Fail(dbmsg::NotConnected);
+    SqlStatement* statement = m_connection->Statement(r.runSql);
+    if (!statement)
+        return FailFromDatabase();
+    for (std::size_t i = 0; i < r.parameters.size(); ++i) {
+        if (!Bind(statement, static_cast<int>(i + 1), r.parameters[i])) {
+            statement->Reset();
+            return FailFromDatabase();
+        }
+    }
+    const int first = r.updatable ? 1 : 0;
+    const int columns = statement->ColumnCount();
+    if (r.fields.empty()) {
+        for (int c = first; c < columns; ++c) {
+            KeptField field;
+            const char* name = statement->ColumnName(c);
+            field.name = CUnicodeString::FromUtf8(name ? name : "");
+            field.name.SetString(FromDbText(field.name.ToUtf8()));
+            field.trimmedName = field.name;
+            field.trimmedName.TrimRight();
+            field.type = DeclaredTypeCode(statement->DeclaredType(c), &field.definedSize);
+            const char* table = statement->TableName(c);
+            const char* origin = statement->OriginName(c);
+            SqlColumnInfo info;
+            if (table && origin && m_connection->db.ColumnMetadata(table, origin, &info)) {
+                field.autoIncrement = info.autoIncrement ? 1 : 0;
+                if (UpperAscii(info.collation) == "NOCASE")
+                    field.collation = Collation::NoCase;
+                if (r.updatable &&
+                    CompareNoCaseAZ(std::string_view(table), std::string_view(r.table)) == 0)
+                    field.column = origin;
+            }
+            r.fieldNames.Add(field.name);
+            r.trimmedNames.Add(field.trimmedName);
+            r.fields.push_back(std::move(field));
+        }
+    }
+    SqlStatus status;
+    while ((status = statement->Step()) == SqlStatus::Row) {
+        KeptRow row;
+        row.rowid = r.updatable ? statement->ColumnInt64(0) : 0;
+        row.values.reserve(r.fields.size());
+        for (int c = first; c < columns; ++c)
+            row.values.push_back(
+                ReadValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type));
+        r.rows.push_back(std::move(row));
+    }
+    statement->Reset();
+    if (status != SqlStatus::Done) {
+        r.rows.clear();
+        r.stale = true; // try again at the next access
+        return FailFromDatabase();
+    }
+    r.generation = m_connection->generation;
+    r.position = r.FirstPosition();
+    return true;
+}
+
+bool CDbRecordset::Usable() {
+    if (!IsOpen())
+        return false;
+    if (!m_connection || !m_connection->IsOpen())
+        return Fail(dbmsg::NotConnected);
+    if (m_result->stale || m_result->generation != m_connection->generation)
+        return Load();
+    return true;
+}
+
+bool CDbRecordset::Close() {
+    m_result.reset();
+    return true;
+}
+
+int CDbRecordset::GetRecordCount() {
+    if (!Usable())
+        return 0;
+    m_result->position = -1;
+    return static_cast<int>(m_result->rows.size());
+}
+
+bool CDbRecordset::GetFieldNames(CUnicodeStringArray* names) {
+    if (!names)
+        return false;
+    names->RemoveAll();
+    if (IsOpen())
+        names->Copy(&m_result->fieldNames);
+    return true;
+}
+
+bool CDbRecordset::ReadAll(CRecordTable* table) {
+    if (!table)
+        return false;
+    table->Clear();
+    if (!IsOpen())
+        return true;
+    if (!Usable())
+        return false;
+    table->SetColumns(&m_result->fieldNames);
+    CUnicodeStringArray values;
+    for (const KeptRow& row : m_result->rows) {
+        values.RemoveAll();
+        for (const DbValue& value : row.values)
+            values.Add(ValueText(value));
+        table->AddRow(&values);
+    }
+    m_result->position = -1;
+    return true;
+}
+
+bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
+    if (!table)
+        return false;
+    if (!IsOpen())
+        return true;
+    if (!Usable())
+        return false;
+    const int position = m_result->position;
+    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+        return true;
+    table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
+    CUnicodeStringArray values;
+    for (const DbValue& value : m_result->rows[static_cast<std::size_t>(position)].values)
+        values.Add(ValueText(value));
+    table->AddRow(&values);
+    return true;
+}
+
+bool CDbRecordset::MoveTo(int position) {
+    if (!Usable())
+        return false;
+    if (position < 0)
+        return false;
+    if (position >= static_cast<int>(m_result->rows.size())) {
+        m_result->position = -1;
+        return false;
+    }
+    m_result->position = position;
+    return true;
+}
+
+bool CDbRecordset::ReadRecordAt(int position, CRecordTable* table) {
+    if (!table)
+        return false;
+    if (IsOpen() && !Usable())
+        return false;
+    if (MoveTo(position))
+        return ReadCurrentRecord(table);
+    return true;
+}
+
+bool CDbRecordset::Find(const char* criteria) {
+    return criteria ? Find(CUnicodeString(criteria)) : false;
+}
+
+bool CDbRecordset::Find(const CUnicodeString& criteria) {
+    if (criteria.IsEmpty() || !IsOpen())
+        return false;
+    if (!Usable())
+        return false;
+    SqlComparison comparison;
+    if (!ParseComparison(ToDbText(criteria), &comparison)) {
+        CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::BadCriteria);
+        text.ConcatenateString(criteria);
+        return Fail(text);
+    }
+    const int field = FindField(m_result->fields, Utf8ToWide(comparison.column));
+    if (field < 0) {
+        CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::UnknownField);
+        text.ConcatenateString(CUnicodeString::FromUtf8(comparison.column));
+        return Fail(text);
+    }
+    const std::u16string wanted = FromDbText(comparison.text);
+    for (std::size_t i = 0; i < m_result->rows.size(); ++i) {
+        if (Matches(m_result->rows[i].values[static_cast<std::size_t>(field)], comparison,
+                    comparison.number, comparison.valueIsNumber, wanted)) {
+            m_result->position = static_cast<int>(i);
+            return true;
+        }
+    }
+    m_result->position = -1;
+    return false;
+}
+
+bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t* rowid) {
+    DbRecordsetResult& r = *m_result;
+    const CUnicodeStringArray* row = table->RowAt(0);
+    if (!row)
+        return Fail(dbmsg::NoRowToWrite);
+    std::vector<const KeptField*> written;
+    std::vector<DbValue> values;
+    for (const KeptField& field : r.fields) {
+        const int column = table->GetColumnIndex(field.trimmedName);
+        if (column < 0)
+            continue; // keeps its value (a new record: the database's default)
+        if (field.autoIncrement == 1)
+            continue; // numbered by the database
+        if (field.autoIncrement < 0) {
+            DebugLine(dbmsg::NoAutoIncrement);
+            if (field.column.empty())
+                continue; // an expression: nothing in the table to write it to
+        }
+        if (field.column.empty())
+            continue;
+        const CUnicodeString* text = row->ElementAt(column);
+        DbValue value;
+        if (!text || !TextToValue(text, field.type, &value)) {
+            CUnicodeString message = CUnicodeString::FromUtf8(dbmsg::UnsupportedType);
+            message.ConcatenateString(field.trimmedName);
+            return Fail(message); // nothing has been written: the edit is cancelled whole
+        }
+        if (value.type == vt::Bstr && field.definedSize > 0 &&
+            value.text.size() > static_cast<std::size_t>(field.definedSize))
+            value.text.resize(static_cast<std::size_t>(field.definedSize));
+        written.push_back(&field);
+        values.push_back(std::move(value));
+    }
+
+    const std::string table_ = QuoteIdentifier(r.table);
+    std::string sql;
+    if (append) {
+        if (written.empty()) {
+            sql = "INSERT INTO " + table_ + " DEFAULT VALUES";
+        } else {
+            std::string names, marks;
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                names += (i ? ", " : "") + QuoteIdentifier(written[i]->column);
+                marks += (i ? ", ?" : "?");
+            }
+            sql = "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
+        }
+    } else {
+        if (written.empty())
+            return true; // nothing of the row belongs to the table
+        sql = "UPDATE " + table_ + " SET ";
+        for (std::size_t i = 0; i < written.size(); ++i)
+            sql += (i ? ", " : "") + QuoteIdentifier(written[i]->column) + " = ?";
+        sql += std::string(" WHERE ") + kRowidColumn + " = ?";
+    }
+    SqlStatement* statement = m_connection->Statement(sql);
+    if (!statement)
+        return FailFromDatabase();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!Bind(statement, static_cast<int>(i + 1), values[i])) {
+            CUnicodeString message = CUnicodeString::FromUtf8(dbmsg::UnsupportedType);
+            message.ConcatenateString(written[i]->trimmedName);
+            statement->Reset();
+            return Fail(message);
+        }
+    }
+    if (!append)
+        statement->BindInt64(static_cast<int>(values.size() + 1), *rowid);
+    const SqlStatus status = statement->Step();
+    statement->Reset();
+    if (status != SqlStatus::Done)
+        return FailFromDatabase();
+    if (append)
+        *rowid = m_connection->db.LastInsertRowId();
+    return true;
+}
+
+bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
+    DbRecordsetResult& r = *m_result;
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        sql += i ? ", " : "";
+        sql += r.fields[i].column.empty() ? "NULL" : QuoteIdentifier(r.fields[i].column);
+    }
+    sql += " FROM " + QuoteIdentifier(r.table) + " WHERE " + kRowidColumn + " = ?";
+    SqlStatement* statement = m_connection->Statement(sql);
+    if (!statement)
+        return FailFromDatabase();
+    statement->BindInt64(1, rowid);
+    const SqlStatus status = statement->Step();
+    if (status != SqlStatus::Row) {
+        statement->Reset();
+        return FailFromDatabase();
+    }
+    std::vector<CUnicodeString> read;
+    for (std::size_t i = 0; i < r.fields.size(); ++i)
+        read.push_back(ValueText(ReadValue(*statement, static_cast<int>(i), r.fields[i].type)));
+    statement->Reset();
+
+    // Row 0 gets the stored values when the lists agree in length; each column takes the
+    // field of its own name (the field at its place when there is none).
+    const int columns = table->GetColumnCount();
+    if (static_cast<int>(read.size()) != columns || table->GetRowCount() == 0)
+        return true;
+    CUnicodeStringArray values;
+    for (int c = 0; c < columns; ++c) {
+        const int field = FindField(r.fields, table->Columns().ElementAt(c)->View());
+        values.Add(read[static_cast<std::size_t>(field >= 0 ? field : c)]);
+    }
+    table->SetRow(0, &values);
+    return true;
+}
+
+void CDbRecordset::RemoveKept(std::int64_t rowid) {
+    auto& rows = m_result->rows;
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [rowid](const KeptRow& row) { return row.rowid == rowid; });
+    if (found != rows.end())
+        rows.erase(found);
+}
+
+bool CDbRecordset::Refetch(std::int64_t rowid) {
+    DbRecordsetResult& r = *m_result;
+    if (!r.incremental || r.stale || r.generation != m_connection->generation) {
+        r.stale = true;
+        return true;
+    }
+    SqlStatement* statement = m_connection->Statement(r.rowSql);
+    if (!statement) {
+        r.stale = true;
+        return true;
+    }
+    for (std::size_t i = 0; i < r.parameters.size(); ++i)
+        Bind(statement, static_cast<int>(i + 1), r.parameters[i]);
+    statement->BindInt64(statement->ParameterCount(), rowid); // the row id's "?" comes last
+    const SqlStatus status = statement->Step();
+    RemoveKept(rowid);
+    if (status == SqlStatus::Row) {
+        KeptRow row;
+        row.rowid = rowid;
+        row.values.reserve(r.fields.size());
+        for (std::size_t c = 0; c < r.fields.size(); ++c)
+            row.values.push_back(ReadValue(*statement, static_cast<int>(c + 1), r.fields[c].type));
+        const auto place =
+            std::upper_bound(r.rows.begin(), r.rows.end(), row,
+                             [&r](const KeptRow& a, const KeptRow& b) { return r.Before(a, b); });
+        r.rows.insert(place, std::move(row));
+    } else if (status != SqlStatus::Done) {
+        r.stale = true; // the full statement runs again at the next access
+    }
+    statement->Reset();
+    r.position = r.FirstPosition();
+    return true;
+}
+
+bool CDbRecordset::UpdateRecord(const CRecordTable* table) {
+    if (!table || !IsOpen())
+        return false;
+    if (!Usable())
+        return false;
+    if (!m_result->updatable)
+        return Fail(dbmsg::NotUpdatable);
+    const int position = m_result->position;
+    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+        return Fail(dbmsg::NoCurrentRecord);
+    std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
+    if (!WriteRow(table, /*append=*/false, &rowid))
+        return false;
+    return Refetch(rowid);
+}
+
+bool CDbRecordset::AddRecord(CRecordTable* table) {
+    if (!table || !IsOpen())
+        return false;
+    if (!Usable())
+        return false;
+    if (!m_result->updatable)
+        return Fail(dbmsg::NotUpdatable);
+    std::int64_t rowid = 0;
+    if (!WriteRow(table, /*append=*/true, &rowid))
+        return false;
+    if (!ReadBack(rowid, table)) {
+        m_result->stale = true;
+        return false;
+    }
+    return Refetch(rowid);
+}
+
+bool CDbRecordset::AddAll(const CRecordTable* table) {
+    if (!table)
+        return false;
+    CRecordTable copy;
+    copy.Copy(table);
+    bool all = true;
+    while (copy.GetRowCount() > 0) {
+        if (!AddRecord(&copy))
+            all = false;
+        copy.RemoveRow(0);
+    }
+    return all;
+}
+
+bool CDbRecordset::DeleteCurrentRecord() {
+    if (!IsOpen() || !Usable())
+        return false;
+    const int position = m_result->position;
+    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+        return Fail(dbmsg::NoCurrentRecord);
+    if (!m_result->updatable)
+        return Fail(dbmsg::NotUpdatable);
+    const std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
+    SqlStatement* statement = m_connection->Statement(
+        "DELETE FROM " + QuoteIdentifier(m_result->table) + " WHERE " + kRowidColumn + " = ?");
+    if (!statement)
+        return FailFromDatabase();
+    statement->BindInt64(1, rowid);
+    const SqlStatus status = statement->Step();
+    statement->Reset();
+    if (status != SqlStatus::Done)
+        return FailFromDatabase();
+    // Whether a row belongs to the result depends on that row alone: removing it is what
+    // running the statement again would show.
+    m_result->rows.erase(m_result->rows.begin() + position);
+    m_result->position = -1;
+    return true;
+}
+
+bool CDbRecordset::DeleteRecordAt(int position) {
+    if (!MoveTo(position))
+        return false;
+    return DeleteCurrentRecord();
+}
+
+bool CDbRecordset::Requery() {
+    if (!IsOpen())
+        return true;
+    m_result->stale = true; // runs at the next access
+    m_result->position = -1;
+    return true;
+}
+
+bool CDbRecordset::GetMaxValue(const char* column, unsigned* value) {
+    return column ? GetMaxValue(CUnicodeString(column), value) : false;
+}
+
+bool CDbRecordset::GetMaxValue(const CUnicodeString& column, unsigned* value) {
+    if (column.IsEmpty() || !value || !IsOpen())
+        return false;
+    if (!Usable())
+        return false;
+    const int field = FindField(m_result->fields, column.View());
+    if (field < 0)
+        return false;
+    unsigned largest = 0;
+    for (const KeptRow& row : m_result->rows)
+        largest = std::max(largest, LeadingUnsigned(row.values[static_cast<std::size_t>(field)]));
+    *value = largest;
+    m_result->position = -1;
+    return true;
+}
+
+} // namespace velmora

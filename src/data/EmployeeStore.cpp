@@ -1,0 +1,386 @@
+#include "EmployeeStore.h"
+
+#include "EmployeeColumns.h"
+#include "Schema.h"
+
+#include <climits>
+#include <string>
+
+namespace velmora {
+namespace {
+
+CUnicodeString Query(const std::string& sql) {
+    return CUnicodeString(sql.c_str());
+}
+
+// "select * from Kinderen where ID_Aangever = ?" (with " order by ID" when asked).
+CUnicodeString ChildrenQuery(bool ordered) {
+    std::string sql =
+        std::string("select * from ") + kKinderenTable + " where " + col::IdAangever + " = ?";
+    if (ordered)
+        sql += std::string(" order by ") + col::ID;
+    return Query(sql);
+}
+
+CUnicodeString VersionsQuery() {
+    return Query(std::string("select * from ") + kWerknemerTable + " where " + col::IdAangever +
+                 " = ?");
+}
+
+bool ReadId(const CRecordTable& table, long long* id) {
+    CUnicodeString text;
+    return table.GetColumnIndex(col::ID) >= 0 && table.GetValue(0, col::ID, &text) &&
+           ParseRecordNumber(text, id);
+}
+
+} // namespace
+
+CUnicodeString CurrentEmployeeQuery() {
+    return Query(std::string("select * from ") + kWerknemerTable + " where " + col::Historie +
+                 " = False order by " + col::Naam);
+}
+
+bool ParseRecordNumber(const CUnicodeString& text, long long* number) {
+    if (!number)
+        return false;
+    const std::u16string_view v = text.View();
+    std::size_t i = 0, end = v.size();
+    while (i < end && (v[i] == u' ' || v[i] == u'\t'))
+        ++i;
+    while (end > i && (v[end - 1] == u' ' || v[end - 1] == u'\t'))
+        --end;
+    bool negative = false;
+    if (i < end && (v[i] == u'+' || v[i] == u'-'))
+        negative = v[i++] == u'-';
+    if (i == end)
+        return false;
+    long long n = 0;
+    for (; i < end; ++i) {
+        if (v[i] < u'0' || v[i] > u'9')
+            return false;
+        if (n > (LLONG_MAX - 9) / 10)
+            return false;
+        n = n * 10 + (v[i] - u'0');
+    }
+    *number = negative ? -n : n;
+    return true;
+}
+
+// One level of transaction around a store operation: rolled back unless committed.
+class CEmployeeStore::Transaction {
+public:
+    explicit Transaction(CEmployeeStore& store) : m_store(store) {
+        m_begun = store.m_connection.BeginTransaction();
+        if (!m_begun)
+            store.m_errorText = store.m_connection.GetErrorText();
+    }
+    ~Transaction() {
+        if (m_begun && !m_committed)
+            m_store.m_connection.RollbackTransaction();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Begun() const { return m_begun; }
+    bool Commit() {
+        if (!m_store.Step())
+            return false;
+        if (!m_store.m_connection.CommitTransaction()) {
+            m_store.m_errorText = m_store.m_connection.GetErrorText();
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+
+private:
+    CEmployeeStore& m_store;
+    bool m_begun = false;
+    bool m_committed = false;
+};
+
+CEmployeeStore::CEmployeeStore(CDbConnection& connection, CDbRecordset& mainRecordset)
+    : m_connection(connection), m_main(mainRecordset) {}
+
+void CEmployeeStore::Begin() {
+    m_steps = 0;
+    m_errorText.SetString(u"");
+}
+
+bool CEmployeeStore::StepFailed() {
+    m_errorText.SetString(dbmsg::InjectedFailure);
+    m_errorText.ConcatenateInt(m_steps);
+    m_errorText.ConcatenateString(u"\n");
+    return false;
+}
+
+bool CEmployeeStore::Step() {
+    ++m_steps;
+    if (m_failureStep > 0 && m_steps == m_failureStep)
+        return StepFailed();
+    return true;
+}
+
+bool CEmployeeStore::LoadChildren(long long versionId, CRecordTable* children) {
+    if (!children)
+        return false;
+    m_errorText.SetString(u"");
+    CDbRecordset recordset;
+    recordset.SetConnection(m_connection.GetConnection());
+    if (!recordset.Open(ChildrenQuery(false), {DbValue::Int(vt::I8, versionId)})) {
+        // An empty list here would let the next save drop the version's children.
+        m_errorText = recordset.GetErrorText();
+        children->Clear();
+        return false;
+    }
+    recordset.ReadAll(children);
+    if (children->GetColumnCount() == 0) {
+        CUnicodeStringArray names;
+        recordset.GetFieldNames(&names);
+        children->SetColumns(&names);
+    }
+    CUnicodeStringArray shown;
+    children->GetColumns(&shown);
+    for (const char* hidden : {col::ID, col::IdAangever}) {
+        const int index = shown.FindNoCase(hidden);
+        if (index >= 0)
+            shown.RemoveAt(index);
+    }
+    children->SetShownColumns(&shown);
+    recordset.Close();
+    return true;
+}
+
+bool CEmployeeStore::SaveChildrenSteps(long long versionId, CRecordTable* children) {
+    CDbRecordset recordset;
+    recordset.SetConnection(m_connection.GetConnection());
+    if (!Step())
+        return false;
+    if (!recordset.Open(ChildrenQuery(true), {DbValue::Int(vt::I8, versionId)})) {
+        m_errorText = recordset.GetErrorText();
+        return false;
+    }
+    while (recordset.GetRecordCount() > 0) {
+        if (!Step())
+            return false;
+        if (!recordset.DeleteRecordAt(0)) {
+            m_errorText = recordset.GetErrorText();
+            return false;
+        }
+    }
+    if (!children || children->GetRowCount() == 0)
+        return true;
+
+    CUnicodeString id;
+    id.SetString(std::to_string(versionId).c_str());
+    for (int row = 0; row < children->GetRowCount(); ++row)
+        children->SetValue(row, col::IdAangever, id);
+    // Each child is appended on its own so that a refused one is reported, not skipped.
+    CRecordTable pending;
+    pending.Copy(children);
+    while (pending.GetRowCount() > 0) {
+        if (!Step())
+            return false;
+        if (!recordset.AddRecord(&pending)) {
+            m_errorText = recordset.GetErrorText();
+            return false;
+        }
+        pending.RemoveRow(0);
+    }
+    recordset.Close();
+    return true;
+}
+
+bool CEmployeeStore::SaveChildren(long long versionId, CRecordTable* children) {
+    Begin();
+    if (m_connection.GetTransactionDepth() > 0)
+        return SaveChildrenSteps(versionId, children);
+    Transaction transaction(*this);
+    return transaction.Begun() && SaveChildrenSteps(versionId, children) && transaction.Commit();
+}
+
+unsigned CEmployeeStore::NextEmployeeNumber() {
+    unsigned largest = 0;
+    if (!m_main.GetMaxValue(col::IdAangever, &largest))
+        largest = static_cast<unsigned>(m_main.GetRecordCount());
+    return largest + 1;
+}
+
+StoreOutcome CEmployeeStore::NewEmployeeRow(CRecordTable* table, const CSettingsFile& settings) {
+    Begin();
+    if (!table)
+        return StoreOutcome::RowNotRead;
+    CUnicodeStringArray row;
+    row.SetSize(table->GetColumnCount());
+    const int index = table->AddRow(&row);
+    if (index < 0 || !table->GetRow(index, &row))
+        return StoreOutcome::RowNotRead;
+
+    const unsigned number = NextEmployeeNumber();
+    for (int i = 0; i < row.GetCount(); ++i)
+        row.SetAt(i, u"");
+    for (const ColumnDef& column : WerknemerColumns()) {
+        const int at = table->GetColumnIndex(column.name);
+        if (at < 0)
+            continue;
+        CUnicodeString value;
+        switch (column.newKind) {
+        case NewValue::Empty:
+            continue;
+        case NewValue::Fixed:
+            value.SetString(column.newValue);
+            break;
+        case NewValue::Setting:
+            settings.ReadString(settings::Defaults, column.name, &value);
+            if (value.IsEmpty())
+                value.SetString(column.newValue);
+            break;
+        case NewValue::EmployeeNumber:
+            value.SetULong(number);
+            break;
+        }
+        row.SetAt(at, value);
+    }
+    if (!table->SetRow(index, &row))
+        return StoreOutcome::RowNotWritten;
+    return StoreOutcome::Ok;
+}
+
+StoreOutcome CEmployeeStore::StoreNewEmployee(CRecordTable* employee, CRecordTable* children,
+                                              long long* newId) {
+    Begin();
+    if (!employee)
+        return StoreOutcome::AppendFailed;
+    const CRecordTable employeeBefore(*employee);
+    const auto fail = [&](StoreOutcome outcome) {
+        employee->Copy(&employeeBefore);
+        return outcome;
+    };
+    long long id = 0;
+    {
+        Transaction transaction(*this);
+        if (!transaction.Begun())
+            return fail(StoreOutcome::AppendFailed);
+        if (!Step())
+            return fail(StoreOutcome::AppendFailed);
+        if (!m_main.AddRecord(employee)) {
+            m_errorText = m_main.GetErrorText();
+            return fail(StoreOutcome::AppendFailed);
+        }
+        if (!ReadId(*employee, &id)) {
+            m_errorText.SetString(dbmsg::IdMissing);
+            return fail(StoreOutcome::AppendFailed);
+        }
+        if (!SaveChildrenSteps(id, children) || !transaction.Commit())
+            return fail(StoreOutcome::AppendFailed);
+    }
+    if (newId)
+        *newId = id;
+    return StoreOutcome::Ok;
+}
+
+StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable* next,
+                                           CRecordTable* nextChildren) {
+    Begin();
+    if (!previous || !next)
+        return StoreOutcome::AppendFailed;
+    const CRecordTable previousBefore(*previous), nextBefore(*next);
+    const auto fail = [&](StoreOutcome outcome) {
+        previous->Copy(&previousBefore);
+        next->Copy(&nextBefore);
+        return outcome;
+    };
+
+    Transaction transaction(*this);
+    if (!transaction.Begun())
+        return fail(StoreOutcome::AppendFailed);
+    if (!Step())
+        return fail(StoreOutcome::AppendFailed);
+    if (!m_main.AddRecord(next)) {
+        m_errorText = m_main.GetErrorText();
+        return fail(StoreOutcome::AppendFailed);
+    }
+    long long newId = 0;
+    if (!ReadId(*next, &newId)) {
+        m_errorText.SetString(dbmsg::IdMissing);
+        return fail(StoreOutcome::AppendFailed);
+    }
+    if (!SaveChildrenSteps(newId, nextChildren))
+        return fail(StoreOutcome::AppendFailed);
+
+    if (previous->GetColumnIndex(col::Historie) < 0 ||
+        !previous->SetValue(0, col::Historie, CUnicodeString("Ja"))) {
+        m_errorText.SetString(dbmsg::HistorieMissing);
+        return fail(StoreOutcome::UpdateFailed);
+    }
+    long long previousId = 0;
+    if (!ReadId(*previous, &previousId))
+        return fail(StoreOutcome::PreviousNotFound);
+    // The criteria is made from the number, never from the caller's text.
+    const std::string criteria = std::string(col::ID) + " = " + std::to_string(previousId);
+    if (!Step())
+        return fail(StoreOutcome::PreviousNotFound);
+    if (!m_main.Find(criteria.c_str())) {
+        m_errorText = m_main.GetErrorText();
+        return fail(StoreOutcome::PreviousNotFound);
+    }
+    if (!Step())
+        return fail(StoreOutcome::UpdateFailed);
+    if (!m_main.UpdateRecord(previous)) {
+        m_errorText = m_main.GetErrorText();
+        return fail(StoreOutcome::UpdateFailed);
+    }
+    if (!transaction.Commit())
+        return fail(StoreOutcome::UpdateFailed);
+    return StoreOutcome::Ok;
+}
+
+StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber) {
+    Begin();
+    long long number = 0;
+    if (!ParseRecordNumber(employeeNumber, &number)) {
+        m_errorText.SetString(dbmsg::BadNumber);
+        m_errorText.ConcatenateString(employeeNumber);
+        return StoreOutcome::DeleteFailed;
+    }
+    {
+        Transaction transaction(*this);
+        if (!transaction.Begun())
+            return StoreOutcome::DeleteFailed;
+        CDbRecordset versions;
+        versions.SetConnection(m_connection.GetConnection());
+        if (!Step())
+            return StoreOutcome::DeleteFailed;
+        if (!versions.Open(VersionsQuery(), {DbValue::Int(vt::I8, number)})) {
+            m_errorText = versions.GetErrorText();
+            return StoreOutcome::DeleteFailed;
+        }
+        CRecordTable version, noChildren;
+        while (versions.GetRecordCount() > 0) {
+            long long id = 0;
+            if (!versions.ReadRecordAt(0, &version) || !ReadId(version, &id)) {
+                m_errorText = versions.GetErrorText();
+                if (m_errorText.IsEmpty())
+                    m_errorText.SetString(dbmsg::IdMissing);
+                return StoreOutcome::DeleteFailed;
+            }
+            if (!SaveChildrenSteps(id, &noChildren))
+                return StoreOutcome::DeleteFailed;
+            if (!Step())
+                return StoreOutcome::DeleteFailed;
+            if (!versions.DeleteRecordAt(0)) {
+                m_errorText = versions.GetErrorText();
+                return StoreOutcome::DeleteFailed;
+            }
+        }
+        versions.Close();
+        if (!transaction.Commit())
+            return StoreOutcome::DeleteFailed;
+    }
+    m_main.Requery();
+    if (m_refresh)
+        m_refresh();
+    return StoreOutcome::Ok;
+}
+
+} // namespace velmora
