@@ -83,7 +83,14 @@ bool Button::SetCheck(bool on) {
     auto* button = qobject_cast<QAbstractButton*>(m_control.data());
     if (!button)
         return false;
+    // Qt will not clear a radio button of an exclusive group directly; the windows set each
+    // button of a group on its own, so allow it for this one call.
+    const bool exclusive = button->autoExclusive();
+    if (!on && exclusive)
+        button->setAutoExclusive(false);
     button->setChecked(on); // a plain push button is not checkable and keeps its state
+    if (!on && exclusive)
+        button->setAutoExclusive(true);
     return true;
 }
 

@@ -31,6 +31,19 @@ std::atomic<bool> g_failNextCreation{false};
 
 } // namespace
 
+MarkerStep AdvanceMarker(MarkerStep marker, int boxLeft, int boxRight) {
+    if (marker.x >= boxRight - 7) {
+        marker.direction = -1;
+        marker.x = boxRight - 7;
+    }
+    if (marker.x <= boxLeft + 3) {
+        marker.x = boxLeft + 3;
+        marker.direction = 1;
+    }
+    marker.x += 2 * marker.direction;
+    return marker;
+}
+
 // The window itself: frame, message and the moving marker in its box.
 class CProgressWindow : public QWidget {
 public:
@@ -69,18 +82,10 @@ protected:
             QWidget::timerEvent(event);
             return;
         }
-        // Bounce between L + 3 and R - 7, 2 pixels per tick.
         const Box box = MarkerBox();
-        int x = m_marker.load();
-        if (x >= box.right - 7) {
-            m_direction = -1;
-            x = box.right - 7;
-        }
-        if (x <= box.left + 3) {
-            x = box.left + 3;
-            m_direction = 1;
-        }
-        m_marker.store(x + 2 * m_direction);
+        const MarkerStep next = AdvanceMarker({m_marker.load(), m_direction}, box.left, box.right);
+        m_marker.store(next.x);
+        m_direction = next.direction;
         update(QRect(box.left, box.top - 1, box.right - box.left + 2, box.bottom - box.top + 3));
     }
 
@@ -147,7 +152,6 @@ bool CProgressDlg::Show() {
     if (!m_window)
         return false;
     m_window->show();
-    m_window->raise();
     // Paint now: the caller is about to keep the GUI thread busy.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_window->repaint();

@@ -51,6 +51,13 @@ private:
     QPointer<CProgressWindow> m_window;
 };
 
+// One tick of the marker: it bounces between left + 3 and right - 7 of its box, 2 pixels a tick.
+struct MarkerStep {
+    int x;
+    int direction; // +1 or -1
+};
+MarkerStep AdvanceMarker(MarkerStep marker, int boxLeft, int boxRight);
+
 // Shows a progress window over `owner` while `work` runs on a worker thread, then hides and
 // destroys it and returns the work's result.
 template <class T>

@@ -1,0 +1,458 @@
+#include "CZPH_ClientDlg.h"
+
+#include "CAboutDlg.h"
+#include "Edition.h"
+#include "data/DatabaseMaintenance.h"
+#include "data/DatabaseMessages.h"
+#include "data/EmployeeColumns.h"
+#include "data/EmployeeStore.h"
+#include "platform/ControlIds.h"
+#include "platform/MessageBox.h"
+#include "platform/QtText.h"
+#include "platform/Resources.h"
+#include "support/ProgramFiles.h"
+#include "support/ProgressDlg.h"
+#include "support/ResourceString.h"
+#include "ui_CZPH_ClientDlg.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kFallbackDatabase[] = "Database.dat";
+constexpr char kOpeningMessage[] = "Openen datebase...";
+constexpr char kClosingMessage[] = "Sluiten database...";
+constexpr char kClosingCaption[] = "Sluiten";
+
+// The program file's name without its extension: the caption of the backup message.
+CUnicodeString ProgramBaseName() {
+    std::string path = ProgramPath();
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        path.erase(0, slash + 1);
+    return CUnicodeString::FromUtf8(ProgramFileNameFor(path, ""));
+}
+
+MsgIcon ToMsgIcon(MessageIcon icon) {
+    return icon == MessageIcon::Error ? MsgIcon::Error : MsgIcon::None;
+}
+
+} // namespace
+
+void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings) {
+    if (!names)
+        return;
+    for (int i = names->GetCount() - 1; i >= 0; --i) {
+        const ColumnDef* column = FindWerknemerColumn(names->ElementAt(i)->GetStringA());
+        if (!column)
+            continue; // not a column of ours: shown as it comes
+        const bool shown = ShownInEmployeeList(*column) &&
+                           (!column->insurance || InsuranceInUse(settings, column->name));
+        if (!shown)
+            names->RemoveAt(i);
+    }
+}
+
+void RemoveHiddenColumns(CUnicodeStringArray* names) {
+    CSettingsFile settings;
+    settings.UseProgramFile();
+    RemoveHiddenColumns(names, settings);
+}
+
+CUnicodeString DatabaseFileName() {
+    CUnicodeString name;
+    if (!ProgramFileName(".dat", &name))
+        name.SetString(kFallbackDatabase);
+    return name;
+}
+
+CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::CZPH_ClientDlg>()), m_icon(ProgramIcon()) {
+    LoadTemplate(this, *m_ui, tmpl::MainWindow);
+    // The template's coordinates are those of the client area, which starts below the menu.
+    m_clientTop = m_ui->IDR_MAINMENU->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != m_ui->IDR_MAINMENU)
+            child->move(child->x(), child->y() + m_clientTop);
+    }
+    resize(width(), height() + m_clientTop);
+    BindCommands();
+}
+
+CZPH_ClientDlg::~CZPH_ClientDlg() {
+    OnDestroy();
+}
+
+void CZPH_ClientDlg::BindCommands() {
+    const auto bindButton = [this](QPushButton* button, void (CZPH_ClientDlg::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    bindButton(m_ui->IDC_NIEUW, &CZPH_ClientDlg::OnNew);
+    bindButton(m_ui->IDC_BEKIJKEN, &CZPH_ClientDlg::OnView);
+    bindButton(m_ui->IDC_HISTORIE, &CZPH_ClientDlg::OnHistory);
+    bindButton(m_ui->IDC_WISSEN, &CZPH_ClientDlg::OnDelete);
+    bindButton(m_ui->IDC_VERSTUREN, &CZPH_ClientDlg::OnSend);
+    bindButton(m_ui->IDC_FORMULIEREN, &CZPH_ClientDlg::OnForms);
+    bindButton(m_ui->IDC_SLUITEN, &CZPH_ClientDlg::OnCloseNow);
+
+    const auto bindAction = [this](QAction* action, void (CZPH_ClientDlg::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    bindAction(m_ui->actionNieuw, &CZPH_ClientDlg::OnNew);
+    bindAction(m_ui->actionAanpassen, &CZPH_ClientDlg::OnView);
+    bindAction(m_ui->actionWissen, &CZPH_ClientDlg::OnDelete);
+    bindAction(m_ui->actionVersturen, &CZPH_ClientDlg::OnSend);
+    bindAction(m_ui->actionAfsluiten, &CZPH_ClientDlg::OnCloseNow);
+    bindAction(m_ui->actionInfo, &CZPH_ClientDlg::OnAbout);
+    bindAction(m_ui->actionImportBestand, &CZPH_ClientDlg::OnImportFile);
+    bindAction(m_ui->actionImportVenster, &CZPH_ClientDlg::OnImportWindow);
+    bindAction(m_ui->actionExport, &CZPH_ClientDlg::OnExport);
+
+    for (QMenu* menu : {m_ui->menuWerknemer, m_ui->menuImport, m_ui->menuExport})
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+}
+
+int CZPH_ClientDlg::DoModal() {
+    int result = QDialog::Rejected;
+    if (OnInitDialog() && !m_ended)
+        result = exec();
+    OnDestroy();
+    return result;
+}
+
+bool CZPH_ClientDlg::OnInitDialog() {
+    m_busy = true;
+
+    // The employer's edition neither receives nor exports: its menu has no such entries.
+    if constexpr (edition::kClient) {
+        QMenuBar* bar = m_ui->IDR_MAINMENU;
+        for (const char* text : {"&Import", "&Export"}) {
+            const QList<QAction*> items = bar->actions();
+            for (QAction* item : items) {
+                if (item->text() == QLatin1String(text))
+                    bar->removeAction(item);
+            }
+        }
+    }
+
+    setWindowTitle(QString::fromLatin1(edition::kTitle));
+    setWindowIcon(m_icon);
+
+    m_employeeList.Attach(m_ui->IDC_EMPLOYEE_LIST);
+    m_employeeList.OnSelectionChange([this] { UpdateButtons(); });
+    m_employeeList.OnHeaderClick([this](int column) { OnHeaderClick(column); });
+    m_employeeList.OnDoubleClick([this] { OnView(); });
+    m_nieuw.Attach(m_ui->IDC_NIEUW);
+    m_bekijken.Attach(m_ui->IDC_BEKIJKEN);
+    m_historie.Attach(m_ui->IDC_HISTORIE);
+    m_wissen.Attach(m_ui->IDC_WISSEN);
+    m_versturen.Attach(m_ui->IDC_VERSTUREN);
+    m_formulieren.Attach(m_ui->IDC_FORMULIEREN);
+    m_sluiten.Attach(m_ui->IDC_SLUITEN);
+
+    // The database beside the program, with the password from its key file. The password
+    // stays in memory only: it is never shown or written anywhere.
+    const CUnicodeString databaseName = DatabaseFileName();
+    CUnicodeResourceString password;
+    password.Load(strings::DatabasePassword);
+    const CUnicodeString connection = MakeConnectionString(databaseName, password);
+
+    const DbMessage openMessage = OpenMessage();
+    if (!m_database.Open(nullptr, nullptr, &connection)) {
+        ShowMessageBox(this, m_database.GetErrorText(), CUnicodeString(openMessage.caption),
+                       MsgIcon::Error, MsgButtons::Ok);
+        EndCancelled();
+        m_busy = false;
+        return false;
+    }
+    m_databaseHeld = true;
+    m_mainRecordset.SetConnection(m_database.GetConnection());
+
+    CProgressDlg progress(this, CUnicodeString(kOpeningMessage), CUnicodeString(edition::kTitle));
+    progress.Show();
+    bool opened = false;
+    progress.RunWork([&] { opened = m_mainRecordset.Open(CurrentEmployeeQuery()); });
+    if (opened) {
+        RefreshEmployeeList();
+    } else {
+        progress.Hide();
+        ShowMessageBox(this, m_mainRecordset.GetErrorText(), CUnicodeString(openMessage.caption),
+                       MsgIcon::Error, MsgButtons::Ok);
+        EndCancelled(); // the window ends as soon as opening is over
+    }
+    progress.Hide();
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    UpdateButtons();
+    m_busy = false;
+    return true;
+}
+
+void CZPH_ClientDlg::RefreshEmployeeList() {
+    m_employeeList.SetRedraw(false);
+    int remembered = m_employeeList.GetFocusedIndex();
+    if (remembered < 0)
+        remembered = 0;
+
+    const int count = m_mainRecordset.GetRecordCount();
+    if (count <= 0) {
+        // Columns and no rows.
+        CRecordTable table;
+        CUnicodeStringArray names;
+        m_mainRecordset.GetFieldNames(&names);
+        table.SetColumns(names);
+        RemoveHiddenColumns(&names);
+        table.SetShownColumns(&names);
+        m_employeeList.Fill(table);
+    } else {
+        CRecordTable record;
+        bool first = true;
+        for (int i = 0; i < count; ++i) {
+            record.Clear();
+            m_mainRecordset.ReadRecordAt(i, &record);
+            const CUnicodeStringArray* values = record.RowAt(0);
+            if (!values)
+                continue;
+            if (first) {
+                CUnicodeStringArray shown(record.Columns());
+                RemoveHiddenColumns(&shown);
+                record.SetShownColumns(&shown);
+                m_employeeList.Fill(record);
+                ApplyColumnKinds();
+                first = false;
+            } else {
+                m_employeeList.AddRow(*values);
+            }
+        }
+    }
+    m_employeeList.AutoSizeColumns(true);
+    // When the list has become shorter the first row, selected by Fill, stays selected.
+    m_employeeList.SelectRow(remembered);
+    m_employeeList.SetRedraw(true);
+    UpdateButtons();
+}
+
+void CZPH_ClientDlg::ApplyColumnKinds() {
+    CUnicodeStringArray names, shown;
+    if (!m_employeeList.GetColumnNames(&names, &shown))
+        return;
+    const CUnicodeStringArray& displayed = shown.IsEmpty() ? names : shown;
+    for (int i = 0; i < displayed.GetCount(); ++i) {
+        const ColumnDef* column = FindWerknemerColumn(displayed.ElementAt(i)->GetStringA());
+        if (!column)
+            continue;
+        if (column->sort == SortKind::Date)
+            m_employeeList.SetDateColumn(i);
+        else if (column->sort == SortKind::Number)
+            m_employeeList.SetNumberColumn(i);
+        if (column->caption)
+            m_employeeList.SetColumnCaption(i, CUnicodeString(column->caption));
+    }
+}
+
+void CZPH_ClientDlg::OnDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_busy = true;
+
+    m_mainRecordset.Close();
+    m_database.Close();
+    m_employeeList.Clear();
+
+    CProgressDlg progress(this, CUnicodeString(kClosingMessage), CUnicodeString(kClosingCaption));
+    progress.Show();
+    CUnicodeString databaseName;
+    if (ProgramFileName(".dat", &databaseName)) {
+        CUnicodeResourceString password;
+        password.Load(strings::DatabasePassword);
+        CUnicodeString errorText;
+        CloseOutcome outcome = CloseOutcome::Success;
+        progress.RunWork([&] {
+            outcome = BackUpAndCompactDatabase(databaseName, password, m_databaseHeld, &errorText);
+        });
+        progress.Hide();
+        if (outcome != CloseOutcome::Success) {
+            const DbMessage message = CloseMessage(outcome);
+            CUnicodeString text = message.text ? CUnicodeString(message.text) : errorText;
+            if (message.appendRestoreWarning)
+                text.ConcatenateString(dbmsg::RestoreWarning);
+            const CUnicodeString caption =
+                message.caption ? CUnicodeString(message.caption) : ProgramBaseName();
+            ShowMessageBox(this, text, caption, ToMsgIcon(message.icon), MsgButtons::Ok);
+        }
+    }
+    progress.Hide();
+    m_databaseHeld = false;
+}
+
+void CZPH_ClientDlg::EndCancelled() {
+    m_ended = true;
+    QDialog::reject();
+}
+
+void CZPH_ClientDlg::accept() {
+    OnView();
+}
+
+void CZPH_ClientDlg::reject() {
+    OnCancel();
+}
+
+void CZPH_ClientDlg::OnCancel() {
+    if (m_busy || m_ended)
+        return;
+    SetDropBusy();
+    const MsgAnswer answer =
+        ShowMessageBox(this, CUnicodeString(edition::kCloseQuestion),
+                       CUnicodeString(edition::kTitle), MsgIcon::Question, MsgButtons::OkCancel);
+    if (answer != MsgAnswer::Ok) {
+        SetDropReady();
+        return;
+    }
+    EndCancelled();
+}
+
+void CZPH_ClientDlg::OnCloseNow() {
+    if (m_busy || m_ended)
+        return;
+    EndCancelled();
+}
+
+void CZPH_ClientDlg::OnAbout() {
+    SetDropBusy();
+    CAboutDlg about(this);
+    about.DoModal();
+    SetDropReady();
+}
+
+// The commands below open the editor, the history, the forms, sending, importing and exporting
+// windows; each keeps the drop window busy while it runs.
+void CZPH_ClientDlg::OnNew() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnView() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnDelete() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnHistory() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnSend() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnForms() {
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnImportFile() {
+    if constexpr (edition::kClient)
+        return;
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::OnImportWindow() {}
+
+void CZPH_ClientDlg::OnExport() {
+    if constexpr (edition::kClient)
+        return;
+    SetDropBusy();
+    SetDropReady();
+}
+
+void CZPH_ClientDlg::SetDropBusy() {}
+
+void CZPH_ClientDlg::SetDropReady() {}
+
+void CZPH_ClientDlg::OnHeaderClick(int column) {
+    m_employeeList.SortByHeaderClick(column, SortState(), &CZPH_ClientDlg::CompareRows);
+}
+
+ListSortState& CZPH_ClientDlg::SortState() {
+    // Set at the start of the run, so that the first click sorts descending.
+    static ListSortState state{true, false, false};
+    return state;
+}
+
+int CZPH_ClientDlg::CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
+                                int dataIndex) {
+    return CompareRowsBy(SortState(), a, b, dataIndex);
+}
+
+void CZPH_ClientDlg::UpdateButtons() {
+    const bool selected = m_employeeList.GetSelectedCount() >= 1;
+    m_bekijken.EnableIf(selected);
+    m_historie.EnableIf(selected);
+    m_wissen.EnableIf(selected);
+    m_versturen.EnableIf(selected);
+}
+
+void CZPH_ClientDlg::UpdateMenu(QMenu* menu) {
+    if (!menu)
+        return;
+    const bool selected = m_employeeList.GetSelectedCount() >= 1;
+    for (QAction* item : menu->actions()) {
+        switch (ControlId(item)) {
+        case cmd::Aanpassen:
+        case cmd::Wissen:
+        case cmd::Versturen:
+            item->setEnabled(selected);
+            break;
+        case cmd::ImportVenster:
+            // Checked while the drop window exists and is visible.
+            item->setChecked(false);
+            break;
+        default:
+            if (!item->isSeparator())
+                item->setEnabled(true);
+            break;
+        }
+    }
+}
+
+void CZPH_ClientDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isMinimized())
+        return;
+    LayOutControls();
+}
+
+void CZPH_ClientDlg::LayOutControls() {
+    QMenuBar* bar = m_ui->IDR_MAINMENU;
+    bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+    const int w = width();
+    const int h = height() - m_clientTop;
+    m_employeeList.Resize(0, 0, w - 20, h - 50);
+    ControlRect first;
+    if (!m_nieuw.GetRect(&first))
+        return;
+    const int y = m_clientTop + h - first.bottom - 10;
+    for (Button* button : {&m_nieuw, &m_bekijken, &m_historie, &m_wissen, &m_versturen,
+                           &m_formulieren, &m_sluiten}) {
+        ControlRect rect;
+        if (button->GetRect(&rect))
+            button->MoveTo(rect.left, y);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,112 @@
+// The main window (template 102, menu 135): the list of current employees with the buttons and
+// menus of their commands. It owns, for the whole run, the one database connection, the main
+// recordset on the current-employee query and the employee list. Opening it opens the
+// database exclusively; destroying it closes, backs up and compacts the database.
+#pragma once
+
+#include "data/DbConnection.h"
+#include "data/DbRecordset.h"
+#include "support/ControlWrappers.h"
+#include "support/RecordListView.h"
+#include "support/SettingsFile.h"
+#include "support/UnicodeStringArray.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <memory>
+
+class QMenu;
+
+namespace Ui {
+class CZPH_ClientDlg;
+}
+
+namespace velmora {
+
+// Removes from `names` the columns the employee list does not show: every column but a few
+// that say who someone is and where they stand, and each insurance column that is not switched
+// on in section "Verzekeringen" of `settings`.
+void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings);
+// The same with the program's own settings file.
+void RemoveHiddenColumns(CUnicodeStringArray* names);
+
+// The database file of the program: ProgramFileName(".dat"), else "Database.dat".
+CUnicodeString DatabaseFileName();
+
+class CZPH_ClientDlg : public QDialog {
+public:
+    explicit CZPH_ClientDlg(QWidget* parent = nullptr);
+    ~CZPH_ClientDlg() override;
+
+    // Opens the window, runs it until it closes, then destroys it (closing the database).
+    int DoModal();
+    // Opens the database and fills the list: true when the window is ready; false when the
+    // database cannot be opened (the window has then ended as cancelled).
+    bool OnInitDialog();
+    // Closes the recordset and the database, empties the list, then backs up and compacts the
+    // database under the progress window and says what went wrong. Runs once.
+    void OnDestroy();
+    // Refills the list from the main recordset's current result, keeping the list position.
+    void RefreshEmployeeList();
+
+    // Whether the window has ended (closed as cancelled), also when it never ran modally.
+    bool HasEnded() const { return m_ended; }
+
+    CRecordListView& GetEmployeeList() { return m_employeeList; }
+    CDbRecordset& GetMainRecordset() { return m_mainRecordset; }
+    CDbConnection& GetDatabase() { return m_database; }
+
+    // Commands of the buttons and menus.
+    void OnNew();
+    void OnView();
+    void OnDelete();
+    void OnHistory();
+    void OnSend();
+    void OnForms();
+    void OnAbout();
+    void OnImportFile();
+    void OnImportWindow();
+    void OnExport();
+    void OnCloseNow(); // "&Sluiten" and "Af&sluiten": close without question
+    void OnCancel();   // Escape and the close box: the close question
+    void OnHeaderClick(int column);
+
+    // While a command runs the drop window takes no drops.
+    void SetDropBusy();
+    void SetDropReady();
+
+    // The menu's item states, as applied when it opens.
+    void UpdateMenu(QMenu* menu);
+    // The compare function of the employee list and its sort state, kept for the run.
+    static int CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
+                           int dataIndex);
+    static ListSortState& SortState();
+
+protected:
+    void accept() override; // Enter: the view command
+    void reject() override; // Escape, close box: the close question
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayOutControls();
+    void UpdateButtons();
+    void ApplyColumnKinds();
+    void EndCancelled();
+    void BindCommands();
+
+    std::unique_ptr<Ui::CZPH_ClientDlg> m_ui;
+    QIcon m_icon;
+    CRecordListView m_employeeList;
+    // In the order the layout walks them.
+    Button m_nieuw, m_bekijken, m_historie, m_wissen, m_versturen, m_formulieren, m_sluiten;
+    CDbRecordset m_mainRecordset;
+    CDbConnection m_database;
+
+    int m_clientTop = 0;         // the menu bar's height: the client area starts below it
+    bool m_databaseHeld = false; // this program's Open of the database succeeded
+    bool m_destroyed = false;    // OnDestroy has run
+    bool m_ended = false;        // the window has ended as cancelled
+    bool m_busy = false;         // opening or closing: no close question now
+};
+
+} // namespace velmora

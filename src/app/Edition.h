@@ -1,0 +1,24 @@
+// The edition this program is built as. One code base gives two programs: Velmora Server, the
+// payroll administrator's, and Velmora Client, the employer's, which cannot receive, import or
+// export. The build sets VELMORA_CLIENT_EDITION to 0 or 1 for each program.
+#pragma once
+
+#ifndef VELMORA_CLIENT_EDITION
+#error "VELMORA_CLIENT_EDITION must be set by the build: 0 for Velmora Server, 1 for Velmora Client"
+#endif
+
+namespace velmora::edition {
+
+inline constexpr bool kClient = VELMORA_CLIENT_EDITION != 0;
+inline constexpr bool kServer = !kClient;
+
+// Main window title, caption of the close question and of the opening progress window.
+inline constexpr const char* kTitle = kClient ? "Velmora Client" : "Velmora Server";
+inline constexpr const char* kCloseQuestion =
+    kClient ? "Velmora Client afsluiten?" : "Velmora Server afsluiten?";
+inline constexpr const char* kAboutCaption =
+    kClient ? "Informatie Velmora Client" : "Informatie Velmora Server";
+inline constexpr const char* kAboutText =
+    kClient ? "Velmora Client Versie 1.9" : "Velmora Server Versie 1.9";
+
+} // namespace velmora::edition
