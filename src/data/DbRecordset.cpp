@@ -337,6 +337,7 @@ struct DbRecordsetResult {
     bool incremental = false; // ... whose order is known, so single rows can be placed
     std::string runSql;       // what runs: the row id first when updatable
     std::string rowSql;       // one row of the result by row id
+    std::string readSql;      // one row by row id whether or not it meets the condition
     std::vector<OrderKey> order;
     std::vector<KeptField> fields;
     CUnicodeStringArray fieldNames;
@@ -446,6 +447,8 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
         result->runSql = head + where + " ORDER BY " +
                          (text.orderText.empty() ? "" : text.orderText + ", ") + rowid;
         result->rowSql = head + (where.empty() ? " WHERE " : where + " AND ") + rowid + " = ?";
+        if (!text.selectListHasParameters)
+            result->readSql = head + " WHERE " + rowid + " = ?";
         result->incremental = true;
     } else {
         result->runSql = result->sql;
@@ -750,12 +753,19 @@ bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t
 
 bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
     DbRecordsetResult& r = *m_result;
-    std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < r.fields.size(); ++i) {
-        sql += i ? ", " : "";
-        sql += r.fields[i].column.empty() ? "NULL" : QuoteIdentifier(r.fields[i].column);
+    // The statement's own select list for that row gives every field, expressions too; when
+    // that list takes parameters, the table's columns are read instead.
+    int first = 1;
+    std::string sql = r.readSql;
+    if (sql.empty()) {
+        first = 0;
+        sql = "SELECT ";
+        for (std::size_t i = 0; i < r.fields.size(); ++i) {
+            sql += i ? ", " : "";
+            sql += r.fields[i].column.empty() ? "NULL" : QuoteIdentifier(r.fields[i].column);
+        }
+        sql += " FROM " + QuoteIdentifier(r.table) + " WHERE " + kRowidColumn + " = ?";
     }
-    sql += " FROM " + QuoteIdentifier(r.table) + " WHERE " + kRowidColumn + " = ?";
     SqlStatement* statement = m_connection->Statement(sql);
     if (!statement)
         return FailFromDatabase();
@@ -767,7 +777,8 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
     }
     std::vector<CUnicodeString> read;
     for (std::size_t i = 0; i < r.fields.size(); ++i)
-        read.push_back(ValueText(ReadValue(*statement, static_cast<int>(i), r.fields[i].type)));
+        read.push_back(
+            ValueText(ReadValue(*statement, static_cast<int>(i) + first, r.fields[i].type)));
     statement->Reset();
 
     // Row 0 gets the stored values when the lists agree in length; each column takes the

@@ -250,6 +250,10 @@ SqlSelectText AnalyzeSelect(std::string_view sql) {
         simple = false; // WHERE without a condition
 
     result.selectList.assign(sql.substr(t[0].end, t[from].begin - t[0].end));
+    for (std::size_t k = 1; k < from; ++k) {
+        if (t[k].kind == SqlToken::Kind::Parameter)
+            result.selectListHasParameters = true;
+    }
     const std::size_t fromPartEnd =
         where != end ? t[where].begin : (order != end ? t[order].begin : t[end - 1].end);
     result.fromPart.assign(sql.substr(t[from].begin, fromPartEnd - t[from].begin));

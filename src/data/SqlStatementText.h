@@ -37,8 +37,9 @@ struct SqlSelectText {
     // that row, so the result can be brought up to date one row at a time.
     bool simple = false;
     std::string selectList; // between SELECT and FROM
-    std::string fromPart;   // from FROM up to WHERE, ORDER BY or the end
-    std::string condition;  // the WHERE condition, empty when none
+    bool selectListHasParameters = false;
+    std::string fromPart;  // from FROM up to WHERE, ORDER BY or the end
+    std::string condition; // the WHERE condition, empty when none
     std::vector<SqlOrderTerm> order;
     std::string orderText; // the terms after ORDER BY, as written
 };

@@ -1,0 +1,424 @@
+// The recordset on real database files: positions, reading, Find, writes, and a result that
+// stays as if the statement had run again after every change.
+#include "DbTestSupport.h"
+
+#include "data/DatabaseMessages.h"
+#include "platform/SqlCipher.h"
+
+#include <random>
+
+namespace velmora::test {
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A table with declared types the value conversions cannot write.
+        SqlDatabase raw;
+        ASSERT_EQ(raw.Open(db.Path(), false), SqlStatus::Ok);
+        ASSERT_EQ(raw.SetKey(std::string("x'") + kTestKey + "'"), SqlStatus::Ok);
+        ASSERT_EQ(raw.Execute("CREATE TABLE Bedragen (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "Naam VARCHAR(20), Bedrag CURRENCY, Moment DATETIME, Data BLOB)"),
+                  SqlStatus::Ok);
+        ASSERT_EQ(raw.Execute("INSERT INTO Bedragen (Naam) VALUES ('eerste')"), SqlStatus::Ok);
+        raw.Close();
+        ASSERT_TRUE(connection.Open(db.ConnectionString())) << Utf8(connection.GetErrorText());
+    }
+
+    bool Open(CDbRecordset& recordset, const char* sql, std::vector<DbValue> parameters = {}) {
+        recordset.SetConnection(connection.GetConnection());
+        const bool ok = recordset.Open(CUnicodeString(sql), std::move(parameters));
+        EXPECT_TRUE(ok) << sql << ": " << Utf8(recordset.GetErrorText());
+        return ok;
+    }
+
+    // Appends a version with the given values (plus a number, which the table requires).
+    void AddVersion(std::vector<std::pair<const char*, const char*>> values) {
+        CDbRecordset all;
+        ASSERT_TRUE(Open(all, "select * from Werknemer"));
+        CRecordTable row;
+        CUnicodeStringArray columns{"ID_Aangever"}, cells{"1"};
+        for (const auto& [column, value] : values) {
+            columns.Add(column);
+            cells.Add(CUnicodeString::FromUtf8(value));
+        }
+        row.SetColumns(&columns);
+        row.AddRow(&cells);
+        ASSERT_TRUE(all.AddRecord(&row)) << Utf8(all.GetErrorText());
+    }
+
+    std::string Value(CDbRecordset& recordset, int position, const char* column) {
+        CRecordTable row;
+        EXPECT_TRUE(recordset.ReadRecordAt(position, &row));
+        CUnicodeString value;
+        row.GetValue(0, column, &value);
+        return Utf8(value);
+    }
+
+    DatabaseFolder db;
+    CDbConnection connection;
+};
+
+TEST_F(RecordsetTest, OpenWithoutConnectionFailsAndKeepsTheErrorText) {
+    CDbRecordset recordset;
+    EXPECT_FALSE(recordset.Open(CUnicodeString("select * from Werknemer")));
+    EXPECT_TRUE(recordset.GetErrorText().IsEmpty());
+    recordset.SetConnection(connection.GetConnection());
+    EXPECT_FALSE(recordset.Open(CUnicodeString("")));
+    EXPECT_TRUE(recordset.Close());
+    EXPECT_TRUE(recordset.Requery());
+}
+
+TEST_F(RecordsetTest, AnEmptyResultHasColumnsAndNoRows) {
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer"));
+    EXPECT_EQ(recordset.GetRecordCount(), 0);
+    CRecordTable table;
+    ASSERT_TRUE(recordset.ReadAll(&table));
+    EXPECT_EQ(table.GetColumnCount(), static_cast<int>(WerknemerColumns().size()));
+    EXPECT_EQ(table.GetRowCount(), 0);
+
+    CRecordTable untouched;
+    untouched.SetColumns(CUnicodeStringArray{"keep"});
+    untouched.AddRow(CUnicodeStringArray{"me"});
+    EXPECT_TRUE(recordset.ReadCurrentRecord(&untouched));
+    EXPECT_TRUE(recordset.ReadRecordAt(0, &untouched));
+    EXPECT_EQ(Rows(untouched), std::vector<std::string>{"keep=me|"});
+    EXPECT_FALSE(recordset.ReadAll(nullptr));
+    EXPECT_FALSE(recordset.ReadCurrentRecord(nullptr));
+}
+
+TEST_F(RecordsetTest, PositionsOutsideTheResultMoveNowhere) {
+    for (const char* naam : {"Bakker", "Jansen", "de Vries"})
+        AddVersion({{"Naam", naam}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer order by Naam"));
+    EXPECT_EQ(recordset.GetPosition(), 0);
+    EXPECT_EQ(recordset.GetRecordCount(), 3);
+    EXPECT_EQ(recordset.GetPosition(), -1); // the count leaves the position past the end
+    for (int position : {-1, 3, 100})
+        EXPECT_FALSE(recordset.MoveTo(position)) << position;
+    EXPECT_TRUE(recordset.MoveTo(2));
+
+    CRecordTable row;
+    row.SetColumns(CUnicodeStringArray{"keep"});
+    row.AddRow(CUnicodeStringArray{"me"});
+    EXPECT_TRUE(recordset.ReadRecordAt(3, &row));
+    EXPECT_TRUE(recordset.ReadRecordAt(-1, &row));
+    EXPECT_EQ(Rows(row), std::vector<std::string>{"keep=me|"});
+    // Binary order, as SQLite sorts: capitals before small letters.
+    EXPECT_EQ(Value(recordset, 0, "Naam"), "Bakker");
+    EXPECT_EQ(Value(recordset, 2, "Naam"), "de Vries");
+}
+
+TEST_F(RecordsetTest, ValuesArriveAsTheirTexts) {
+    AddVersion({{"Naam", "Smit   "},
+                {"Historie", "ja"},
+                {"Pensioen", "Nee"},
+                {"Opmerkingen", "€ en ë blijven, Ω niet"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select ID, ID_Aangever, Naam, Historie, Pensioen, Opmerkingen, "
+                                "Functie, Naam as [Achternaam  ] from Werknemer"));
+    CRecordTable row;
+    ASSERT_TRUE(recordset.ReadCurrentRecord(&row));
+    EXPECT_EQ(Rows(row), std::vector<std::string>{
+                             "ID=1|ID_Aangever=1|Naam=Smit|Historie=Ja|Pensioen=Nee|"
+                             "Opmerkingen=€ en ë blijven, ? niet|Functie=|Achternaam=Smit|"});
+    // Field names keep their trailing blanks; the row's columns do not.
+    CUnicodeStringArray names;
+    recordset.GetFieldNames(&names);
+    EXPECT_EQ(Utf8(*names.ElementAt(7)), "Achternaam  ");
+}
+
+TEST_F(RecordsetTest, FindEvaluatesOneComparisonOverTheResult) {
+    AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}, {"Personeelsnummer", "12"}});
+    AddVersion({{"Naam", "O'Brien"}, {"Personeelsnummer", "7"}});
+    AddVersion({{"Naam", "Jansen"}, {"Personeelsnummer", "x"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer order by ID"));
+    struct Case {
+        const char* criteria;
+        int position; // -1: no match
+    };
+    const Case cases[] = {
+        {"ID = 2", 1},
+        {"id=3", 2},
+        {"ID = 2.0", 1},
+        {"ID > 1", 1},
+        {"ID >= 1", 0},
+        {"ID < 1", -1},
+        {"ID <> 1", 1},
+        {"ID != 1", 1},
+        {"ID <= -1", -1},
+        {"Naam = 'jansen'", 2}, // texts compare without regard to case
+        {"Naam = \"BAKKER\"", 0},
+        {"Naam = 'O''Brien'", 1},
+        {"[Datum mutatie] = '01-02-2007'", 0},
+        {"Personeelsnummer = 7", 1}, // a text that reads as a number compares as one
+        {"Personeelsnummer > 10", 0},
+        {"Naam = 'Nobody'", -1},
+        {"Functie = ''", -1}, // an empty (NULL) value matches nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recordset.Find(c.criteria), c.position >= 0) << c.criteria;
+        EXPECT_EQ(recordset.GetPosition(), c.position) << c.criteria;
+    }
+}
+
+TEST_F(RecordsetTest, FindRefusesCriteriaItCannotRead) {
+    AddVersion({{"Naam", "Bakker"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer"));
+    for (const char* criteria : {"ID", "ID =", "ID = 1 or 1 = 1", "ID = 1; delete from Werknemer",
+                                 "ID ~ 3", "ID = Naam", "= 3", "ID = 'open", "ID = 0x10"}) {
+        EXPECT_FALSE(recordset.Find(criteria)) << criteria;
+        EXPECT_NE(Utf8(recordset.GetErrorText()).find(dbmsg::BadCriteria), std::string::npos)
+            << criteria << ": " << Utf8(recordset.GetErrorText());
+    }
+    EXPECT_FALSE(recordset.Find("Onbekend = 1"));
+    EXPECT_NE(Utf8(recordset.GetErrorText()).find(dbmsg::UnknownField), std::string::npos);
+    EXPECT_FALSE(recordset.Find(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(recordset.GetRecordCount(), 1);
+}
+
+TEST_F(RecordsetTest, AddRecordSkipsTheAutoNumberAndReadsTheNewIdBack) {
+    AddVersion({{"Naam", "Eerste"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer"));
+    CRecordTable table;
+    recordset.ReadAll(&table);
+    CUnicodeStringArray row;
+    row.SetSize(table.GetColumnCount());
+    table.Clear();
+    CUnicodeStringArray names;
+    recordset.GetFieldNames(&names);
+    table.SetColumns(&names);
+    table.AddRow(&row);
+    table.SetValue(0, "ID", CUnicodeString("")); // empty: not written, numbered by the database
+    table.SetValue(0, "ID_Aangever", CUnicodeString("4"));
+    table.SetValue(0, "Naam", CUnicodeString("Tweede"));
+    ASSERT_TRUE(recordset.AddRecord(&table)) << Utf8(recordset.GetErrorText());
+    CUnicodeString id, historie;
+    table.GetValue(0, "ID", &id);
+    table.GetValue(0, "Historie", &historie);
+    EXPECT_EQ(Utf8(id), "2");
+    EXPECT_EQ(Utf8(historie), "Nee"); // the empty text was written as false
+    EXPECT_EQ(recordset.GetRecordCount(), 2);
+
+    // The read-back places values by name when the table's columns come in another order.
+    CRecordTable reordered;
+    reordered.SetColumns(CUnicodeStringArray{"Naam", "ID_Aangever", "ID"});
+    reordered.AddRow(CUnicodeStringArray{"Derde", "5", "999"});
+    CDbRecordset few;
+    ASSERT_TRUE(Open(few, "select ID, ID_Aangever, Naam from Werknemer"));
+    ASSERT_TRUE(few.AddRecord(&reordered));
+    EXPECT_EQ(Rows(reordered), std::vector<std::string>{"Naam=Derde|ID_Aangever=5|ID=3|"});
+}
+
+TEST_F(RecordsetTest, UpdateCutsTextsToTheDefinedSize) {
+    AddVersion({{"Naam", "Bakker"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer"));
+    CRecordTable row;
+    ASSERT_TRUE(recordset.ReadCurrentRecord(&row));
+    row.SetValue(0, "Postcode", CUnicodeString("1234 AB Amsterdam"));               // VARCHAR(10)
+    row.SetValue(0, "Opmerkingen", CUnicodeString(std::string(5000, 'x').c_str())); // MEMO
+    ASSERT_TRUE(recordset.UpdateRecord(&row)) << Utf8(recordset.GetErrorText());
+    EXPECT_EQ(Value(recordset, 0, "Postcode"), "1234 AB Am");
+    EXPECT_EQ(Value(recordset, 0, "Opmerkingen").size(), 5000u);
+    EXPECT_EQ(recordset.GetPosition(), 0); // as after opening
+}
+
+TEST_F(RecordsetTest, UnsupportedDeclaredTypesCancelTheWholeWrite) {
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Bedragen"));
+    for (const char* column : {"Bedrag", "Moment", "Data"}) {
+        CRecordTable row;
+        ASSERT_TRUE(recordset.MoveTo(0));
+        ASSERT_TRUE(recordset.ReadCurrentRecord(&row));
+        row.SetValue(0, "Naam", CUnicodeString("veranderd"));
+        row.SetValue(0, column, CUnicodeString("12"));
+        EXPECT_FALSE(recordset.UpdateRecord(&row)) << column;
+        EXPECT_NE(Utf8(recordset.GetErrorText()).find(dbmsg::UnsupportedType), std::string::npos);
+        EXPECT_FALSE(recordset.AddRecord(&row)) << column;
+    }
+    // Nothing of any of the writes arrived.
+    EXPECT_EQ(recordset.GetRecordCount(), 1);
+    EXPECT_EQ(Value(recordset, 0, "Naam"), "eerste");
+}
+
+TEST_F(RecordsetTest, AFieldWithoutAutoIncrementPropertyWritesOneDebugLine) {
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select ID, Naam, 'vast' as Extra from Bedragen"));
+    CRecordTable row;
+    row.SetColumns(CUnicodeStringArray{"ID", "Naam", "Extra"});
+    row.AddRow(CUnicodeStringArray{"", "tweede", "iets"});
+    testing::internal::CaptureStderr();
+    const bool added = recordset.AddRecord(&row);
+    const std::string debug = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(added) << Utf8(recordset.GetErrorText());
+    EXPECT_EQ(debug, dbmsg::NoAutoIncrement);
+    EXPECT_EQ(Rows(row), std::vector<std::string>{"ID=2|Naam=tweede|Extra=vast|"});
+}
+
+TEST_F(RecordsetTest, GetMaxValueReadsLeadingDigits) {
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer"));
+    unsigned value = 99;
+    EXPECT_TRUE(recordset.GetMaxValue("Personeelsnummer", &value));
+    EXPECT_EQ(value, 0u); // no records
+    for (const char* number : {"7", "12", "geen cijfers", "-40"})
+        AddVersion({{"Personeelsnummer", number}});
+    ASSERT_TRUE(recordset.Requery());
+    EXPECT_TRUE(recordset.GetMaxValue("personeelsnummer", &value));
+    EXPECT_EQ(value, 12u);
+    EXPECT_EQ(recordset.GetPosition(), -1);
+    value = 99;
+    EXPECT_FALSE(recordset.GetMaxValue("Onbekend", &value));
+    EXPECT_EQ(value, 99u);
+    EXPECT_FALSE(recordset.GetMaxValue("ID", nullptr));
+}
+
+TEST_F(RecordsetTest, AddAllAddsEveryRowAndReportsARefusedOne) {
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Kinderen"));
+    CRecordTable empty;
+    EXPECT_TRUE(recordset.AddAll(&empty));
+    EXPECT_EQ(recordset.GetRecordCount(), 0);
+
+    CRecordTable rows;
+    rows.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam kind"});
+    rows.AddRow(CUnicodeStringArray{"1", "Anna"});
+    rows.AddRow(CUnicodeStringArray{"1", "Bram"});
+    EXPECT_TRUE(recordset.AddAll(&rows));
+    EXPECT_EQ(recordset.GetRecordCount(), 2);
+    EXPECT_EQ(rows.GetRowCount(), 2); // the caller's table is not touched
+
+    CRecordTable noNumber; // ID_Aangever is NOT NULL
+    noNumber.SetColumns(CUnicodeStringArray{"Naam kind"});
+    noNumber.AddRow(CUnicodeStringArray{"Carla"});
+    CRecordTable mixed;
+    mixed.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam kind"});
+    mixed.AddRow(CUnicodeStringArray{"1", "Dirk"});
+    EXPECT_FALSE(recordset.AddAll(&noNumber));
+    EXPECT_FALSE(recordset.GetErrorText().IsEmpty());
+    EXPECT_TRUE(recordset.AddAll(&mixed));
+    EXPECT_EQ(recordset.GetRecordCount(), 3);
+}
+
+TEST_F(RecordsetTest, DeletesTheCurrentRecordOnly) {
+    for (const char* naam : {"A", "B", "C"})
+        AddVersion({{"Naam", naam}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Werknemer order by Naam"));
+    EXPECT_FALSE(recordset.DeleteRecordAt(3));
+    ASSERT_TRUE(recordset.DeleteRecordAt(1));
+    EXPECT_EQ(recordset.GetPosition(), -1);
+    EXPECT_FALSE(recordset.DeleteCurrentRecord());
+    EXPECT_EQ(recordset.GetRecordCount(), 2);
+    EXPECT_EQ(Select(connection, "select Naam from Werknemer order by Naam"),
+              (std::vector<std::string>{"Naam=A|", "Naam=C|"}));
+}
+
+TEST_F(RecordsetTest, StatementsOfOtherShapesAreReadOnly) {
+    AddVersion({{"Naam", "A"}});
+    for (const char* sql :
+         {"select count(*) as n from Werknemer", "select Naam from Werknemer group by Naam",
+          "select distinct Naam from Werknemer",
+          "select * from Werknemer where ID in (select ID from Werknemer)"}) {
+        CDbRecordset recordset;
+        ASSERT_TRUE(Open(recordset, sql));
+        EXPECT_EQ(recordset.GetRecordCount(), 1) << sql;
+        CRecordTable row;
+        ASSERT_TRUE(recordset.MoveTo(0));
+        ASSERT_TRUE(recordset.ReadCurrentRecord(&row));
+        EXPECT_FALSE(recordset.UpdateRecord(&row)) << sql;
+        EXPECT_FALSE(recordset.AddRecord(&row)) << sql;
+        EXPECT_FALSE(recordset.DeleteRecordAt(0)) << sql;
+        EXPECT_NE(Utf8(recordset.GetErrorText()).find(dbmsg::NotUpdatable), std::string::npos);
+    }
+    EXPECT_EQ(Select(connection, "select Naam from Werknemer").size(), 1u);
+}
+
+TEST_F(RecordsetTest, RefusesOtherStatementsAndUnknownTables) {
+    AddVersion({{"Naam", "A"}});
+    CDbRecordset recordset;
+    recordset.SetConnection(connection.GetConnection());
+    EXPECT_FALSE(recordset.Open(CUnicodeString("delete from Werknemer")));
+    EXPECT_NE(Utf8(recordset.GetErrorText()).find(dbmsg::NotSelect), std::string::npos);
+    EXPECT_FALSE(recordset.Open(CUnicodeString("select * from Onbekend")));
+    EXPECT_FALSE(recordset.GetErrorText().IsEmpty());
+    EXPECT_FALSE(recordset.IsOpen());
+    EXPECT_EQ(Select(connection, "select Naam from Werknemer").size(), 1u);
+}
+
+TEST_F(RecordsetTest, ParametersAreBoundNotPasted) {
+    const char* tricky = "O'Brien'; drop table Werknemer; --";
+    AddVersion({{"Naam", tricky}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(
+        Open(recordset, "select * from Werknemer where Naam = ? and ID_Aangever = ?",
+             {DbValue::Text(u"O'Brien'; drop table Werknemer; --"), DbValue::Int(vt::I4, 1)}));
+    EXPECT_EQ(recordset.GetRecordCount(), 1);
+    // A change made through a parameterised statement keeps the result right.
+    CRecordTable row;
+    ASSERT_TRUE(recordset.ReadRecordAt(0, &row));
+    row.SetValue(0, "Naam", CUnicodeString("Anders"));
+    ASSERT_TRUE(recordset.UpdateRecord(&row));
+    EXPECT_EQ(recordset.GetRecordCount(), 0);
+}
+
+// After every change through the recordset its result equals that of the same statement run
+// afresh, for statements of the shapes the program uses.
+TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
+    const char* statements[] = {
+        "select * from Werknemer where Historie = False order by Naam",
+        "select * from Werknemer order by Naam COLLATE NOCASE desc, Voornaam",
+        "select * from Werknemer w where w.ID_Aangever = 2 order by [Datum mutatie] desc",
+        "select ID, ID_Aangever, Naam, Historie from Werknemer where Naam > 'B'",
+        "select * from Werknemer order by Naam nulls last",
+    };
+    const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen", "Bakker", "Aarts", ""};
+    const char* dates[] = {"01-01-2007", "15-06-2008", "", "31-12-2006"};
+    std::mt19937 random(20240611u);
+    for (const char* sql : statements) {
+        CDbRecordset recordset;
+        ASSERT_TRUE(Open(recordset, sql));
+        for (int step = 0; step < 60; ++step) {
+            const int count = recordset.GetRecordCount();
+            const unsigned action = random() % 4;
+            CRecordTable row;
+            row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam", "Voornaam", "Historie",
+                                               "Datum mutatie"});
+            CUnicodeStringArray cells{std::to_string(random() % 3 + 1).c_str(), names[random() % 7],
+                                      names[random() % 7], random() % 2 ? "Ja" : "Nee",
+                                      dates[random() % 4]};
+            if (random() % 5 == 0) // now and then a row without Naam: a NULL in the order
+                row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Historie"}),
+                    cells = CUnicodeStringArray{"2", "Nee"};
+            row.AddRow(&cells);
+            if (action == 0 || count == 0) {
+                CDbRecordset all;
+                ASSERT_TRUE(Open(all, "select * from Werknemer"));
+                ASSERT_TRUE(all.AddRecord(&row)); // not through this recordset: no change seen
+                ASSERT_TRUE(recordset.Requery());
+            } else if (action == 1) {
+                ASSERT_TRUE(recordset.AddRecord(&row)) << Utf8(recordset.GetErrorText());
+            } else if (action == 2) {
+                ASSERT_TRUE(recordset.MoveTo(static_cast<int>(random() % count)));
+                ASSERT_TRUE(recordset.UpdateRecord(&row)) << Utf8(recordset.GetErrorText());
+            } else {
+                ASSERT_TRUE(recordset.DeleteRecordAt(static_cast<int>(random() % count)));
+            }
+            CRecordTable kept, fresh;
+            ASSERT_TRUE(recordset.ReadAll(&kept));
+            CDbRecordset again;
+            ASSERT_TRUE(Open(again, sql));
+            ASSERT_TRUE(again.ReadAll(&fresh));
+            ASSERT_EQ(Rows(kept), Rows(fresh)) << sql << " after step " << step;
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::test
