@@ -1,0 +1,122 @@
+#include "platform/ControlIds.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+#include "../support/QtTestApp.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class PlatformGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::QtApp();
+        MessageBoxHook::Enable(true);
+        MessageBoxHook::Reset();
+        FileDialogHook::Enable(true);
+        FileDialogHook::Reset();
+    }
+    void TearDown() override {
+        MessageBoxHook::Reset();
+        FileDialogHook::Reset();
+    }
+};
+
+TEST_F(PlatformGuiTest, MessageBoxesTakeThePreparedAnswersInOrderAndAreRecorded) {
+    QWidget owner;
+    MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Cancel);
+    EXPECT_EQ(ShowMessageBox(&owner, CUnicodeString("Geselecteerde werknemer wissen?"),
+                             CUnicodeString("Werknemer wissen"), MsgIcon::Question,
+                             MsgButtons::YesNo),
+              MsgAnswer::No);
+    EXPECT_EQ(ShowMessageBox(nullptr, CUnicodeString("Velmora Server afsluiten?"),
+                             CUnicodeString("Velmora Server"), MsgIcon::Question,
+                             MsgButtons::OkCancel),
+              MsgAnswer::Cancel);
+    // Nothing prepared: the first button, and the record says so.
+    ShowErrorBox(&owner, CUnicodeString("Fout met wissen regel"));
+
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].caption, u"Werknemer wissen");
+    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(shown[0].hadOwner);
+    EXPECT_FALSE(shown[1].hadOwner);
+    EXPECT_EQ(shown[2].caption, u"Fout");
+    EXPECT_EQ(shown[2].text, u"Fout met wissen regel");
+    EXPECT_EQ(shown[2].icon, MsgIcon::Error);
+    EXPECT_FALSE(shown[2].prepared);
+    EXPECT_EQ(shown[2].answer, MsgAnswer::Ok);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+TEST_F(PlatformGuiTest, FileDialogsTakeThePreparedPathsAndCancelWithoutOne) {
+    FileDialogHook::PrepareAnswer("/tmp/Jansen_123456782.txt");
+    EXPECT_EQ(ShowFileDialog(nullptr, FileDialogMode::Open, CUnicodeString("Importeer bestand"),
+                             "/tmp", CUnicodeString("Tekstbestanden (*.txt)")),
+              "/tmp/Jansen_123456782.txt");
+    EXPECT_EQ(ShowFileDialog(nullptr, FileDialogMode::Save, CUnicodeString("Bewaren"), "",
+                             CUnicodeString("")),
+              "");
+    const auto shown = FileDialogHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].mode, FileDialogMode::Open);
+    EXPECT_EQ(shown[0].folder, "/tmp");
+    EXPECT_EQ(shown[1].mode, FileDialogMode::Save);
+    EXPECT_EQ(shown[1].answer, "");
+}
+
+TEST_F(PlatformGuiTest, TheProgramsResourcesAreBuiltIn) {
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.availableSizes().size(), 4);
+
+    const QString wave = WaveResourceUrl(res::AboutSound);
+    ASSERT_FALSE(wave.isEmpty());
+    QFile file(QUrl(wave).path().prepend(':'));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(12).startsWith("RIFF")); // a wave file
+    EXPECT_TRUE(WaveResourceUrl(999).isEmpty());
+}
+
+TEST_F(PlatformGuiTest, PlayingASoundNeverWaitsForIt) {
+    const int before = WavePlayRequests();
+    // With or without an audio device this returns at once; the tests run without one.
+    PlayWaveResource(res::AboutSound);
+    EXPECT_FALSE(PlayWaveResource(999));
+    EXPECT_EQ(WavePlayRequests(), before + 2);
+}
+
+TEST_F(PlatformGuiTest, ControlsAndCommandsAreFoundByTheirIds) {
+    QDialog dialog;
+    dialog.setProperty(kTemplateProperty, tmpl::MainWindow);
+    auto* button = new QPushButton(&dialog);
+    SetControlId(button, idc::Nieuw);
+    auto* bar = new QMenuBar(&dialog);
+    QMenu* menu = bar->addMenu("&Werknemer");
+    QAction* item = menu->addAction("&Nieuw");
+    SetControlId(item, cmd::Nieuw);
+
+    EXPECT_EQ(FindControl(&dialog, idc::Nieuw), button);
+    EXPECT_EQ(FindControlAs<QPushButton>(&dialog, idc::Nieuw), button);
+    EXPECT_EQ(FindControl(&dialog, idc::Wissen), nullptr);
+    EXPECT_EQ(FindCommand(&dialog, cmd::Nieuw), item);
+    EXPECT_EQ(ControlId(button), idc::Nieuw);
+    EXPECT_EQ(ControlId(nullptr), 0);
+    EXPECT_TRUE(TemplateLoaded(&dialog, tmpl::MainWindow));
+    EXPECT_FALSE(TemplateLoaded(&dialog, tmpl::About));
+}
+
+} // namespace
+} // namespace velmora
