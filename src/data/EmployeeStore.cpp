@@ -27,6 +27,15 @@ CUnicodeString VersionsQuery() {
                  " = ?");
 }
 
+// A recordset's error text; a recordset without a connection gives none of its own.
+CUnicodeString ErrorOf(const CDbRecordset& recordset) {
+    if (!recordset.GetErrorText().IsEmpty())
+        return recordset.GetErrorText();
+    CUnicodeString text(dbmsg::NotConnected);
+    text.ConcatenateString(u"\n");
+    return text;
+}
+
 bool ReadId(const CRecordTable& table, long long* id) {
     CUnicodeString text;
     return table.GetColumnIndex(col::ID) >= 0 && table.GetValue(0, col::ID, &text) &&
@@ -129,7 +138,7 @@ bool CEmployeeStore::LoadChildren(long long versionId, CRecordTable* children) {
     recordset.SetConnection(m_connection.GetConnection());
     if (!recordset.Open(ChildrenQuery(false), {DbValue::Int(vt::I8, versionId)})) {
         // An empty list here would let the next save drop the version's children.
-        m_errorText = recordset.GetErrorText();
+        m_errorText = ErrorOf(recordset);
         children->Clear();
         return false;
     }
@@ -157,14 +166,14 @@ bool CEmployeeStore::SaveChildrenSteps(long long versionId, CRecordTable* childr
     if (!Step())
         return false;
     if (!recordset.Open(ChildrenQuery(true), {DbValue::Int(vt::I8, versionId)})) {
-        m_errorText = recordset.GetErrorText();
+        m_errorText = ErrorOf(recordset);
         return false;
     }
     while (recordset.GetRecordCount() > 0) {
         if (!Step())
             return false;
         if (!recordset.DeleteRecordAt(0)) {
-            m_errorText = recordset.GetErrorText();
+            m_errorText = ErrorOf(recordset);
             return false;
         }
     }
@@ -182,7 +191,7 @@ bool CEmployeeStore::SaveChildrenSteps(long long versionId, CRecordTable* childr
         if (!Step())
             return false;
         if (!recordset.AddRecord(&pending)) {
-            m_errorText = recordset.GetErrorText();
+            m_errorText = ErrorOf(recordset);
             return false;
         }
         pending.RemoveRow(0);
@@ -264,7 +273,7 @@ StoreOutcome CEmployeeStore::StoreNewEmployee(CRecordTable* employee, CRecordTab
         if (!Step())
             return fail(StoreOutcome::AppendFailed);
         if (!m_main.AddRecord(employee)) {
-            m_errorText = m_main.GetErrorText();
+            m_errorText = ErrorOf(m_main);
             return fail(StoreOutcome::AppendFailed);
         }
         if (!ReadId(*employee, &id)) {
@@ -297,7 +306,7 @@ StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable*
     if (!Step())
         return fail(StoreOutcome::AppendFailed);
     if (!m_main.AddRecord(next)) {
-        m_errorText = m_main.GetErrorText();
+        m_errorText = ErrorOf(m_main);
         return fail(StoreOutcome::AppendFailed);
     }
     long long newId = 0;
@@ -321,13 +330,13 @@ StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable*
     if (!Step())
         return fail(StoreOutcome::PreviousNotFound);
     if (!m_main.Find(criteria.c_str())) {
-        m_errorText = m_main.GetErrorText();
+        m_errorText = ErrorOf(m_main);
         return fail(StoreOutcome::PreviousNotFound);
     }
     if (!Step())
         return fail(StoreOutcome::UpdateFailed);
     if (!m_main.UpdateRecord(previous)) {
-        m_errorText = m_main.GetErrorText();
+        m_errorText = ErrorOf(m_main);
         return fail(StoreOutcome::UpdateFailed);
     }
     if (!transaction.Commit())
@@ -352,14 +361,14 @@ StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber
         if (!Step())
             return StoreOutcome::DeleteFailed;
         if (!versions.Open(VersionsQuery(), {DbValue::Int(vt::I8, number)})) {
-            m_errorText = versions.GetErrorText();
+            m_errorText = ErrorOf(versions);
             return StoreOutcome::DeleteFailed;
         }
         CRecordTable version, noChildren;
         while (versions.GetRecordCount() > 0) {
             long long id = 0;
             if (!versions.ReadRecordAt(0, &version) || !ReadId(version, &id)) {
-                m_errorText = versions.GetErrorText();
+                m_errorText = ErrorOf(versions);
                 if (m_errorText.IsEmpty())
                     m_errorText.SetString(dbmsg::IdMissing);
                 return StoreOutcome::DeleteFailed;
@@ -369,7 +378,7 @@ StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber
             if (!Step())
                 return StoreOutcome::DeleteFailed;
             if (!versions.DeleteRecordAt(0)) {
-                m_errorText = versions.GetErrorText();
+                m_errorText = ErrorOf(versions);
                 return StoreOutcome::DeleteFailed;
             }
         }
