@@ -194,6 +194,17 @@ bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destina
         return false;
     }
 
+    // The database is opened without the right to create files, and so is what it attaches:
+    // the destination is made here, empty and private.
+    if (!destinationExisted) {
+        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            SetText(errorText, SystemError("Cannot create", to));
+            return false;
+        }
+        ::close(fd);
+    }
+
     SqlDatabase db;
     std::string key = password ? CipherKey(password->View()) : std::string();
     std::string failure;
@@ -312,12 +323,19 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     }
     if (!Allowed(MaintenanceStep::PlaceBackup) || ::rename(link.c_str(), backup.c_str()) != 0)
         return backupFailed(SystemError("Cannot back up", database));
+    // When the backup already was this very file (a close that stopped after this step), the
+    // rename leaves both names: the temporary one goes.
+    ::unlink(link.c_str());
     FlushFolder(folder);
 
     // 3. The compacted copy takes the database's name in one rename.
     if (!Allowed(MaintenanceStep::ReplaceDatabase) ||
         ::rename(copy.c_str(), database.c_str()) != 0) {
         const std::string reason = SystemError("Cannot replace", database);
+        // The backup is still the database's own file, which the next run would go on
+        // changing; the compacted copy holds the same rows and becomes the backup instead.
+        if (::rename(copy.c_str(), backup.c_str()) == 0)
+            FlushFolder(folder);
         RemoveWithJournal(copy);
         SetText(errorText, reason);
         if (::stat(database.c_str(), &info) != 0)

@@ -1,0 +1,357 @@
+// Creating, checking and compacting database files; the close procedure's end states and a
+// child process killed at every step of it.
+#include "DbTestSupport.h"
+
+#include "data/DatabaseMessages.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::test {
+namespace {
+
+// The whole content of the database file at `path`, or one line telling why it cannot be read.
+std::vector<std::string> ContentOf(const std::string& path, const CUnicodeString& password) {
+    CDbConnection connection;
+    if (!connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(path), password)))
+        return {"cannot open: " + Utf8(connection.GetErrorText())};
+    return Snapshot(connection);
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+off_t SizeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+class MaintenanceTest : public StoreFixture {
+protected:
+    void TearDown() override { SetMaintenanceHook({}); }
+
+    void AddSome(int count, const char* prefix = "Medewerker") {
+        ASSERT_TRUE(connection.IsOpen());
+        for (int i = 0; i < count; ++i)
+            AddEmployee((std::string(prefix) + std::to_string(i)).c_str(), {"Kind"});
+    }
+
+    // Closes, runs the close procedure, and opens again.
+    CloseOutcome CloseAndCompact(bool held = true) {
+        main.Close();
+        connection.Close();
+        CUnicodeString error;
+        const CloseOutcome outcome =
+            BackUpAndCompactDatabase(db.PathText(), db.Password(), held, &error);
+        lastError = Utf8(error);
+        return outcome;
+    }
+
+    void Reopen() { OpenAll(); }
+
+    std::string Backup() const { return BackupFileName(db.Path()); }
+
+    // Keeps the backup as it is now, outside the database's folder, to put it back later.
+    void KeepBackup() {
+        m_kept = CreateTempFolder("velmora-db-kept-");
+        ASSERT_FALSE(m_kept.empty());
+        std::ifstream in(Backup(), std::ios::binary);
+        std::ofstream(m_kept + "/bak", std::ios::binary) << in.rdbuf();
+    }
+    // As a file of its own: the backup may be another name of the database itself.
+    bool PutBackBackup() {
+        const std::string restored = db.Folder() + "/restored";
+        {
+            std::ifstream in(m_kept + "/bak", std::ios::binary);
+            std::ofstream out(restored, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+            if (!out.good())
+                return false;
+        }
+        return ::rename(restored.c_str(), Backup().c_str()) == 0;
+    }
+    ~MaintenanceTest() override {
+        if (!m_kept.empty())
+            RemoveTempPath(m_kept);
+    }
+
+    std::string lastError;
+    std::string m_kept;
+};
+
+TEST_F(MaintenanceTest, TheCompactedCopyHasTheSameKeyAndEveryRow) {
+    AddSome(5);
+    ASSERT_EQ(store.DeleteEmployee(CUnicodeString("5")), StoreOutcome::Ok); // the highest ID
+    main.Close();
+    connection.Close();
+    const std::vector<std::string> before = ContentOf(db.Path(), db.Password());
+    const CUnicodeString source = db.PathText();
+    const CUnicodeString copy = CUnicodeString::FromUtf8(db.Folder() + "/copy.dat");
+    CUnicodeString error;
+    ASSERT_TRUE(CompactDatabase(&source, &copy, &db.Password(), &error)) << Utf8(error);
+    // Every row and the auto-number counters: a new ID after compaction continues after 5.
+    EXPECT_EQ(ContentOf(Utf8(copy), db.Password()), before);
+    EXPECT_NE(ContentOf(Utf8(copy), CUnicodeString(std::string(64, 'b').c_str())), before);
+    std::ifstream in(Utf8(copy), std::ios::binary);
+    std::string head(16, '\0');
+    in.read(head.data(), 16);
+    EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+}
+
+TEST_F(MaintenanceTest, CompactDatabaseRefusesAndLeavesEveryFileAsItWas) {
+    main.Close();
+    connection.Close();
+    const std::string existing = db.Folder() + "/existing.dat";
+    std::ofstream(existing) << "keep me";
+    const CUnicodeString existingName = CUnicodeString::FromUtf8(existing);
+    const CUnicodeString fresh = CUnicodeString::FromUtf8(db.Folder() + "/fresh.dat");
+    const CUnicodeString missing = CUnicodeString::FromUtf8(db.Folder() + "/missing.dat");
+    const CUnicodeString wrong(std::string(64, 'c').c_str());
+    const CUnicodeString source = db.PathText();
+    CUnicodeString error;
+
+    EXPECT_FALSE(CompactDatabase(&source, &existingName, &db.Password(), &error));
+    std::ifstream in(existing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+
+    EXPECT_FALSE(CompactDatabase(&source, &fresh, &wrong, &error));
+    EXPECT_NE(Utf8(error).find(dbmsg::WrongKey), std::string::npos) << Utf8(error);
+    EXPECT_EQ(Utf8(error).find(std::string(64, 'c')), std::string::npos);
+    EXPECT_FALSE(CompactDatabase(&missing, &fresh, &db.Password(), &error));
+    EXPECT_FALSE(CompactDatabase(nullptr, &fresh, &db.Password(), nullptr));
+    EXPECT_FALSE(CompactDatabase(&source, nullptr, &db.Password(), nullptr));
+    EXPECT_EQ(FolderNames(db.Folder()), (std::vector<std::string>{"existing.dat", "velmora.dat"}));
+}
+
+TEST_F(MaintenanceTest, ClosingCompactsAndKeepsTheStateBeforeAsBackup) {
+    AddSome(120);
+    for (int number = 1; number <= 110; ++number)
+        ASSERT_EQ(store.DeleteEmployee(CUnicodeString(std::to_string(number).c_str())),
+                  StoreOutcome::Ok);
+    const std::vector<std::string> before = Snapshot(connection);
+    main.Close();
+    connection.Close();
+    const off_t sizeBefore = SizeOf(db.Path());
+    const ino_t inodeBefore = InodeOf(db.Path());
+
+    CUnicodeString error;
+    ASSERT_EQ(BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error),
+              CloseOutcome::Success)
+        << Utf8(error);
+    EXPECT_LT(SizeOf(db.Path()), sizeBefore);
+    EXPECT_EQ(InodeOf(Backup()), inodeBefore); // the backup is the database as it was
+    EXPECT_EQ(ContentOf(db.Path(), db.Password()), before);
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), before);
+    EXPECT_EQ(FolderNames(db.Folder()),
+              (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
+    EXPECT_EQ(CloseMessage(CloseOutcome::Success).text, nullptr);
+}
+
+TEST_F(MaintenanceTest, AfterTwoRunsTheOneBackupHoldsTheStateBeforeTheSecond) {
+    AddSome(2);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;
+    Reopen();
+    AddSome(1, "Later");
+    const std::vector<std::string> second = Snapshot(connection);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), second);
+    EXPECT_EQ(FolderNames(db.Folder()),
+              (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
+}
+
+TEST_F(MaintenanceTest, AProgramThatWasRefusedTheDatabaseTouchesNoFile) {
+    AddSome(1);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success);
+    const std::vector<std::string> backup = ContentOf(Backup(), db.Password());
+    const ino_t database = InodeOf(db.Path()), previous = InodeOf(Backup());
+    EXPECT_EQ(CloseAndCompact(/*held=*/false), CloseOutcome::BackupNotPossible);
+    EXPECT_EQ(InodeOf(db.Path()), database);
+    EXPECT_EQ(InodeOf(Backup()), previous);
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), backup);
+
+    const DbMessage message = CloseMessage(CloseOutcome::BackupNotPossible);
+    EXPECT_STREQ(message.text, dbmsg::BackupFailed);
+    EXPECT_EQ(message.caption, nullptr); // the program's name
+    EXPECT_EQ(message.icon, MessageIcon::None);
+}
+
+TEST_F(MaintenanceTest, AMissingDatabaseKeepsThePreviousBackup) {
+    AddSome(1);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success);
+    const std::vector<std::string> backup = ContentOf(Backup(), db.Password());
+    ASSERT_EQ(::unlink(db.Path().c_str()), 0);
+    CUnicodeString error;
+    EXPECT_EQ(BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error),
+              CloseOutcome::BackupNotPossible);
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), backup);
+    EXPECT_EQ(FolderNames(db.Folder()), std::vector<std::string>{"velmora.dat.bak"});
+}
+
+// A step that fails ends in one of the named states, with both files complete.
+TEST_F(MaintenanceTest, EveryFailingStepEndsInACompleteState) {
+    enum class Kept { Previous, Current };
+    struct Case {
+        MaintenanceStep step;
+        CloseOutcome outcome;
+        Kept backup;
+    };
+    const Case cases[] = {
+        {MaintenanceStep::Compact, CloseOutcome::CompactionFailed, Kept::Previous},
+        {MaintenanceStep::FlushCopy, CloseOutcome::CompactionFailed, Kept::Previous},
+        {MaintenanceStep::LinkBackup, CloseOutcome::BackupNotPossible, Kept::Previous},
+        {MaintenanceStep::PlaceBackup, CloseOutcome::BackupNotPossible, Kept::Previous},
+        {MaintenanceStep::ReplaceDatabase, CloseOutcome::CompactionFailed, Kept::Current},
+        {MaintenanceStep::FlushFolder, CloseOutcome::Success, Kept::Current},
+        {MaintenanceStep::Finished, CloseOutcome::Success, Kept::Current},
+    };
+    AddSome(1, "Eerst");
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success);
+    const std::vector<std::string> previous = ContentOf(Backup(), db.Password());
+    KeepBackup();
+    Reopen();
+    int round = 0;
+    for (const Case& c : cases) {
+        // Each round starts from a previous backup and a database that differs from it.
+        AddSome(1, ("Ronde" + std::to_string(round++)).c_str());
+        const std::vector<std::string> current = Snapshot(connection);
+        main.Close();
+        connection.Close();
+        ASSERT_TRUE(PutBackBackup());
+        SetMaintenanceHook([&](MaintenanceStep step) { return step != c.step; });
+        CUnicodeString error;
+        const CloseOutcome outcome =
+            BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error);
+        SetMaintenanceHook({});
+        const int step = static_cast<int>(c.step);
+        EXPECT_EQ(outcome, c.outcome) << "step " << step;
+        if (outcome == CloseOutcome::CompactionFailed) {
+            EXPECT_FALSE(error.IsEmpty());
+            EXPECT_STREQ(CloseMessage(outcome).caption, dbmsg::CompactCaption);
+        }
+        EXPECT_EQ(ContentOf(db.Path(), db.Password()), current) << "step " << step;
+        EXPECT_EQ(ContentOf(Backup(), db.Password()),
+                  c.backup == Kept::Previous ? previous : current)
+            << "step " << step;
+        EXPECT_EQ(FolderNames(db.Folder()),
+                  (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}))
+            << "step " << step;
+        // The backup is a file of its own, which the next run does not change.
+        EXPECT_NE(InodeOf(Backup()), InodeOf(db.Path())) << "step " << step;
+        Reopen();
+    }
+}
+
+// The program is killed at each step: afterwards the database opens with every row, and the
+// backup, when there is one, too; the next close clears what the killed one left.
+TEST_F(MaintenanceTest, AProgramKilledAtAnyStepLosesNothing) {
+    AddSome(3, "Eerst");
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success);
+    std::vector<std::string> previous = ContentOf(Backup(), db.Password());
+    Reopen();
+    for (int step = 0; step <= static_cast<int>(MaintenanceStep::Finished); ++step) {
+        AddSome(1, ("Stap" + std::to_string(step)).c_str());
+        const std::vector<std::string> current = Snapshot(connection);
+        main.Close();
+        connection.Close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetMaintenanceHook([step](MaintenanceStep at) {
+                if (static_cast<int>(at) == step)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            CUnicodeString error;
+            BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+
+        EXPECT_EQ(ContentOf(db.Path(), db.Password()), current) << "killed at step " << step;
+        if (FileExists(Backup())) {
+            const std::vector<std::string> backup = ContentOf(Backup(), db.Password());
+            EXPECT_TRUE(backup == previous || backup == current) << "killed at step " << step;
+        }
+        // The next close is a normal one and leaves only the two names.
+        CUnicodeString error;
+        ASSERT_EQ(BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error),
+                  CloseOutcome::Success)
+            << Utf8(error);
+        EXPECT_EQ(FolderNames(db.Folder()),
+                  (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
+        EXPECT_EQ(ContentOf(db.Path(), db.Password()), current);
+        previous = current;
+        Reopen();
+    }
+}
+
+TEST(CreateDatabase, RefusesAnExistingFileAndKeepsTheFilePrivate) {
+    DatabaseFolder db;
+    struct stat info {};
+    ASSERT_EQ(::stat(db.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string other = db.Folder() + "/other.dat";
+    std::ofstream(other) << "not a database";
+    CUnicodeString error;
+    EXPECT_FALSE(CreateDatabase(CUnicodeString::FromUtf8(other), db.Password(), &error));
+    EXPECT_FALSE(error.IsEmpty());
+    std::ifstream in(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a database");
+    EXPECT_FALSE(CreateDatabase(db.PathText(), db.Password(), &error));
+}
+
+TEST_F(MaintenanceTest, CheckCountsAndFindsWhatIsWrong) {
+    AddSome(3);
+    ASSERT_TRUE(main.Find("Naam = 'Medewerker1'"));
+    CRecordTable previous, next;
+    main.ReadCurrentRecord(&previous);
+    next = previous;
+    CRecordTable kids = Children({"A", "B"});
+    ASSERT_EQ(store.StoreMutation(&previous, &next, &kids), StoreOutcome::Ok);
+    main.Close();
+    connection.Close();
+
+    DatabaseCheck check;
+    CUnicodeString error;
+    ASSERT_TRUE(CheckDatabase(db.ConnectionString(), &check, &error)) << Utf8(error);
+    EXPECT_EQ(check.employees, 3);
+    EXPECT_EQ(check.versions, 4);
+    EXPECT_EQ(check.children, 5);
+    EXPECT_TRUE(check.problems.empty());
+
+    // A second current version of employee 1 and a child of no version.
+    ASSERT_TRUE(connection.Open(db.ConnectionString()));
+    CDbRecordset all;
+    all.SetConnection(connection.GetConnection());
+    ASSERT_TRUE(all.Open(CUnicodeString("select * from Werknemer")));
+    CRecordTable extra;
+    extra.SetColumns(CUnicodeStringArray{"ID_Aangever", "Historie"});
+    extra.AddRow(CUnicodeStringArray{"1", "Nee"});
+    ASSERT_TRUE(all.AddRecord(&extra));
+    extra.SetColumns(CUnicodeStringArray{"ID_Aangever", "Historie"});
+    extra.AddRow(CUnicodeStringArray{"2", "Ja"});
+    ASSERT_TRUE(all.AddRecord(&extra));
+    CRecordTable orphan = Children({"Wees"});
+    ASSERT_TRUE(store.SaveChildren(999, &orphan));
+    all.Close();
+    connection.Close();
+
+    ASSERT_TRUE(CheckDatabase(db.ConnectionString(), &check, &error));
+    EXPECT_EQ(check.problems,
+              (std::vector<std::string>{"employee 1 has 2 current versions instead of 1",
+                                        "1 children belong to no version"}));
+    const CUnicodeString wrong =
+        MakeConnectionString(db.PathText(), CUnicodeString(std::string(64, 'd').c_str()));
+    EXPECT_FALSE(CheckDatabase(wrong, &check, &error));
+    EXPECT_NE(Utf8(error).find(dbmsg::WrongKey), std::string::npos);
+}
+
+} // namespace
+} // namespace velmora::test
