@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace velmora {
 
@@ -188,6 +189,9 @@ bool CZPH_ClientDlg::OnInitDialog() {
     }
     progress.Hide();
 
+    // Maximised; the screen's size as well, for a desktop without a window manager to do it.
+    if (QScreen* display = screen())
+        setGeometry(display->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     UpdateButtons();
     m_busy = false;

@@ -13,7 +13,10 @@
 #include <QPalette>
 #include <QStyle>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -334,10 +337,47 @@ bool CRecordListView::SetRedraw(bool on) {
     return true;
 }
 
+namespace {
+
+// Text widths for sizing columns. Shaping every cell of a long list is slow, so a text's width
+// is the sum of its characters' advances, each measured once. Kerning can only make the drawn
+// text a little narrower than that, so the column always has room.
+class ColumnWidthMeter {
+public:
+    explicit ColumnWidthMeter(const QFont& font) : m_metrics(font) { m_latin.fill(-1.0); }
+
+    int Width(std::u16string_view text) {
+        qreal width = 0;
+        for (char16_t c : text)
+            width += CharWidth(c);
+        return static_cast<int>(std::ceil(width));
+    }
+
+private:
+    qreal CharWidth(char16_t c) {
+        if (c < m_latin.size()) {
+            qreal& width = m_latin[c];
+            if (width < 0)
+                width = m_metrics.horizontalAdvance(QChar(c));
+            return width;
+        }
+        auto found = m_other.find(c);
+        if (found == m_other.end())
+            found = m_other.emplace(c, m_metrics.horizontalAdvance(QChar(c))).first;
+        return found->second;
+    }
+
+    QFontMetricsF m_metrics;
+    std::array<qreal, 256> m_latin;
+    std::unordered_map<char16_t, qreal> m_other;
+};
+
+} // namespace
+
 bool CRecordListView::AutoSizeColumns(bool fitHeader) {
     if (!m_view)
         return false;
-    const QFontMetrics cells(m_view->font());
+    ColumnWidthMeter cells(m_view->font());
     const QFontMetrics headers(m_view->header()->font());
     QStyle* style = m_view->style();
     // The room a cell and a header section keep around their text.
@@ -353,7 +393,7 @@ bool CRecordListView::AutoSizeColumns(bool fitHeader) {
         for (const CRecordListModel::Row& row : m_model->rows) {
             const CUnicodeString* text = row.values ? row.values->ElementAt(dataIndex) : nullptr;
             if (text && !text->IsEmpty())
-                width = std::max(width, cells.horizontalAdvance(ToQString(*text)));
+                width = std::max(width, cells.Width(text->View()));
         }
         width += cellPadding + (column == 0 ? checkWidth : 0);
         if (fitHeader) {

@@ -1,0 +1,71 @@
+// Velmora Client: the same main window with the employer's titles, without the import and
+// export menus, and with the same close-time compaction.
+#include "AppTestSupport.h"
+
+#include "CAboutDlg.h"
+#include "platform/ControlIds.h"
+#include "platform/Resources.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+#include <filesystem>
+
+namespace velmora {
+namespace {
+
+static_assert(edition::kClient, "this test program links the employer's edition");
+
+class ClientEditionTest : public test::AppWindowTest {};
+
+TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    std::vector<std::string> items;
+    for (const QAction* item : window.findChild<QMenuBar*>()->actions())
+        items.push_back(item->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"&Werknemer", "Inf&o"}));
+    EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Client");
+    window.OnDestroy();
+}
+
+TEST_F(ClientEditionTest, TheCloseQuestionNamesTheClient) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Ok);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16("Velmora Client afsluiten?"));
+    EXPECT_EQ(shown[0].caption, U16("Velmora Client"));
+    EXPECT_TRUE(window.HasEnded());
+    window.OnDestroy();
+}
+
+TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
+    CreateDatabase();
+    AddEmployees({{"Jansen", "01-02-1970", "100"}});
+    {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 1);
+        window.OnDestroy();
+    }
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_TRUE(std::filesystem::exists(m_folder + "/velmora-client.dat.bak"));
+    EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
+}
+
+TEST_F(ClientEditionTest, TheAboutWindowNamesTheClient) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Client");
+    EXPECT_EQ(about.findChild<QLabel*>("IDC_ABOUT_TEXT")->text().toStdString(),
+              "Velmora Client Versie 1.9");
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,474 @@
+// The main window of Velmora Server on real databases: start-up, the list and its columns,
+// selection and button states, sorting, the close question, closing with backup and
+// compaction, and a second running program.
+#include "AppTestSupport.h"
+
+#include "CAboutDlg.h"
+#include "CZPH_ClientApp.h"
+#include "data/DatabaseMessages.h"
+#include "platform/ControlIds.h"
+#include "platform/Resources.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+using test::Employee;
+
+const std::vector<Employee> kFive = {
+    {"Jansen", "01-02-1970", "100"},   {"de Vries", "15-08-1985", "80"},
+    {"Bakker", "31-12-1969", "9"},     {"Visser", "29-02-1988", "50"},
+    {"van Dijk", "10-10-1990", "100"},
+};
+
+// The list of a fresh program with no insurance switched on.
+const std::vector<std::string> kBaseHeaders = {"Naam",
+                                               "Tussenvoegsel",
+                                               "Voorletters",
+                                               "Voornaam",
+                                               "Geboortedatum",
+                                               "Functie",
+                                               "Datum in dienst",
+                                               "Parttime Percentage",
+                                               "Burgelijke staat",
+                                               "Datum mutatie",
+                                               "Datum uit dienst",
+                                               "Auto",
+                                               "Nieuwe medewerker"};
+
+class MainWindowTest : public test::AppWindowTest {
+protected:
+    QPushButton* ButtonOf(CZPH_ClientDlg& window, int id) {
+        return FindControlAs<QPushButton>(&window, id);
+    }
+    // Whether the four buttons that need a selection are enabled, all four alike.
+    bool SelectionButtonsEnabled(CZPH_ClientDlg& window) {
+        const bool first = ButtonOf(window, idc::Bekijken)->isEnabled();
+        for (int id : {idc::Historie, idc::Wissen, idc::Versturen})
+            EXPECT_EQ(ButtonOf(window, id)->isEnabled(), first) << id;
+        return first;
+    }
+    // Opens the menu's drop-down the way the user does, so that its states are applied.
+    QMenu* OpenMenu(CZPH_ClientDlg& window, const char* objectName) {
+        QMenu* menu = window.findChild<QMenu*>(objectName);
+        EXPECT_NE(menu, nullptr);
+        if (menu)
+            emit menu->aboutToShow();
+        return menu;
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithTheCurrentEmployeesByNameInTheConfiguredColumns) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_FALSE(window.HasEnded());
+
+    EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Server");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(Headers(window), kBaseHeaders);
+    // Every current employee, in the order of the query (by name).
+    const std::vector<std::string> names = ColumnValues(window, "Naam");
+    ASSERT_EQ(names.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        CRecordTable record;
+        ASSERT_TRUE(window.GetMainRecordset().ReadRecordAt(i, &record));
+        CUnicodeString name;
+        record.GetValue(0, "Naam", &name);
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], name.ToUtf8());
+    }
+
+    CRecordListView& list = window.GetEmployeeList();
+    EXPECT_TRUE(list.IsDateColumn(HeaderIndex(window, "Geboortedatum")));
+    EXPECT_TRUE(list.IsDateColumn(HeaderIndex(window, "Datum mutatie")));
+    EXPECT_TRUE(list.IsNumberColumn(HeaderIndex(window, "Parttime Percentage")));
+    EXPECT_FALSE(list.IsNumberColumn(HeaderIndex(window, "Naam")));
+
+    // A refresh selects the first row, and the buttons follow without a click.
+    EXPECT_EQ(list.GetFocusedIndex(), 0);
+    EXPECT_TRUE(SelectionButtonsEnabled(window));
+    EXPECT_TRUE(ButtonOf(window, idc::Nieuw)->isEnabled());
+    EXPECT_TRUE(ButtonOf(window, idc::Bekijken)->isDefault());
+
+    window.OnDestroy();
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+TEST_F(MainWindowTest, InsuranceColumnsFollowTheSettingsAndWaoColumnsAreHeadedWga) {
+    CreateDatabase();
+    WriteSettings("[Verzekeringen]\nPensioen=1\nWAO-Gat=1\nWAO-Excedent=0\nLevensloop=abc\n"
+                  "[Settings]\nWAO-Excedent=1\n");
+    AddEmployees({kFive[0]});
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+
+    std::vector<std::string> expected = kBaseHeaders;
+    // In the order of the table's columns: after "Datum uit dienst", before "Auto".
+    const auto at = expected.begin() + 11;
+    expected.insert(at, {"Pensioen", "WGA-Gat"});
+    EXPECT_EQ(Headers(window), expected);
+
+    // The list still knows the column by its own name.
+    CUnicodeStringArray names, shown;
+    ASSERT_TRUE(window.GetEmployeeList().GetColumnNames(&names, &shown));
+    EXPECT_GE(shown.Find("WAO-Gat"), 0);
+    EXPECT_EQ(shown.Find("WAO-Excedent"), -1);
+    EXPECT_EQ(shown.Find("Sofi-nummer"), -1);
+    EXPECT_EQ(names.GetCount(), 85); // every column travels with the row
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, AnEmptyTableGivesColumnsWithoutRowsAndGreysTheSelectionCommands) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    EXPECT_EQ(Headers(window), kBaseHeaders);
+    EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
+    EXPECT_FALSE(SelectionButtonsEnabled(window));
+    for (int id : {idc::Nieuw, idc::Formulieren, idc::Sluiten})
+        EXPECT_TRUE(ButtonOf(window, id)->isEnabled()) << id;
+
+    OpenMenu(window, "menuWerknemer");
+    for (int id : {cmd::Aanpassen, cmd::Wissen, cmd::Versturen})
+        EXPECT_FALSE(FindCommand(&window, id)->isEnabled()) << id;
+    for (int id : {cmd::Nieuw, cmd::Afsluiten})
+        EXPECT_TRUE(FindCommand(&window, id)->isEnabled()) << id;
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
+    CreateDatabase();
+    AddEmployees({kFive[0], kFive[1]});
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    CRecordListView& list = window.GetEmployeeList();
+
+    list.SelectRow(-1);
+    EXPECT_FALSE(SelectionButtonsEnabled(window));
+    OpenMenu(window, "menuWerknemer");
+    EXPECT_FALSE(FindCommand(&window, cmd::Aanpassen)->isEnabled());
+
+    // The user clicks a row.
+    window.show();
+    QTreeView* view = list.GetControl();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(list.GetFocusedIndex(), 1);
+    EXPECT_TRUE(SelectionButtonsEnabled(window));
+    OpenMenu(window, "menuWerknemer");
+    for (int id : {cmd::Aanpassen, cmd::Wissen, cmd::Versturen})
+        EXPECT_TRUE(FindCommand(&window, id)->isEnabled()) << id;
+
+    // The drop window's item has its check mark only while that window is shown.
+    OpenMenu(window, "menuImport");
+    EXPECT_FALSE(FindCommand(&window, cmd::ImportVenster)->isChecked());
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    QHeaderView* header = window.GetEmployeeList().GetControl()->header();
+
+    // The first click on a date column puts the newest date first.
+    emit header->sectionClicked(HeaderIndex(window, "Geboortedatum"));
+    EXPECT_EQ(ColumnValues(window, "Geboortedatum"),
+              (std::vector<std::string>{"10-10-1990", "29-02-1988", "15-08-1985", "01-02-1970",
+                                        "31-12-1969"}));
+    // A click on "Naam" right after sorts A to Z, without regard to case.
+    emit header->sectionClicked(HeaderIndex(window, "Naam"));
+    EXPECT_EQ(ColumnValues(window, "Naam"),
+              (std::vector<std::string>{"Bakker", "van Dijk", "Jansen", "Visser", "de Vries"}));
+    // Numbers by value, the direction reversed again by this click: 100 before 9.
+    emit header->sectionClicked(HeaderIndex(window, "Parttime Percentage"));
+    EXPECT_EQ(ColumnValues(window, "Parttime Percentage"),
+              (std::vector<std::string>{"100", "100", "80", "50", "9"}));
+    emit header->sectionClicked(HeaderIndex(window, "Parttime Percentage"));
+    EXPECT_EQ(ColumnValues(window, "Parttime Percentage"),
+              (std::vector<std::string>{"9", "50", "80", "100", "100"}));
+
+    // The direction belongs to the kind of window and lasts for the run.
+    EXPECT_TRUE(CZPH_ClientDlg::SortState().direction);
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    CRecordListView& list = window.GetEmployeeList();
+
+    ASSERT_TRUE(list.SelectRow(3));
+    window.RefreshEmployeeList();
+    EXPECT_EQ(list.GetFocusedIndex(), 3);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+
+    // The list becomes shorter than the remembered position.
+    CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
+    CRecordTable rows;
+    ASSERT_TRUE(list.GetAllRows(&rows));
+    for (int i = 1; i < 5; ++i) {
+        CUnicodeString number;
+        rows.GetValue(i, "ID_Aangever", &number);
+        ASSERT_EQ(store.DeleteEmployee(number), StoreOutcome::Ok) << store.GetErrorText().ToUtf8();
+    }
+    window.RefreshEmployeeList();
+    EXPECT_EQ(list.GetRowCount(), 1);
+    EXPECT_EQ(list.GetFocusedIndex(), 0);
+    EXPECT_TRUE(SelectionButtonsEnabled(window));
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+
+    // Escape asks; Cancel keeps the window.
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Cancel);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16("Velmora Server afsluiten?"));
+    EXPECT_EQ(shown[0].caption, U16("Velmora Server"));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(window.HasEnded());
+    EXPECT_TRUE(window.isVisible());
+
+    // The close box asks too; OK ends the window as cancelled.
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Ok);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(MessageBoxHook::TakeShown().size(), 1u);
+    EXPECT_TRUE(window.HasEnded());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, SluitenAndAfsluitenCloseAtOnce) {
+    CreateDatabase();
+    for (int way = 0; way < 2; ++way) {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        if (way == 0)
+            ButtonOf(window, idc::Sluiten)->click();
+        else
+            FindCommand(&window, cmd::Afsluiten)->trigger();
+        EXPECT_TRUE(window.HasEnded()) << way;
+        EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << way;
+        window.OnDestroy();
+    }
+}
+
+TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    window.resize(1000, 700);
+    const QTreeView* view = window.GetEmployeeList().GetControl();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->width() == 1000 - 20; }, 10000));
+    const int menu = window.findChild<QMenuBar*>()->height();
+    EXPECT_EQ(view->width(), 1000 - 20);
+    EXPECT_EQ(view->height(), 700 - menu - 50);
+
+    int previousRight = 0;
+    for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,
+                   idc::Formulieren, idc::Sluiten}) {
+        const QPushButton* button = ButtonOf(window, id);
+        EXPECT_EQ(button->y(), 700 - button->height() - 10) << id;
+        EXPECT_GT(button->y(), view->geometry().bottom()) << id;
+        EXPECT_GT(button->x(), previousRight) << id; // left to right in this order
+        previousRight = button->geometry().right();
+    }
+    EXPECT_LE(previousRight, 1000);
+    window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    for (int run = 0; run < 2; ++run) {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 5);
+        window.OnDestroy();
+        EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << run;
+    }
+    // After two runs: the database and exactly one backup, nothing else left behind.
+    const std::string name = std::string(kProgramName);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{name + ".dat", name + ".dat.bak", name + ".key"}));
+    EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
+}
+
+struct CloseFailureCase {
+    const char* name;
+    MaintenanceStep refused;
+    const char* caption; // null: the program file's name
+    bool fixedText;      // "Error making backup of database" rather than the error text
+};
+
+class ClosingFailureTest : public MainWindowTest,
+                           public ::testing::WithParamInterface<CloseFailureCase> {};
+
+TEST_P(ClosingFailureTest, SaysWhatWentWrongAndLeavesTheDatabaseAsItWas) {
+    const CloseFailureCase& c = GetParam();
+    CreateDatabase();
+    AddEmployees(kFive);
+    const std::string before = test::ReadWholeFile(DatabasePath());
+    SetMaintenanceHook([&](MaintenanceStep step) { return step != c.refused; });
+    {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        window.OnDestroy();
+    }
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, U16(c.caption ? c.caption : kProgramName));
+    EXPECT_EQ(shown[0].icon, MsgIcon::None);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::Ok);
+    if (c.fixedText)
+        EXPECT_EQ(shown[0].text, U16(dbmsg::BackupFailed));
+    else
+        EXPECT_FALSE(shown[0].text.empty());
+    EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ClosingFailureTest,
+    ::testing::Values(CloseFailureCase{"CompactionRefused", MaintenanceStep::Compact,
+                                       "Fout met comprimeren database", false},
+                      CloseFailureCase{"ReplaceRefused", MaintenanceStep::ReplaceDatabase,
+                                       "Fout met comprimeren database", false},
+                      CloseFailureCase{"BackupRefused", MaintenanceStep::LinkBackup, nullptr,
+                                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
+    CZPH_ClientDlg window;
+    EXPECT_FALSE(window.OnInitDialog());
+    EXPECT_TRUE(window.HasEnded());
+    window.OnDestroy();
+
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, U16("Fout met openen database"));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(shown[0].text.empty());
+    EXPECT_EQ(shown[1].text, U16("Error making backup of database"));
+    EXPECT_EQ(shown[1].caption, U16(kProgramName));
+    EXPECT_EQ(shown[1].icon, MsgIcon::None);
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath() + ".bak"));
+}
+
+// Whether another process holds a lock on the file (asked without taking one).
+bool LockedByAnotherProcess(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0; // the whole file and beyond, where the database keeps its locks
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    // The first program: a copy of the real one in the folder, so that its files are ours.
+    std::filesystem::copy_file(VELMORA_SERVER_PROGRAM, m_program);
+    std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(environment);
+    first.start(QString::fromStdString(m_program), {});
+    ASSERT_TRUE(first.waitForStarted(30000));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!LockedByAnotherProcess(DatabasePath()) && first.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(LockedByAnotherProcess(DatabasePath())) << "the first program did not start";
+    const std::string before = test::ReadWholeFile(DatabasePath());
+
+    {
+        CZPH_ClientDlg second;
+        EXPECT_FALSE(second.OnInitDialog());
+        second.OnDestroy();
+    }
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, U16("Fout met openen database"));
+    EXPECT_NE(CUnicodeString(shown[0].text.c_str()).ToUtf8().find("in use"), std::string::npos);
+    EXPECT_EQ(shown[1].text, U16("Error making backup of database"));
+
+    EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before);
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath() + ".bak"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(30000);
+}
+
+TEST_F(MainWindowTest, TheAboutWindowShowsTheEditionAndItsIconPlaysWithoutBlocking) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Server");
+    const QLabel* text = about.findChild<QLabel*>("IDC_ABOUT_TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), "Velmora Server Versie 1.9");
+    EXPECT_TRUE(TemplateLoaded(&about, tmpl::About));
+    auto* icon = FindControlAs<QToolButton>(&about, idc::AboutIcon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->icon().isNull());
+
+    const int before = WavePlayRequests();
+    icon->click();
+    EXPECT_EQ(WavePlayRequests(), before + 1);
+    auto* close = FindControlAs<QPushButton>(&about, idc::Ok);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text().toStdString(), "&Sluiten");
+}
+
+TEST(ProgramStart, WithoutADisplayTheProgramSaysSoAndEnds) {
+    QProcess program;
+    QProcessEnvironment environment;
+    environment.insert("PATH", "/usr/bin:/bin");
+    program.setProcessEnvironment(environment);
+    program.start(VELMORA_SERVER_PROGRAM, {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("kan niet worden geopend"));
+}
+
+} // namespace
+} // namespace velmora
