@@ -2,9 +2,11 @@
 
 #include "QtText.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
 #include <deque>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -76,6 +78,16 @@ MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnic
     }
     QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), qtButtons, owner);
     box.setDefaultButton(defaultButton);
+    // The program speaks Dutch, whatever language the desktop has.
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Annuleren"},
+        {QMessageBox::Yes, "&Ja"},
+        {QMessageBox::No, "&Nee"}};
+    for (const auto& [button, caption] : texts) {
+        if (QAbstractButton* control = box.button(button))
+            control->setText(QString::fromLatin1(caption));
+    }
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     switch (box.exec()) {
