@@ -681,8 +681,13 @@ bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t
         return Fail(dbmsg::NoRowToWrite);
     std::vector<const KeptField*> written;
     std::vector<DbValue> values;
+    const CUnicodeStringArray& columns = table->Columns();
     for (const KeptField& field : r.fields) {
-        const int column = table->GetColumnIndex(field.trimmedName);
+        int column = -1; // the first column of the field's name, as GetColumnIndex finds it
+        for (int c = 0; c < columns.GetCount() && column < 0; ++c) {
+            if (CompareNoCaseAZ(columns.ElementAt(c)->View(), field.trimmedName.View()) == 0)
+                column = c;
+        }
         if (column < 0)
             continue; // keeps its value (a new record: the database's default)
         if (field.autoIncrement == 1)

@@ -1,0 +1,306 @@
+// velmora-db, run as the installers and tests run it: create, demo and check on real files.
+#include "data/CalendarDate.h"
+#include "data/DbConnection.h"
+#include "data/DbRecordset.h"
+#include "data/EmployeeColumns.h"
+#include "data/EmployeeStore.h"
+#include "support/ProgramFiles.h"
+#include "support/ResourceString.h"
+#include "support/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Drain(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+ToolRun Tool(std::vector<std::string> args) {
+    int out[2], err[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        std::vector<char*> argv;
+        static std::string tool = VELMORA_DB_TOOL;
+        argv.push_back(tool.data());
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    ToolRun run;
+    run.err = Drain(err[0]); // small outputs: reading one pipe after the other is enough
+    run.out = Drain(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0xFFFF;
+}
+
+class VelmoraDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = CreateTempFolder("velmora-db-tool-");
+        ASSERT_FALSE(folder.empty());
+        program = folder + "/velmora-server";
+    }
+    void TearDown() override {
+        SetProgramPath("");
+        RemoveTempPath(folder);
+    }
+
+    std::string Database() const { return program + ".dat"; }
+    std::string Key() const { return program + ".key"; }
+
+    // The password as the programs read it from the key file.
+    std::string Password() {
+        SetProgramPath(program);
+        CUnicodeResourceString password;
+        EXPECT_TRUE(password.Load(strings::DatabasePassword));
+        return password.GetStringA();
+    }
+
+    bool Open(CDbConnection& connection) {
+        return connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(Database()),
+                                                    CUnicodeString(Password().c_str())));
+    }
+
+    // Every row of a table as column -> value maps, in ID order.
+    std::vector<std::map<std::string, std::string>> RowsOf(const char* sql) {
+        CDbConnection connection;
+        EXPECT_TRUE(Open(connection)) << connection.GetErrorText().ToUtf8();
+        CDbRecordset recordset;
+        recordset.SetConnection(connection.GetConnection());
+        EXPECT_TRUE(recordset.Open(CUnicodeString(sql)));
+        CRecordTable table;
+        recordset.ReadAll(&table);
+        std::vector<std::map<std::string, std::string>> rows;
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            std::map<std::string, std::string> row;
+            for (int c = 0; c < table.GetColumnCount(); ++c)
+                row[table.Columns().ElementAt(c)->GetStringA()] =
+                    table.RowAt(r)->ElementAt(c)->GetStringA();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    std::string folder, program;
+};
+
+TEST_F(VelmoraDb, CreateMakesTheDatabaseAndAPrivateKeyFile) {
+    const ToolRun run = Tool({"create", program});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ModeOf(Key()), 0600u);
+    EXPECT_EQ(ModeOf(Database()), 0600u);
+    const std::string password = Password();
+    EXPECT_TRUE(std::regex_match(password, std::regex("[0-9a-f]{64}"))) << password.size();
+    EXPECT_EQ(ReadAll(Key()).find(password), std::string::npos); // kept in the hidden form
+    EXPECT_EQ(run.out.find(password), std::string::npos);
+
+    const ToolRun check = Tool({"check", program});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "ok: 0 employees, 0 versions, 0 children\n");
+}
+
+TEST_F(VelmoraDb, CreateNeverChangesAnExistingFile) {
+    for (const char* existing : {".dat", ".key"}) {
+        const std::string path = program + existing;
+        std::ofstream(path) << "already here";
+        const ToolRun run = Tool({"create", program});
+        EXPECT_EQ(run.status, 1) << existing;
+        EXPECT_NE(run.err.find("exists already"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadAll(path), "already here");
+        ::unlink(path.c_str());
+        EXPECT_FALSE(std::ifstream(program + ".dat").good());
+        EXPECT_FALSE(std::ifstream(program + ".key").good());
+    }
+}
+
+TEST_F(VelmoraDb, DemoFillsTheDatabaseThroughTheStore) {
+    ASSERT_EQ(Tool({"create", program}).status, 0);
+    const ToolRun demo = Tool({"demo", program, "30"});
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    const ToolRun check = Tool({"check", program});
+    ASSERT_EQ(check.status, 0) << check.err;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_match(
+        check.out, counts, std::regex("ok: 30 employees, (\\d+) versions, (\\d+) children\n")))
+        << check.out;
+    const int versions = std::stoi(counts[1]);
+    EXPECT_GT(versions, 30); // history exists
+    EXPECT_LE(versions, 150);
+    EXPECT_EQ(Password().size(), 64u);
+    for (const ToolRun& run : {demo, check}) {
+        EXPECT_EQ(run.out.find(Password()), std::string::npos);
+        EXPECT_EQ(run.err.find(Password()), std::string::npos);
+    }
+
+    const auto employees = RowsOf("select * from Werknemer order by ID");
+    const auto children = RowsOf("select * from Kinderen order by ID");
+    ASSERT_EQ(static_cast<int>(employees.size()), versions);
+    std::map<std::string, int> perVersion, current;
+    for (const auto& child : children) {
+        ++perVersion[child.at("ID_Aangever")];
+        CCalendarDate date(0);
+        EXPECT_TRUE(date.Parse(child.at("Geboortedatum").c_str()));
+        EXPECT_TRUE(child.at("Geslacht") == "M" || child.at("Geslacht") == "V");
+    }
+    const std::regex amount("\\d+(,\\d\\d)?"), postcode("\\d{4} [A-Z]{2}");
+    for (const auto& e : employees) {
+        // The eleven-test of the Sofi-nummer.
+        const std::string& sofi = e.at("Sofi-nummer");
+        ASSERT_EQ(sofi.size(), 9u);
+        int sum = 0;
+        for (int i = 0; i < 8; ++i)
+            sum += (sofi[static_cast<std::size_t>(i)] - '0') * (9 - i);
+        EXPECT_EQ((sum - (sofi[8] - '0')) % 11, 0) << sofi;
+        // Values in their text forms.
+        for (const ColumnDef& column : WerknemerColumns()) {
+            const std::string& value = e.at(column.name);
+            if (column.kind == ColumnKind::YesNo) {
+                EXPECT_TRUE(value == "Ja" || value == "Nee") << column.name << "=" << value;
+            } else if (column.kind == ColumnKind::Date && !value.empty()) {
+                CCalendarDate date(0);
+                EXPECT_TRUE(date.Parse(value.c_str())) << column.name << "=" << value;
+            } else if (column.kind == ColumnKind::Choice && !value.empty()) {
+                bool listed = false;
+                for (const char* const* item = column.choices; *item; ++item)
+                    listed = listed || value == *item;
+                EXPECT_TRUE(listed) << column.name << "=" << value;
+            } else if (column.kind == ColumnKind::Amount && !value.empty()) {
+                EXPECT_TRUE(std::regex_match(value, amount)) << column.name << "=" << value;
+            } else if (column.kind == ColumnKind::Gender && !value.empty()) {
+                EXPECT_TRUE(value == "M" || value == "V") << column.name;
+            }
+            if (column.limit > 0) {
+                EXPECT_LE(static_cast<int>(value.size()), column.limit) << column.name;
+            }
+        }
+        EXPECT_TRUE(std::regex_match(e.at("Postcode"), postcode)) << e.at("Postcode");
+        EXPECT_FALSE(e.at("Datum mutatie").empty());
+        EXPECT_EQ(e.at("Naam Partner").empty(), e.at("Burgelijke staat") == "Ongehuwd");
+        EXPECT_EQ(e.at("Aantal kinderen"), std::to_string(perVersion[e.at("ID")]));
+        EXPECT_LE(perVersion[e.at("ID")], 4);
+        if (e.at("Historie") == "Nee") {
+            ++current[e.at("ID_Aangever")];
+        }
+    }
+    EXPECT_EQ(current.size(), 30u);
+}
+
+TEST_F(VelmoraDb, DemoIsTheSameForTheSameNumber) {
+    ASSERT_EQ(Tool({"create", program}).status, 0);
+    ASSERT_EQ(Tool({"demo", program, "12"}).status, 0);
+    const auto first = RowsOf("select * from Werknemer order by ID");
+    const auto firstChildren = RowsOf("select * from Kinderen order by ID");
+
+    const std::string other = folder + "/other/velmora-server";
+    ASSERT_EQ(::mkdir((folder + "/other").c_str(), 0700), 0);
+    ASSERT_EQ(Tool({"create", other}).status, 0);
+    ASSERT_EQ(Tool({"demo", other, "12"}).status, 0);
+    program = other; // another key, the same rows
+    EXPECT_EQ(RowsOf("select * from Werknemer order by ID"), first);
+    EXPECT_EQ(RowsOf("select * from Kinderen order by ID"), firstChildren);
+}
+
+TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
+    ASSERT_EQ(Tool({"create", program}).status, 0);
+    {
+        CDbConnection holder;
+        ASSERT_TRUE(Open(holder));
+        const ToolRun run = Tool({"check", program});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("in use"), std::string::npos) << run.err;
+        const ToolRun demo = Tool({"demo", program, "1"});
+        EXPECT_EQ(demo.status, 1);
+    }
+    const std::string password = Password();
+    const std::string hidden = PackText(std::string(64, 'e')) + "\n";
+    std::ofstream(Key(), std::ios::trunc) << hidden;
+    const ToolRun run = Tool({"check", program});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("password does not fit"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(password), std::string::npos);
+    EXPECT_EQ(run.err.find(std::string(64, 'e')), std::string::npos);
+
+    ::unlink(Key().c_str());
+    EXPECT_EQ(Tool({"check", program}).status, 1);
+}
+
+TEST_F(VelmoraDb, CheckReportsAnEmployeeWithTwoCurrentVersions) {
+    ASSERT_EQ(Tool({"create", program}).status, 0);
+    ASSERT_EQ(Tool({"demo", program, "2"}).status, 0);
+    {
+        CDbConnection connection;
+        ASSERT_TRUE(Open(connection));
+        CDbRecordset all;
+        all.SetConnection(connection.GetConnection());
+        ASSERT_TRUE(all.Open(CUnicodeString("select * from Werknemer where ID = 1")));
+        CRecordTable row;
+        ASSERT_TRUE(all.ReadRecordAt(0, &row));
+        row.SetValue(0, "Historie", CUnicodeString("Nee"));
+        ASSERT_TRUE(all.AddRecord(&row));
+    }
+    const ToolRun run = Tool({"check", program});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("employee 1 has 2 current versions"), std::string::npos) << run.err;
+}
+
+TEST_F(VelmoraDb, RefusesWhatItDoesNotKnow) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"create"},
+                                                 {"remove", program},
+                                                 {"demo", program},
+                                                 {"demo", program, "-3"},
+                                                 {"demo", program, "12x"},
+                                                 {"check", program, "extra"}}) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_FALSE(std::ifstream(Database()).good());
+}
+
+} // namespace
+} // namespace velmora::test
