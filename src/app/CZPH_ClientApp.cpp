@@ -32,7 +32,8 @@ void PrintCannotStart(const char* detail) {
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
     if (g_startingQt && type == QtFatalMsg) {
-        PrintCannotStart(message.toLocal8Bit().constData());
+        PrintCannotStart(
+            message.section(QLatin1Char('\n'), 0, 0).trimmed().toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }

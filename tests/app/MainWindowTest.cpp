@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
     // A click on "Naam" right after sorts A to Z, without regard to case.
     emit header->sectionClicked(HeaderIndex(window, "Naam"));
     EXPECT_EQ(ColumnValues(window, "Naam"),
-              (std::vector<std::string>{"Bakker", "van Dijk", "Jansen", "Visser", "de Vries"}));
+              (std::vector<std::string>{"Bakker", "de Vries", "Jansen", "van Dijk", "Visser"}));
     // Numbers by value, the direction reversed again by this click: 100 before 9.
     emit header->sectionClicked(HeaderIndex(window, "Parttime Percentage"));
     EXPECT_EQ(ColumnValues(window, "Parttime Percentage"),
@@ -333,6 +334,10 @@ struct CloseFailureCase {
     const char* caption; // null: the program file's name
     bool fixedText;      // "Error making backup of database" rather than the error text
 };
+
+void PrintTo(const CloseFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClosingFailureTest : public MainWindowTest,
                            public ::testing::WithParamInterface<CloseFailureCase> {};

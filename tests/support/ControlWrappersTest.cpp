@@ -62,6 +62,10 @@ struct CheckCase {
     bool checked;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.value;
+}
+
 class LoadCheckTest : public ControlWrappersTest,
                       public ::testing::WithParamInterface<CheckCase> {};
 
@@ -82,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Values, LoadCheckTest,
                                            CheckCase{"true", true}, CheckCase{"YES", true},
                                            CheckCase{"1", true}, CheckCase{"Si", true},
                                            CheckCase{"Nee", false}, CheckCase{"0", false},
-                                           CheckCase{"", false}, CheckCase{"jaa", false}));
+                                           CheckCase{"", false}, CheckCase{"jaa", false}),
+                         [](const auto& info) {
+                             return *info.param.value ? std::string(info.param.value)
+                                                      : std::string("Empty");
+                         });
 
 TEST_F(ControlWrappersTest, LoadCheckWithACompareTextMatchesItExactly) {
     QRadioButton radio;

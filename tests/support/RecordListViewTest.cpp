@@ -239,6 +239,10 @@ struct SortCase {
     std::vector<std::string> descending;
 };
 
+void PrintTo(const SortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RecordListSortTest : public RecordListViewTest,
                            public ::testing::WithParamInterface<SortCase> {};
 
