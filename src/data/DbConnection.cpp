@@ -189,7 +189,33 @@ std::string ToDbText(std::u16string_view text) {
 }
 
 std::u16string FromDbText(std::string_view utf8) {
-    return AnsiToWide(WideToAnsi(Utf8ToWide(utf8)));
+    // One pass: each character as Windows-1252 has it ('?' where it has none). Every value of
+    // every record comes through here.
+    std::u16string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            text.push_back(b);
+            ++i;
+            continue;
+        }
+        int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+        int used = 1;
+        while (used < length && i + used < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + used]) & 0xC0) == 0x80) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + used]) & 0x3F);
+            ++used;
+        }
+        i += used;
+        if (length == 1 || used < length || c > 0xFFFF) {
+            text.push_back(u'?');
+            continue;
+        }
+        text.push_back(AnsiCharToWide(WideCharToAnsi(static_cast<char16_t>(c))));
+    }
+    return text;
 }
 
 CUnicodeString MakeConnectionString(const CUnicodeString& path, const CUnicodeString& password) {
@@ -260,6 +286,9 @@ bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* p
     Wipe(parts.password);
     // Exclusive use: the lock is taken now, by a write transaction, and kept until Close.
     // The first read of the file also tells a wrong key.
+    // Up to 32 MiB of decrypted pages: a page is then decrypted once per run, not at every
+    // pass of the list over a register larger than SQLite's default 2 MiB.
+    ok = ok && state->db.Execute("PRAGMA cache_size = -32768") == SqlStatus::Ok;
     ok = ok && state->db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
     ok = ok && state->db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
     ok = ok && state->db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;

@@ -149,7 +149,11 @@ DbValue ReadValue(const SqlStatement& statement, int column, int fieldType) {
 
 // A value as the system reads it: text through the conversions, trailing blanks removed.
 CUnicodeString ValueText(const DbValue& value) {
-    CUnicodeString text = VariantToText(value);
+    CUnicodeString text;
+    if (value.type == vt::Bstr)
+        text.SetString(value.text); // what VariantToText gives for a text, without a copy more
+    else
+        text = VariantToText(value);
     text.TrimRight();
     return text;
 }
@@ -590,10 +594,10 @@ bool CDbRecordset::ReadAll(CRecordTable* table) {
         return false;
     table->SetColumns(&m_result->fieldNames);
     CUnicodeStringArray values;
+    values.SetSize(static_cast<int>(m_result->fields.size()));
     for (const KeptRow& row : m_result->rows) {
-        values.RemoveAll();
-        for (const DbValue& value : row.values)
-            values.Add(ValueText(value));
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            values.SetAt(static_cast<int>(i), ValueText(row.values[i]));
         table->AddRow(&values);
     }
     m_result->position = -1;
@@ -610,11 +614,21 @@ bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
     const int position = m_result->position;
     if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
         return true;
-    table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
+    // The list reads every record into the same one-row table: when it has the field names
+    // already, emptying it gives what setting them again would.
+    if (table->Columns() == m_result->trimmedNames) {
+        while (table->GetRowCount() > 0)
+            table->RemoveRow(table->GetRowCount() - 1);
+        table->SetShownColumns(nullptr);
+    } else {
+        table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
+    }
+    const std::vector<DbValue>& row = m_result->rows[static_cast<std::size_t>(position)].values;
     CUnicodeStringArray values;
-    for (const DbValue& value : m_result->rows[static_cast<std::size_t>(position)].values)
-        values.Add(ValueText(value));
-    table->AddRow(&values);
+    values.SetSize(static_cast<int>(row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i)
+        values.SetAt(static_cast<int>(i), ValueText(row[i]));
+    table->AddRow(&values); // passes every value through the 8-bit code page
     return true;
 }
 
