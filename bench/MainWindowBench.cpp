@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -39,7 +40,7 @@ int RunTool(std::vector<std::string> args) {
 }
 
 // A program path whose database holds `employees` demo employees (none: an empty database).
-std::string PreparedProgram(int employees) {
+std::string PrepareProgram(int employees) {
     const std::string folder =
         std::string(VELMORA_BINARY_DIR) + "/bench-main-window/" + std::to_string(employees);
     const std::string program = folder + "/velmora-server";
@@ -53,6 +54,13 @@ std::string PreparedProgram(int employees) {
         std::exit(1);
     }
     return program;
+}
+
+std::string PreparedProgram(int employees) {
+    static std::map<int, std::string> prepared; // checked once per run
+    if (auto found = prepared.find(employees); found != prepared.end())
+        return found->second;
+    return prepared[employees] = PrepareProgram(employees);
 }
 
 // The closing compaction is not part of start-up: it is refused before it writes anything.
