@@ -4,6 +4,7 @@
 #include "DbConnectionState.h"
 #include "support/AnsiCodePage.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -133,6 +134,37 @@ std::string CipherKey(std::u16string_view password) {
     return raw ? "x'" + WideToUtf8(password) + "'" : WideToUtf8(password);
 }
 
+void AppendComponentError(CUnicodeString* text, unsigned long code, std::string_view meaning,
+                          std::string_view source, std::string_view description) {
+    if (!text)
+        return;
+    // Each line as the 200-byte buffer of its 8-bit form holds it: 199 characters at most,
+    // the line break included.
+    const auto line = [text](std::string utf8) {
+        std::u16string wide = Utf8ToWide(utf8);
+        if (wide.size() > 198)
+            wide.resize(198);
+        wide.push_back(u'\n');
+        text->ConcatenateString(CUnicodeString(AnsiToWide(WideToAnsi(wide)).c_str()));
+    };
+    char number[16];
+    std::snprintf(number, sizeof number, "%08lx", code);
+    line("Error");
+    line(std::string("  Code = ") + number);
+    line("  Code meaning = " + std::string(meaning));
+    line("  Source = " + std::string(source));
+    line("  Description = " + std::string(description));
+}
+
+void ComponentFailure(CUnicodeString& errorText, unsigned long code, std::string_view meaning,
+                      std::string_view description) noexcept {
+    try {
+        AppendComponentError(&errorText, code, meaning, "Velmora database layer", description);
+    } catch (...) {
+        // Nothing more can be said when even the text cannot be made.
+    }
+}
+
 // ---- shared state ----
 
 SqlStatement* DbConnectionState::Statement(const std::string& sql) {
@@ -251,56 +283,58 @@ bool CDbConnection::FailFromDatabase() {
 
 bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* password,
                          const CUnicodeString* connectionString) {
-    Close();
-    if (!connectionString)
-        return false;
-    ConnectionParts parts = ParseConnectionString(connectionString->View());
-    if (!parts.hasPassword && password && !password->IsEmpty()) {
-        parts.password.assign(password->View());
-        parts.hasPassword = true;
-    }
-    const std::string path = WideToUtf8(parts.dataSource);
-    if (path.empty()) {
-        Wipe(parts.password);
-        return Fail(dbmsg::NoDataSource);
-    }
+    return Guarded(m_errorText, false, [&]() -> bool {
+        Close();
+        if (!connectionString)
+            return false;
+        ConnectionParts parts = ParseConnectionString(connectionString->View());
+        if (!parts.hasPassword && password && !password->IsEmpty()) {
+            parts.password.assign(password->View());
+            parts.hasPassword = true;
+        }
+        const std::string path = WideToUtf8(parts.dataSource);
+        if (path.empty()) {
+            Wipe(parts.password);
+            return Fail(dbmsg::NoDataSource);
+        }
 
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        Wipe(parts.password);
-        return Fail(dbmsg::FileMissing + path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        Wipe(parts.password);
-        return Fail(dbmsg::FileNotRegular + path);
-    }
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            Wipe(parts.password);
+            return Fail(dbmsg::FileMissing + path);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            Wipe(parts.password);
+            return Fail(dbmsg::FileNotRegular + path);
+        }
 
-    auto state = std::make_shared<DbConnectionState>();
-    state->path = path;
-    bool ok = state->db.Open(path, /*create=*/false) == SqlStatus::Ok;
-    if (ok && !parts.password.empty()) {
-        std::string key = CipherKey(parts.password);
-        ok = state->db.SetKey(key) == SqlStatus::Ok;
-        Wipe(key);
-    }
-    Wipe(parts.password);
-    // Exclusive use: the lock is taken now, by a write transaction, and kept until Close.
-    // The first read of the file also tells a wrong key.
-    // Up to 32 MiB of decrypted pages: a page is then decrypted once per run, not at every
-    // pass of the list over a register larger than SQLite's default 2 MiB.
-    ok = ok && state->db.Execute("PRAGMA cache_size = -32768") == SqlStatus::Ok;
-    ok = ok && state->db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
-    ok = ok && state->db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
-    ok = ok && state->db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
-    ok = ok && state->db.Execute("COMMIT") == SqlStatus::Ok;
-    if (!ok) {
-        m_errorText = state->ErrorText();
-        state->Close();
-        return false;
-    }
-    m_state = std::move(state);
-    m_path = path;
-    return true;
+        auto state = std::make_shared<DbConnectionState>();
+        state->path = path;
+        bool ok = state->db.Open(path, /*create=*/false) == SqlStatus::Ok;
+        if (ok && !parts.password.empty()) {
+            std::string key = CipherKey(parts.password);
+            ok = state->db.SetKey(key) == SqlStatus::Ok;
+            Wipe(key);
+        }
+        Wipe(parts.password);
+        // Exclusive use: the lock is taken now, by a write transaction, and kept until Close.
+        // The first read of the file also tells a wrong key.
+        // Up to 32 MiB of decrypted pages: a page is then decrypted once per run, not at every
+        // pass of the list over a register larger than SQLite's default 2 MiB.
+        ok = ok && state->db.Execute("PRAGMA cache_size = -32768") == SqlStatus::Ok;
+        ok = ok && state->db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
+        ok = ok && state->db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
+        ok = ok && state->db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
+        ok = ok && state->db.Execute("COMMIT") == SqlStatus::Ok;
+        if (!ok) {
+            m_errorText = state->ErrorText();
+            state->Close();
+            return false;
+        }
+        m_state = std::move(state);
+        m_path = path;
+        return true;
+    });
 }
 
 bool CDbConnection::Close() {
@@ -320,48 +354,56 @@ int CDbConnection::GetTransactionDepth() const {
 }
 
 bool CDbConnection::BeginTransaction() {
-    if (!IsOpen())
-        return Fail(dbmsg::NotConnected);
-    const std::string sql = "SAVEPOINT velmora_" + std::to_string(m_state->transactionDepth + 1);
-    if (m_state->db.Execute(sql.c_str()) != SqlStatus::Ok)
-        return FailFromDatabase();
-    ++m_state->transactionDepth;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!IsOpen())
+            return Fail(dbmsg::NotConnected);
+        const std::string sql =
+            "SAVEPOINT velmora_" + std::to_string(m_state->transactionDepth + 1);
+        if (m_state->db.Execute(sql.c_str()) != SqlStatus::Ok)
+            return FailFromDatabase();
+        ++m_state->transactionDepth;
+        return true;
+    });
 }
 
 bool CDbConnection::CommitTransaction() {
-    if (!IsOpen())
-        return Fail(dbmsg::NotConnected);
-    if (m_state->transactionDepth == 0)
-        return Fail(dbmsg::TransactionMissing);
-    const std::string sql = "RELEASE velmora_" + std::to_string(m_state->transactionDepth);
-    // A failed release leaves the level open, for the caller to roll back.
-    if (m_state->db.Execute(sql.c_str()) != SqlStatus::Ok)
-        return FailFromDatabase();
-    --m_state->transactionDepth;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!IsOpen())
+            return Fail(dbmsg::NotConnected);
+        if (m_state->transactionDepth == 0)
+            return Fail(dbmsg::TransactionMissing);
+        const std::string sql = "RELEASE velmora_" + std::to_string(m_state->transactionDepth);
+        // A failed release leaves the level open, for the caller to roll back.
+        if (m_state->db.Execute(sql.c_str()) != SqlStatus::Ok)
+            return FailFromDatabase();
+        --m_state->transactionDepth;
+        return true;
+    });
 }
 
 bool CDbConnection::RollbackTransaction() {
-    if (!IsOpen())
-        return Fail(dbmsg::NotConnected);
-    if (m_state->transactionDepth == 0)
-        return Fail(dbmsg::TransactionMissing);
-    const std::string name = "velmora_" + std::to_string(m_state->transactionDepth);
-    ++m_state->generation;
-    const bool rolledBack = m_state->db.Execute(("ROLLBACK TO " + name).c_str()) == SqlStatus::Ok;
-    const bool released = m_state->db.Execute(("RELEASE " + name).c_str()) == SqlStatus::Ok;
-    if (!rolledBack || !released) {
-        // SQLite may have ended the whole transaction already (after an I/O error): then
-        // every level is gone.
-        if (!m_state->db.InTransaction())
-            m_state->transactionDepth = 0;
-        else
-            --m_state->transactionDepth;
-        return FailFromDatabase();
-    }
-    --m_state->transactionDepth;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!IsOpen())
+            return Fail(dbmsg::NotConnected);
+        if (m_state->transactionDepth == 0)
+            return Fail(dbmsg::TransactionMissing);
+        const std::string name = "velmora_" + std::to_string(m_state->transactionDepth);
+        ++m_state->generation;
+        const bool rolledBack =
+            m_state->db.Execute(("ROLLBACK TO " + name).c_str()) == SqlStatus::Ok;
+        const bool released = m_state->db.Execute(("RELEASE " + name).c_str()) == SqlStatus::Ok;
+        if (!rolledBack || !released) {
+            // SQLite may have ended the whole transaction already (after an I/O error): then
+            // every level is gone.
+            if (!m_state->db.InTransaction())
+                m_state->transactionDepth = 0;
+            else
+                --m_state->transactionDepth;
+            return FailFromDatabase();
+        }
+        --m_state->transactionDepth;
+        return true;
+    });
 }
 
 } // namespace velmora

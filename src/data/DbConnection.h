@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -17,6 +18,12 @@ using DbConnectionRef = std::shared_ptr<DbConnectionState>;
 // "Data Source=<path>; Database Password=<password>;" with each value quoted when it holds a
 // character that would end it (";" or a quote, or blanks at either end).
 CUnicodeString MakeConnectionString(const CUnicodeString& path, const CUnicodeString& password);
+
+// Appends the lines of a component error (a failure outside any database connection) to
+// `text`: "Error", "  Code = %08lx", "  Code meaning = ", "  Source = ", "  Description = ",
+// each ending in "\n" and cut to 199 characters, line break included.
+void AppendComponentError(CUnicodeString* text, unsigned long code, std::string_view meaning,
+                          std::string_view source, std::string_view description);
 
 class CDbConnection {
 public:

@@ -4,15 +4,21 @@
 
 #include "DbConnection.h"
 #include "platform/SqlCipher.h"
+#include "support/AnsiCodePage.h"
 #include "support/UnicodeString.h"
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace velmora {
+
+// The component error of an operation that failed outside the database (see Guarded).
+void ComponentFailure(CUnicodeString& errorText, unsigned long code, std::string_view meaning,
+                      std::string_view description) noexcept;
 
 struct DbConnectionState {
     SqlDatabase db;
@@ -48,6 +54,24 @@ std::string CipherKey(std::u16string_view password);
 // Overwrites a copy of a secret before its memory is given back.
 void Wipe(std::string& secret);
 void Wipe(std::u16string& secret);
+
+// Runs `body`, which may run out of memory or meet a refused text length: the operations of
+// the database layer never throw, they fail with a component error in `errorText`.
+template <typename Result, typename Body>
+Result Guarded(CUnicodeString& errorText, Result failed, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        ComponentFailure(errorText, 0x8007000EUL, "Not enough memory resources are available.",
+                         "The operation ran out of memory.");
+    } catch (const CUnicodeStringException& exception) {
+        ComponentFailure(errorText, 0x80004005UL, "Unspecified error",
+                         WideToUtf8(exception.GetMessage()));
+    } catch (...) {
+        ComponentFailure(errorText, 0x8000FFFFUL, "Catastrophic failure", "");
+    }
+    return failed;
+}
 
 // A text as SQLite stores it: passed through Windows-1252 (the system's 8-bit code page),
 // then UTF-8.

@@ -409,84 +409,87 @@ int CDbRecordset::GetPosition() const {
 }
 
 bool CDbRecordset::Open(const CUnicodeString& sql) {
-    return Open(sql, {});
+    return Guarded(m_errorText, false, [&]() -> bool { return Open(sql, {}); });
 }
 
 bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> parameters) {
-    if (sql.IsEmpty() || !m_connection)
-        return false;
-    Close();
-    if (!m_connection->IsOpen())
-        return Fail(dbmsg::NotConnected);
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (sql.IsEmpty() || !m_connection)
+            return false;
+        Close();
+        if (!m_connection->IsOpen())
+            return Fail(dbmsg::NotConnected);
 
-    auto result = std::make_unique<DbRecordsetResult>();
-    result->sql = ToDbText(sql);
-    result->parameters = std::move(parameters);
-    const SqlSelectText text = AnalyzeSelect(result->sql);
-    if (!text.isSelect)
-        return Fail(dbmsg::NotSelect);
+        auto result = std::make_unique<DbRecordsetResult>();
+        result->sql = ToDbText(sql);
+        result->parameters = std::move(parameters);
+        const SqlSelectText text = AnalyzeSelect(result->sql);
+        if (!text.isSelect)
+            return Fail(dbmsg::NotSelect);
 
-    // The table must be one of the schema's: the name is looked up, never pasted in.
-    if (!text.table.empty()) {
-        SqlStatement* lookup = m_connection->Statement(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-        if (!lookup)
-            return FailFromDatabase();
-        lookup->BindText(1, text.table);
-        if (lookup->Step() == SqlStatus::Row)
-            result->table.assign(lookup->ColumnText(0));
-        lookup->Reset();
-    }
-    result->qualifier =
-        CompareNoCaseAZ(std::string_view(text.qualifier), std::string_view(text.table)) == 0
-            ? result->table
-            : text.qualifier;
-    result->updatable = text.simple && !result->table.empty();
-    if (result->updatable) {
-        const std::string rowid = QuoteIdentifier(result->qualifier) + "." + kRowidColumn;
-        const std::string head = "SELECT " + rowid + "," + text.selectList + text.fromPart;
-        const std::string where = text.condition.empty() ? "" : " WHERE (" + text.condition + ")";
-        // Ties are broken by row id, so a row put in place on its own lands where running the
-        // statement again would put it.
-        result->runSql = head + where + " ORDER BY " +
-                         (text.orderText.empty() ? "" : text.orderText + ", ") + rowid;
-        result->rowSql = head + (where.empty() ? " WHERE " : where + " AND ") + rowid + " = ?";
-        if (!text.selectListHasParameters)
-            result->readSql = head + " WHERE " + rowid + " = ?";
-        result->incremental = true;
-    } else {
-        result->runSql = result->sql;
-    }
-    m_result = std::move(result);
-    m_result->open = true;
-    if (!Load()) {
-        m_result.reset();
-        return false;
-    }
-    // The order keys, now that the fields are known.
-    if (m_result->updatable) {
-        for (const SqlOrderTerm& term : text.order) {
-            int field = FindField(m_result->fields, Utf8ToWide(term.column));
-            if (field < 0) {
-                for (std::size_t i = 0; i < m_result->fields.size(); ++i) {
-                    if (CompareNoCaseAZ(std::string_view(m_result->fields[i].column),
-                                        std::string_view(term.column)) == 0)
-                        field = static_cast<int>(i);
-                }
-            }
-            if (field < 0) {
-                m_result->incremental = false; // ordered by something not in the result
-                break;
-            }
-            Collation collation = m_result->fields[static_cast<std::size_t>(field)].collation;
-            if (term.collation == "NOCASE")
-                collation = Collation::NoCase;
-            else if (term.collation == "BINARY")
-                collation = Collation::Binary;
-            m_result->order.push_back({field, collation, term.descending, term.nullsFirst});
+        // The table must be one of the schema's: the name is looked up, never pasted in.
+        if (!text.table.empty()) {
+            SqlStatement* lookup = m_connection->Statement(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+            if (!lookup)
+                return FailFromDatabase();
+            lookup->BindText(1, text.table);
+            if (lookup->Step() == SqlStatus::Row)
+                result->table.assign(lookup->ColumnText(0));
+            lookup->Reset();
         }
-    }
-    return true;
+        result->qualifier =
+            CompareNoCaseAZ(std::string_view(text.qualifier), std::string_view(text.table)) == 0
+                ? result->table
+                : text.qualifier;
+        result->updatable = text.simple && !result->table.empty();
+        if (result->updatable) {
+            const std::string rowid = QuoteIdentifier(result->qualifier) + "." + kRowidColumn;
+            const std::string head = "SELECT " + rowid + "," + text.selectList + text.fromPart;
+            const std::string where =
+                text.condition.empty() ? "" : " WHERE (" + text.condition + ")";
+            // Ties are broken by row id, so a row put in place on its own lands where running the
+            // statement again would put it.
+            result->runSql = head + where + " ORDER BY " +
+                             (text.orderText.empty() ? "" : text.orderText + ", ") + rowid;
+            result->rowSql = head + (where.empty() ? " WHERE " : where + " AND ") + rowid + " = ?";
+            if (!text.selectListHasParameters)
+                result->readSql = head + " WHERE " + rowid + " = ?";
+            result->incremental = true;
+        } else {
+            result->runSql = result->sql;
+        }
+        m_result = std::move(result);
+        m_result->open = true;
+        if (!Load()) {
+            m_result.reset();
+            return false;
+        }
+        // The order keys, now that the fields are known.
+        if (m_result->updatable) {
+            for (const SqlOrderTerm& term : text.order) {
+                int field = FindField(m_result->fields, Utf8ToWide(term.column));
+                if (field < 0) {
+                    for (std::size_t i = 0; i < m_result->fields.size(); ++i) {
+                        if (CompareNoCaseAZ(std::string_view(m_result->fields[i].column),
+                                            std::string_view(term.column)) == 0)
+                            field = static_cast<int>(i);
+                    }
+                }
+                if (field < 0) {
+                    m_result->incremental = false; // ordered by something not in the result
+                    break;
+                }
+                Collation collation = m_result->fields[static_cast<std::size_t>(field)].collation;
+                if (term.collation == "NOCASE")
+                    collation = Collation::NoCase;
+                else if (term.collation == "BINARY")
+                    collation = Collation::Binary;
+                m_result->order.push_back({field, collation, term.descending, term.nullsFirst});
+            }
+        }
+        return true;
+    });
 }
 
 bool CDbRecordset::Load() {
@@ -569,123 +572,138 @@ bool CDbRecordset::Close() {
 }
 
 int CDbRecordset::GetRecordCount() {
-    if (!Usable())
-        return 0;
-    m_result->position = -1;
-    return static_cast<int>(m_result->rows.size());
+    return Guarded(m_errorText, 0, [&]() -> int {
+        if (!Usable())
+            return 0;
+        m_result->position = -1;
+        return static_cast<int>(m_result->rows.size());
+    });
 }
 
 bool CDbRecordset::GetFieldNames(CUnicodeStringArray* names) {
-    if (!names)
-        return false;
-    names->RemoveAll();
-    if (IsOpen())
-        names->Copy(&m_result->fieldNames);
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!names)
+            return false;
+        names->RemoveAll();
+        if (IsOpen())
+            names->Copy(&m_result->fieldNames);
+        return true;
+    });
 }
 
 bool CDbRecordset::ReadAll(CRecordTable* table) {
-    if (!table)
-        return false;
-    table->Clear();
-    if (!IsOpen())
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table)
+            return false;
+        table->Clear();
+        if (!IsOpen())
+            return true;
+        if (!Usable())
+            return false;
+        table->SetColumns(&m_result->fieldNames);
+        CUnicodeStringArray values;
+        values.SetSize(static_cast<int>(m_result->fields.size()));
+        for (const KeptRow& row : m_result->rows) {
+            for (std::size_t i = 0; i < row.values.size(); ++i)
+                values.SetAt(static_cast<int>(i), ValueText(row.values[i]));
+            table->AddRow(&values);
+        }
+        m_result->position = -1;
         return true;
-    if (!Usable())
-        return false;
-    table->SetColumns(&m_result->fieldNames);
-    CUnicodeStringArray values;
-    values.SetSize(static_cast<int>(m_result->fields.size()));
-    for (const KeptRow& row : m_result->rows) {
-        for (std::size_t i = 0; i < row.values.size(); ++i)
-            values.SetAt(static_cast<int>(i), ValueText(row.values[i]));
-        table->AddRow(&values);
-    }
-    m_result->position = -1;
-    return true;
+    });
 }
 
 bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
-    if (!table)
-        return false;
-    if (!IsOpen())
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table)
+            return false;
+        if (!IsOpen())
+            return true;
+        if (!Usable())
+            return false;
+        const int position = m_result->position;
+        if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+            return true;
+        // The list reads every record into the same one-row table: when it has the field names
+        // already, emptying it gives what setting them again would.
+        if (table->Columns() == m_result->trimmedNames) {
+            while (table->GetRowCount() > 0)
+                table->RemoveRow(table->GetRowCount() - 1);
+            table->SetShownColumns(nullptr);
+        } else {
+            table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
+        }
+        const std::vector<DbValue>& row = m_result->rows[static_cast<std::size_t>(position)].values;
+        CUnicodeStringArray values;
+        values.SetSize(static_cast<int>(row.size()));
+        for (std::size_t i = 0; i < row.size(); ++i)
+            values.SetAt(static_cast<int>(i), ValueText(row[i]));
+        table->AddRow(&values); // passes every value through the 8-bit code page
         return true;
-    if (!Usable())
-        return false;
-    const int position = m_result->position;
-    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
-        return true;
-    // The list reads every record into the same one-row table: when it has the field names
-    // already, emptying it gives what setting them again would.
-    if (table->Columns() == m_result->trimmedNames) {
-        while (table->GetRowCount() > 0)
-            table->RemoveRow(table->GetRowCount() - 1);
-        table->SetShownColumns(nullptr);
-    } else {
-        table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
-    }
-    const std::vector<DbValue>& row = m_result->rows[static_cast<std::size_t>(position)].values;
-    CUnicodeStringArray values;
-    values.SetSize(static_cast<int>(row.size()));
-    for (std::size_t i = 0; i < row.size(); ++i)
-        values.SetAt(static_cast<int>(i), ValueText(row[i]));
-    table->AddRow(&values); // passes every value through the 8-bit code page
-    return true;
+    });
 }
 
 bool CDbRecordset::MoveTo(int position) {
-    if (!Usable())
-        return false;
-    if (position < 0)
-        return false;
-    if (position >= static_cast<int>(m_result->rows.size())) {
-        m_result->position = -1;
-        return false;
-    }
-    m_result->position = position;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!Usable())
+            return false;
+        if (position < 0)
+            return false;
+        if (position >= static_cast<int>(m_result->rows.size())) {
+            m_result->position = -1;
+            return false;
+        }
+        m_result->position = position;
+        return true;
+    });
 }
 
 bool CDbRecordset::ReadRecordAt(int position, CRecordTable* table) {
-    if (!table)
-        return false;
-    if (IsOpen() && !Usable())
-        return false;
-    if (MoveTo(position))
-        return ReadCurrentRecord(table);
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table)
+            return false;
+        if (IsOpen() && !Usable())
+            return false;
+        if (MoveTo(position))
+            return ReadCurrentRecord(table);
+        return true;
+    });
 }
 
 bool CDbRecordset::Find(const char* criteria) {
-    return criteria ? Find(CUnicodeString(criteria)) : false;
+    return Guarded(m_errorText, false,
+                   [&]() -> bool { return criteria ? Find(CUnicodeString(criteria)) : false; });
 }
 
 bool CDbRecordset::Find(const CUnicodeString& criteria) {
-    if (criteria.IsEmpty() || !IsOpen())
-        return false;
-    if (!Usable())
-        return false;
-    SqlComparison comparison;
-    if (!ParseComparison(ToDbText(criteria), &comparison)) {
-        CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::BadCriteria);
-        text.ConcatenateString(criteria);
-        return Fail(text);
-    }
-    const int field = FindField(m_result->fields, Utf8ToWide(comparison.column));
-    if (field < 0) {
-        CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::UnknownField);
-        text.ConcatenateString(CUnicodeString::FromUtf8(comparison.column));
-        return Fail(text);
-    }
-    const std::u16string wanted = FromDbText(comparison.text);
-    for (std::size_t i = 0; i < m_result->rows.size(); ++i) {
-        if (Matches(m_result->rows[i].values[static_cast<std::size_t>(field)], comparison,
-                    comparison.number, comparison.valueIsNumber, wanted)) {
-            m_result->position = static_cast<int>(i);
-            return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (criteria.IsEmpty() || !IsOpen())
+            return false;
+        if (!Usable())
+            return false;
+        SqlComparison comparison;
+        if (!ParseComparison(ToDbText(criteria), &comparison)) {
+            CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::BadCriteria);
+            text.ConcatenateString(criteria);
+            return Fail(text);
         }
-    }
-    m_result->position = -1;
-    return false;
+        const int field = FindField(m_result->fields, Utf8ToWide(comparison.column));
+        if (field < 0) {
+            CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::UnknownField);
+            text.ConcatenateString(CUnicodeString::FromUtf8(comparison.column));
+            return Fail(text);
+        }
+        const std::u16string wanted = FromDbText(comparison.text);
+        for (std::size_t i = 0; i < m_result->rows.size(); ++i) {
+            if (Matches(m_result->rows[i].values[static_cast<std::size_t>(field)], comparison,
+                        comparison.number, comparison.valueIsNumber, wanted)) {
+                m_result->position = static_cast<int>(i);
+                return true;
+            }
+        }
+        m_result->position = -1;
+        return false;
+    });
 }
 
 bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t* rowid) {
@@ -857,75 +875,83 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
 }
 
 bool CDbRecordset::UpdateRecord(const CRecordTable* table) {
-    if (!table || !IsOpen())
-        return false;
-    if (!Usable())
-        return false;
-    if (!m_result->updatable)
-        return Fail(dbmsg::NotUpdatable);
-    const int position = m_result->position;
-    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
-        return Fail(dbmsg::NoCurrentRecord);
-    std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
-    if (!WriteRow(table, /*append=*/false, &rowid))
-        return false;
-    return Refetch(rowid);
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table || !IsOpen())
+            return false;
+        if (!Usable())
+            return false;
+        if (!m_result->updatable)
+            return Fail(dbmsg::NotUpdatable);
+        const int position = m_result->position;
+        if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+            return Fail(dbmsg::NoCurrentRecord);
+        std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
+        if (!WriteRow(table, /*append=*/false, &rowid))
+            return false;
+        return Refetch(rowid);
+    });
 }
 
 bool CDbRecordset::AddRecord(CRecordTable* table) {
-    if (!table || !IsOpen())
-        return false;
-    if (!Usable())
-        return false;
-    if (!m_result->updatable)
-        return Fail(dbmsg::NotUpdatable);
-    std::int64_t rowid = 0;
-    if (!WriteRow(table, /*append=*/true, &rowid))
-        return false;
-    if (!ReadBack(rowid, table)) {
-        m_result->stale = true;
-        return false;
-    }
-    return Refetch(rowid);
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table || !IsOpen())
+            return false;
+        if (!Usable())
+            return false;
+        if (!m_result->updatable)
+            return Fail(dbmsg::NotUpdatable);
+        std::int64_t rowid = 0;
+        if (!WriteRow(table, /*append=*/true, &rowid))
+            return false;
+        if (!ReadBack(rowid, table)) {
+            m_result->stale = true;
+            return false;
+        }
+        return Refetch(rowid);
+    });
 }
 
 bool CDbRecordset::AddAll(const CRecordTable* table) {
-    if (!table)
-        return false;
-    CRecordTable copy;
-    copy.Copy(table);
-    bool all = true;
-    while (copy.GetRowCount() > 0) {
-        if (!AddRecord(&copy))
-            all = false;
-        copy.RemoveRow(0);
-    }
-    return all;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!table)
+            return false;
+        CRecordTable copy;
+        copy.Copy(table);
+        bool all = true;
+        while (copy.GetRowCount() > 0) {
+            if (!AddRecord(&copy))
+                all = false;
+            copy.RemoveRow(0);
+        }
+        return all;
+    });
 }
 
 bool CDbRecordset::DeleteCurrentRecord() {
-    if (!IsOpen() || !Usable())
-        return false;
-    const int position = m_result->position;
-    if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
-        return Fail(dbmsg::NoCurrentRecord);
-    if (!m_result->updatable)
-        return Fail(dbmsg::NotUpdatable);
-    const std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
-    SqlStatement* statement = m_connection->Statement(
-        "DELETE FROM " + QuoteIdentifier(m_result->table) + " WHERE " + kRowidColumn + " = ?");
-    if (!statement)
-        return FailFromDatabase();
-    statement->BindInt64(1, rowid);
-    const SqlStatus status = statement->Step();
-    statement->Reset();
-    if (status != SqlStatus::Done)
-        return FailFromDatabase();
-    // Whether a row belongs to the result depends on that row alone: removing it is what
-    // running the statement again would show.
-    m_result->rows.erase(m_result->rows.begin() + position);
-    m_result->position = -1;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!IsOpen() || !Usable())
+            return false;
+        const int position = m_result->position;
+        if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
+            return Fail(dbmsg::NoCurrentRecord);
+        if (!m_result->updatable)
+            return Fail(dbmsg::NotUpdatable);
+        const std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
+        SqlStatement* statement = m_connection->Statement(
+            "DELETE FROM " + QuoteIdentifier(m_result->table) + " WHERE " + kRowidColumn + " = ?");
+        if (!statement)
+            return FailFromDatabase();
+        statement->BindInt64(1, rowid);
+        const SqlStatus status = statement->Step();
+        statement->Reset();
+        if (status != SqlStatus::Done)
+            return FailFromDatabase();
+        // Whether a row belongs to the result depends on that row alone: removing it is what
+        // running the statement again would show.
+        m_result->rows.erase(m_result->rows.begin() + position);
+        m_result->position = -1;
+        return true;
+    });
 }
 
 bool CDbRecordset::DeleteRecordAt(int position) {
@@ -943,23 +969,28 @@ bool CDbRecordset::Requery() {
 }
 
 bool CDbRecordset::GetMaxValue(const char* column, unsigned* value) {
-    return column ? GetMaxValue(CUnicodeString(column), value) : false;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        return column ? GetMaxValue(CUnicodeString(column), value) : false;
+    });
 }
 
 bool CDbRecordset::GetMaxValue(const CUnicodeString& column, unsigned* value) {
-    if (column.IsEmpty() || !value || !IsOpen())
-        return false;
-    if (!Usable())
-        return false;
-    const int field = FindField(m_result->fields, column.View());
-    if (field < 0)
-        return false;
-    unsigned largest = 0;
-    for (const KeptRow& row : m_result->rows)
-        largest = std::max(largest, LeadingUnsigned(row.values[static_cast<std::size_t>(field)]));
-    *value = largest;
-    m_result->position = -1;
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (column.IsEmpty() || !value || !IsOpen())
+            return false;
+        if (!Usable())
+            return false;
+        const int field = FindField(m_result->fields, column.View());
+        if (field < 0)
+            return false;
+        unsigned largest = 0;
+        for (const KeptRow& row : m_result->rows)
+            largest =
+                std::max(largest, LeadingUnsigned(row.values[static_cast<std::size_t>(field)]));
+        *value = largest;
+        m_result->position = -1;
+        return true;
+    });
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "EmployeeStore.h"
 
+#include "DbConnectionState.h"
 #include "EmployeeColumns.h"
 #include "Schema.h"
 
@@ -131,33 +132,35 @@ bool CEmployeeStore::Step() {
 }
 
 bool CEmployeeStore::LoadChildren(long long versionId, CRecordTable* children) {
-    if (!children)
-        return false;
-    m_errorText.SetString(u"");
-    CDbRecordset recordset;
-    recordset.SetConnection(m_connection.GetConnection());
-    if (!recordset.Open(ChildrenQuery(false), {DbValue::Int(vt::I8, versionId)})) {
-        // An empty list here would let the next save drop the version's children.
-        m_errorText = ErrorOf(recordset);
-        children->Clear();
-        return false;
-    }
-    recordset.ReadAll(children);
-    if (children->GetColumnCount() == 0) {
-        CUnicodeStringArray names;
-        recordset.GetFieldNames(&names);
-        children->SetColumns(&names);
-    }
-    CUnicodeStringArray shown;
-    children->GetColumns(&shown);
-    for (const char* hidden : {col::ID, col::IdAangever}) {
-        const int index = shown.FindNoCase(hidden);
-        if (index >= 0)
-            shown.RemoveAt(index);
-    }
-    children->SetShownColumns(&shown);
-    recordset.Close();
-    return true;
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!children)
+            return false;
+        m_errorText.SetString(u"");
+        CDbRecordset recordset;
+        recordset.SetConnection(m_connection.GetConnection());
+        if (!recordset.Open(ChildrenQuery(false), {DbValue::Int(vt::I8, versionId)})) {
+            // An empty list here would let the next save drop the version's children.
+            m_errorText = ErrorOf(recordset);
+            children->Clear();
+            return false;
+        }
+        recordset.ReadAll(children);
+        if (children->GetColumnCount() == 0) {
+            CUnicodeStringArray names;
+            recordset.GetFieldNames(&names);
+            children->SetColumns(&names);
+        }
+        CUnicodeStringArray shown;
+        children->GetColumns(&shown);
+        for (const char* hidden : {col::ID, col::IdAangever}) {
+            const int index = shown.FindNoCase(hidden);
+            if (index >= 0)
+                shown.RemoveAt(index);
+        }
+        children->SetShownColumns(&shown);
+        recordset.Close();
+        return true;
+    });
 }
 
 bool CEmployeeStore::SaveChildrenSteps(long long versionId, CRecordTable* children) {
@@ -201,11 +204,14 @@ bool CEmployeeStore::SaveChildrenSteps(long long versionId, CRecordTable* childr
 }
 
 bool CEmployeeStore::SaveChildren(long long versionId, CRecordTable* children) {
-    Begin();
-    if (m_connection.GetTransactionDepth() > 0)
-        return SaveChildrenSteps(versionId, children);
-    Transaction transaction(*this);
-    return transaction.Begun() && SaveChildrenSteps(versionId, children) && transaction.Commit();
+    return Guarded(m_errorText, false, [&]() -> bool {
+        Begin();
+        if (m_connection.GetTransactionDepth() > 0)
+            return SaveChildrenSteps(versionId, children);
+        Transaction transaction(*this);
+        return transaction.Begun() && SaveChildrenSteps(versionId, children) &&
+               transaction.Commit();
+    });
 }
 
 unsigned CEmployeeStore::NextEmployeeNumber() {
@@ -216,180 +222,188 @@ unsigned CEmployeeStore::NextEmployeeNumber() {
 }
 
 StoreOutcome CEmployeeStore::NewEmployeeRow(CRecordTable* table, const CSettingsFile& settings) {
-    Begin();
-    if (!table)
-        return StoreOutcome::RowNotRead;
-    CUnicodeStringArray row;
-    row.SetSize(table->GetColumnCount());
-    const int index = table->AddRow(&row);
-    if (index < 0 || !table->GetRow(index, &row))
-        return StoreOutcome::RowNotRead;
+    return Guarded(m_errorText, StoreOutcome::RowNotRead, [&]() -> StoreOutcome {
+        Begin();
+        if (!table)
+            return StoreOutcome::RowNotRead;
+        CUnicodeStringArray row;
+        row.SetSize(table->GetColumnCount());
+        const int index = table->AddRow(&row);
+        if (index < 0 || !table->GetRow(index, &row))
+            return StoreOutcome::RowNotRead;
 
-    const unsigned number = NextEmployeeNumber();
-    for (int i = 0; i < row.GetCount(); ++i)
-        row.SetAt(i, u"");
-    for (const ColumnDef& column : WerknemerColumns()) {
-        const int at = table->GetColumnIndex(column.name);
-        if (at < 0)
-            continue;
-        CUnicodeString value;
-        switch (column.newKind) {
-        case NewValue::Empty:
-            continue;
-        case NewValue::Fixed:
-            value.SetString(column.newValue);
-            break;
-        case NewValue::Setting:
-            settings.ReadString(settings::Defaults, column.name, &value);
-            if (value.IsEmpty())
+        const unsigned number = NextEmployeeNumber();
+        for (int i = 0; i < row.GetCount(); ++i)
+            row.SetAt(i, u"");
+        for (const ColumnDef& column : WerknemerColumns()) {
+            const int at = table->GetColumnIndex(column.name);
+            if (at < 0)
+                continue;
+            CUnicodeString value;
+            switch (column.newKind) {
+            case NewValue::Empty:
+                continue;
+            case NewValue::Fixed:
                 value.SetString(column.newValue);
-            break;
-        case NewValue::EmployeeNumber:
-            value.SetULong(number);
-            break;
+                break;
+            case NewValue::Setting:
+                settings.ReadString(settings::Defaults, column.name, &value);
+                if (value.IsEmpty())
+                    value.SetString(column.newValue);
+                break;
+            case NewValue::EmployeeNumber:
+                value.SetULong(number);
+                break;
+            }
+            row.SetAt(at, value);
         }
-        row.SetAt(at, value);
-    }
-    if (!table->SetRow(index, &row))
-        return StoreOutcome::RowNotWritten;
-    return StoreOutcome::Ok;
+        if (!table->SetRow(index, &row))
+            return StoreOutcome::RowNotWritten;
+        return StoreOutcome::Ok;
+    });
 }
 
 StoreOutcome CEmployeeStore::StoreNewEmployee(CRecordTable* employee, CRecordTable* children,
                                               long long* newId) {
-    Begin();
-    if (!employee)
-        return StoreOutcome::AppendFailed;
-    const CRecordTable employeeBefore(*employee);
-    const auto fail = [&](StoreOutcome outcome) {
-        employee->Copy(&employeeBefore);
-        return outcome;
-    };
-    long long id = 0;
-    {
-        Transaction transaction(*this);
-        if (!transaction.Begun())
-            return fail(StoreOutcome::AppendFailed);
-        if (!Step())
-            return fail(StoreOutcome::AppendFailed);
-        if (!m_main.AddRecord(employee)) {
-            m_errorText = ErrorOf(m_main);
-            return fail(StoreOutcome::AppendFailed);
+    return Guarded(m_errorText, StoreOutcome::AppendFailed, [&]() -> StoreOutcome {
+        Begin();
+        if (!employee)
+            return StoreOutcome::AppendFailed;
+        const CRecordTable employeeBefore(*employee);
+        const auto fail = [&](StoreOutcome outcome) {
+            employee->Copy(&employeeBefore);
+            return outcome;
+        };
+        long long id = 0;
+        {
+            Transaction transaction(*this);
+            if (!transaction.Begun())
+                return fail(StoreOutcome::AppendFailed);
+            if (!Step())
+                return fail(StoreOutcome::AppendFailed);
+            if (!m_main.AddRecord(employee)) {
+                m_errorText = ErrorOf(m_main);
+                return fail(StoreOutcome::AppendFailed);
+            }
+            if (!ReadId(*employee, &id)) {
+                m_errorText.SetString(dbmsg::IdMissing);
+                return fail(StoreOutcome::AppendFailed);
+            }
+            if (!SaveChildrenSteps(id, children) || !transaction.Commit())
+                return fail(StoreOutcome::AppendFailed);
         }
-        if (!ReadId(*employee, &id)) {
-            m_errorText.SetString(dbmsg::IdMissing);
-            return fail(StoreOutcome::AppendFailed);
-        }
-        if (!SaveChildrenSteps(id, children) || !transaction.Commit())
-            return fail(StoreOutcome::AppendFailed);
-    }
-    if (newId)
-        *newId = id;
-    return StoreOutcome::Ok;
+        if (newId)
+            *newId = id;
+        return StoreOutcome::Ok;
+    });
 }
 
 StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable* next,
                                            CRecordTable* nextChildren) {
-    Begin();
-    if (!previous || !next)
-        return StoreOutcome::AppendFailed;
-    const CRecordTable previousBefore(*previous), nextBefore(*next);
-    const auto fail = [&](StoreOutcome outcome) {
-        previous->Copy(&previousBefore);
-        next->Copy(&nextBefore);
-        return outcome;
-    };
+    return Guarded(m_errorText, StoreOutcome::AppendFailed, [&]() -> StoreOutcome {
+        Begin();
+        if (!previous || !next)
+            return StoreOutcome::AppendFailed;
+        const CRecordTable previousBefore(*previous), nextBefore(*next);
+        const auto fail = [&](StoreOutcome outcome) {
+            previous->Copy(&previousBefore);
+            next->Copy(&nextBefore);
+            return outcome;
+        };
 
-    Transaction transaction(*this);
-    if (!transaction.Begun())
-        return fail(StoreOutcome::AppendFailed);
-    if (!Step())
-        return fail(StoreOutcome::AppendFailed);
-    if (!m_main.AddRecord(next)) {
-        m_errorText = ErrorOf(m_main);
-        return fail(StoreOutcome::AppendFailed);
-    }
-    long long newId = 0;
-    if (!ReadId(*next, &newId)) {
-        m_errorText.SetString(dbmsg::IdMissing);
-        return fail(StoreOutcome::AppendFailed);
-    }
-    if (!SaveChildrenSteps(newId, nextChildren))
-        return fail(StoreOutcome::AppendFailed);
+        Transaction transaction(*this);
+        if (!transaction.Begun())
+            return fail(StoreOutcome::AppendFailed);
+        if (!Step())
+            return fail(StoreOutcome::AppendFailed);
+        if (!m_main.AddRecord(next)) {
+            m_errorText = ErrorOf(m_main);
+            return fail(StoreOutcome::AppendFailed);
+        }
+        long long newId = 0;
+        if (!ReadId(*next, &newId)) {
+            m_errorText.SetString(dbmsg::IdMissing);
+            return fail(StoreOutcome::AppendFailed);
+        }
+        if (!SaveChildrenSteps(newId, nextChildren))
+            return fail(StoreOutcome::AppendFailed);
 
-    if (previous->GetColumnIndex(col::Historie) < 0 ||
-        !previous->SetValue(0, col::Historie, CUnicodeString("Ja"))) {
-        m_errorText.SetString(dbmsg::HistorieMissing);
-        return fail(StoreOutcome::UpdateFailed);
-    }
-    long long previousId = 0;
-    if (!ReadId(*previous, &previousId))
-        return fail(StoreOutcome::PreviousNotFound);
-    // The criteria is made from the number, never from the caller's text.
-    const std::string criteria = std::string(col::ID) + " = " + std::to_string(previousId);
-    if (!Step())
-        return fail(StoreOutcome::PreviousNotFound);
-    if (!m_main.Find(criteria.c_str())) {
-        m_errorText = ErrorOf(m_main);
-        return fail(StoreOutcome::PreviousNotFound);
-    }
-    if (!Step())
-        return fail(StoreOutcome::UpdateFailed);
-    if (!m_main.UpdateRecord(previous)) {
-        m_errorText = ErrorOf(m_main);
-        return fail(StoreOutcome::UpdateFailed);
-    }
-    if (!transaction.Commit())
-        return fail(StoreOutcome::UpdateFailed);
-    return StoreOutcome::Ok;
+        if (previous->GetColumnIndex(col::Historie) < 0 ||
+            !previous->SetValue(0, col::Historie, CUnicodeString("Ja"))) {
+            m_errorText.SetString(dbmsg::HistorieMissing);
+            return fail(StoreOutcome::UpdateFailed);
+        }
+        long long previousId = 0;
+        if (!ReadId(*previous, &previousId))
+            return fail(StoreOutcome::PreviousNotFound);
+        // The criteria is made from the number, never from the caller's text.
+        const std::string criteria = std::string(col::ID) + " = " + std::to_string(previousId);
+        if (!Step())
+            return fail(StoreOutcome::PreviousNotFound);
+        if (!m_main.Find(criteria.c_str())) {
+            m_errorText = ErrorOf(m_main);
+            return fail(StoreOutcome::PreviousNotFound);
+        }
+        if (!Step())
+            return fail(StoreOutcome::UpdateFailed);
+        if (!m_main.UpdateRecord(previous)) {
+            m_errorText = ErrorOf(m_main);
+            return fail(StoreOutcome::UpdateFailed);
+        }
+        if (!transaction.Commit())
+            return fail(StoreOutcome::UpdateFailed);
+        return StoreOutcome::Ok;
+    });
 }
 
 StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber) {
-    Begin();
-    long long number = 0;
-    if (!ParseRecordNumber(employeeNumber, &number)) {
-        m_errorText.SetString(dbmsg::BadNumber);
-        m_errorText.ConcatenateString(employeeNumber);
-        return StoreOutcome::DeleteFailed;
-    }
-    {
-        Transaction transaction(*this);
-        if (!transaction.Begun())
-            return StoreOutcome::DeleteFailed;
-        CDbRecordset versions;
-        versions.SetConnection(m_connection.GetConnection());
-        if (!Step())
-            return StoreOutcome::DeleteFailed;
-        if (!versions.Open(VersionsQuery(), {DbValue::Int(vt::I8, number)})) {
-            m_errorText = ErrorOf(versions);
+    return Guarded(m_errorText, StoreOutcome::DeleteFailed, [&]() -> StoreOutcome {
+        Begin();
+        long long number = 0;
+        if (!ParseRecordNumber(employeeNumber, &number)) {
+            m_errorText.SetString(dbmsg::BadNumber);
+            m_errorText.ConcatenateString(employeeNumber);
             return StoreOutcome::DeleteFailed;
         }
-        CRecordTable version, noChildren;
-        while (versions.GetRecordCount() > 0) {
-            long long id = 0;
-            if (!versions.ReadRecordAt(0, &version) || !ReadId(version, &id)) {
-                m_errorText = ErrorOf(versions);
-                if (m_errorText.IsEmpty())
-                    m_errorText.SetString(dbmsg::IdMissing);
+        {
+            Transaction transaction(*this);
+            if (!transaction.Begun())
                 return StoreOutcome::DeleteFailed;
-            }
-            if (!SaveChildrenSteps(id, &noChildren))
-                return StoreOutcome::DeleteFailed;
+            CDbRecordset versions;
+            versions.SetConnection(m_connection.GetConnection());
             if (!Step())
                 return StoreOutcome::DeleteFailed;
-            if (!versions.DeleteRecordAt(0)) {
+            if (!versions.Open(VersionsQuery(), {DbValue::Int(vt::I8, number)})) {
                 m_errorText = ErrorOf(versions);
                 return StoreOutcome::DeleteFailed;
             }
+            CRecordTable version, noChildren;
+            while (versions.GetRecordCount() > 0) {
+                long long id = 0;
+                if (!versions.ReadRecordAt(0, &version) || !ReadId(version, &id)) {
+                    m_errorText = ErrorOf(versions);
+                    if (m_errorText.IsEmpty())
+                        m_errorText.SetString(dbmsg::IdMissing);
+                    return StoreOutcome::DeleteFailed;
+                }
+                if (!SaveChildrenSteps(id, &noChildren))
+                    return StoreOutcome::DeleteFailed;
+                if (!Step())
+                    return StoreOutcome::DeleteFailed;
+                if (!versions.DeleteRecordAt(0)) {
+                    m_errorText = ErrorOf(versions);
+                    return StoreOutcome::DeleteFailed;
+                }
+            }
+            versions.Close();
+            if (!transaction.Commit())
+                return StoreOutcome::DeleteFailed;
         }
-        versions.Close();
-        if (!transaction.Commit())
-            return StoreOutcome::DeleteFailed;
-    }
-    m_main.Requery();
-    if (m_refresh)
-        m_refresh();
-    return StoreOutcome::Ok;
+        m_main.Requery();
+        if (m_refresh)
+            m_refresh();
+        return StoreOutcome::Ok;
+    });
 }
 
 } // namespace velmora

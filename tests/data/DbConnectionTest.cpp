@@ -3,6 +3,7 @@
 #include "DbTestSupport.h"
 
 #include "data/DatabaseMessages.h"
+#include "data/DbConnectionState.h"
 #include "data/Schema.h"
 
 #include <csignal>
@@ -246,6 +247,20 @@ TEST(DbConnection, SchemaFollowsTheColumnTable) {
                                  "name not like 'sqlite%' order by name")
                   .size(),
               3u);
+}
+
+TEST(DbErrorText, WithoutAnythingBetterItIsDatabaseError) {
+    DbConnectionState state; // no file: SQLite has nothing to say
+    EXPECT_EQ(Utf8(state.ErrorText()), "Database error\n");
+}
+
+TEST(DbErrorText, ComponentErrorLinesAreCutAt199Characters) {
+    CUnicodeString text("before\n");
+    AppendComponentError(&text, 0x8007000EUL, "Not enough memory", "Velmora", std::string(300, 'x'));
+    const std::string expected = "before\nError\n  Code = 8007000e\n  Code meaning = Not enough "
+                                 "memory\n  Source = Velmora\n  Description = " +
+                                 std::string(198 - 16, 'x') + "\n";
+    EXPECT_EQ(Utf8(text), expected);
 }
 
 } // namespace
