@@ -177,10 +177,17 @@ bool CZPH_ClientDlg::OnInitDialog() {
 
     CProgressDlg progress(this, CUnicodeString(kOpeningMessage), CUnicodeString(edition::kTitle));
     progress.Show();
+    // The query and the reading of its records run on a worker thread; only the filling of
+    // the list needs the GUI thread.
     bool opened = false;
-    progress.RunWork([&] { opened = m_mainRecordset.Open(CurrentEmployeeQuery()); });
+    EmployeeRecords records;
+    progress.RunWork([&] {
+        opened = m_mainRecordset.Open(CurrentEmployeeQuery());
+        if (opened)
+            records = ReadEmployeeRecords();
+    });
     if (opened) {
-        RefreshEmployeeList();
+        FillEmployeeList(records);
     } else {
         progress.Hide();
         ShowMessageBox(this, m_mainRecordset.GetErrorText(), CUnicodeString(openMessage.caption),
@@ -198,42 +205,54 @@ bool CZPH_ClientDlg::OnInitDialog() {
     return true;
 }
 
+CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
+    EmployeeRecords records;
+    const int count = m_mainRecordset.GetRecordCount();
+    if (count <= 0) {
+        m_mainRecordset.GetFieldNames(&records.fieldNames);
+        return records;
+    }
+    records.rows.reserve(static_cast<std::size_t>(count));
+    CRecordTable record;
+    for (int i = 0; i < count; ++i) {
+        record.Clear();
+        m_mainRecordset.ReadRecordAt(i, &record);
+        const CUnicodeStringArray* values = record.RowAt(0);
+        if (!values)
+            continue;
+        if (records.rows.empty())
+            records.fieldNames = record.Columns();
+        records.rows.push_back(*values);
+    }
+    return records;
+}
+
 void CZPH_ClientDlg::RefreshEmployeeList() {
+    FillEmployeeList(ReadEmployeeRecords());
+}
+
+void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
     m_employeeList.SetRedraw(false);
     int remembered = m_employeeList.GetFocusedIndex();
     if (remembered < 0)
         remembered = 0;
 
-    const int count = m_mainRecordset.GetRecordCount();
-    if (count <= 0) {
-        // Columns and no rows.
-        CRecordTable table;
-        CUnicodeStringArray names;
-        m_mainRecordset.GetFieldNames(&names);
-        table.SetColumns(names);
-        RemoveHiddenColumns(&names);
-        table.SetShownColumns(&names);
+    CRecordTable table;
+    table.SetColumns(records.fieldNames);
+    CUnicodeStringArray shown(records.fieldNames);
+    RemoveHiddenColumns(&shown);
+    table.SetShownColumns(&shown);
+    if (records.rows.empty()) {
+        // The columns and no rows; the column kinds are not set.
         m_employeeList.Fill(table);
     } else {
-        CRecordTable record;
-        bool first = true;
-        for (int i = 0; i < count; ++i) {
-            record.Clear();
-            m_mainRecordset.ReadRecordAt(i, &record);
-            const CUnicodeStringArray* values = record.RowAt(0);
-            if (!values)
-                continue;
-            if (first) {
-                CUnicodeStringArray shown(record.Columns());
-                RemoveHiddenColumns(&shown);
-                record.SetShownColumns(&shown);
-                m_employeeList.Fill(record);
-                ApplyColumnKinds();
-                first = false;
-            } else {
-                m_employeeList.AddRow(*values);
-            }
-        }
+        // Fill makes the columns (or keeps them when they are the same as before) and shows the
+        // first row; the column kinds follow once a row is in the list.
+        table.AddRow(records.rows.front());
+        m_employeeList.Fill(table);
+        ApplyColumnKinds();
+        for (std::size_t i = 1; i < records.rows.size(); ++i)
+            m_employeeList.AddRow(records.rows[i]);
     }
     m_employeeList.AutoSizeColumns(true);
     // When the list has become shorter the first row, selected by Fill, stays selected.

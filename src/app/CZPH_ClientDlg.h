@@ -6,6 +6,7 @@
 
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
+#include "data/RecordTable.h"
 #include "support/ControlWrappers.h"
 #include "support/RecordListView.h"
 #include "support/SettingsFile.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -48,6 +50,16 @@ public:
     void OnDestroy();
     // Refills the list from the main recordset's current result, keeping the list position.
     void RefreshEmployeeList();
+    // The records of the main recordset as read for the list: the field names and one row of
+    // values per record.
+    struct EmployeeRecords {
+        CUnicodeStringArray fieldNames;
+        std::vector<CUnicodeStringArray> rows;
+    };
+    // The two halves of it: reading every record of the main recordset (touches no window, so
+    // it may run on a worker thread) and filling the list from what was read.
+    EmployeeRecords ReadEmployeeRecords();
+    void FillEmployeeList(const EmployeeRecords& records);
 
     // Whether the window has ended (closed as cancelled), also when it never ran modally.
     bool HasEnded() const { return m_ended; }

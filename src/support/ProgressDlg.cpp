@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <qdrawutil.h>
@@ -97,7 +98,8 @@ protected:
         painter.drawPolyline(QPolygon({QPoint(box.left, box.top), QPoint(box.right, box.top),
                                        QPoint(box.right, box.bottom), QPoint(box.left, box.bottom),
                                        QPoint(box.left, box.top)}));
-        const int x = m_marker.load();
+        // Before the first tick the marker still has its starting position left of the box.
+        const int x = std::max(m_marker.load(), box.left + 3);
         painter.drawPolyline(QPolygon({QPoint(x, box.top), QPoint(x, box.bottom),
                                        QPoint(x + 4, box.bottom), QPoint(x + 4, box.top)}));
     }

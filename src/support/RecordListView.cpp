@@ -37,6 +37,12 @@ template <class T> int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The row's own copy of its values. The values have passed through the code page already
+// (they come from a record table), so a plain copy keeps them exactly.
+std::unique_ptr<CUnicodeStringArray> CopyOfRow(const CUnicodeStringArray& values) {
+    return std::make_unique<CUnicodeStringArray>(values);
+}
+
 } // namespace
 
 QColor ListTextColor() {
@@ -504,11 +510,8 @@ bool CRecordListView::Fill(const CRecordTable& table) {
     }
     std::vector<CRecordListModel::Row> rows;
     rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
-    for (int i = 0; i < table.GetRowCount(); ++i) {
-        auto values = std::make_unique<CUnicodeStringArray>();
-        values->Copy(table.RowAt(i));
-        rows.push_back({std::move(values), false});
-    }
+    for (int i = 0; i < table.GetRowCount(); ++i)
+        rows.push_back({CopyOfRow(*table.RowAt(i)), false});
     if (!rows.empty())
         m_model->rowsCarryValues = true;
     m_model->AppendRows(std::move(rows));
@@ -527,9 +530,7 @@ int CRecordListView::AddRow(const CUnicodeStringArray& values) {
     if (!m_view)
         return -1;
     std::vector<CRecordListModel::Row> rows;
-    auto copy = std::make_unique<CUnicodeStringArray>();
-    copy->Copy(values);
-    rows.push_back({std::move(copy), false});
+    rows.push_back({CopyOfRow(values), false});
     m_model->rowsCarryValues = true;
     m_model->AppendRows(std::move(rows));
     return m_model->rowCount() - 1;
