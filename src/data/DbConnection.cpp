@@ -221,10 +221,16 @@ std::string ToDbText(std::u16string_view text) {
 }
 
 std::u16string FromDbText(std::string_view utf8) {
-    // One pass: each character as Windows-1252 has it ('?' where it has none). Every value of
-    // every record comes through here.
     std::u16string text;
     text.reserve(utf8.size());
+    AppendDbText(utf8, &text);
+    return text;
+}
+
+void AppendDbText(std::string_view utf8, std::u16string* out) {
+    // One pass: each character as Windows-1252 has it ('?' where it has none). Every value of
+    // every record comes through here.
+    std::u16string& text = *out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -247,7 +253,6 @@ std::u16string FromDbText(std::string_view utf8) {
         }
         text.push_back(AnsiCharToWide(WideCharToAnsi(static_cast<char16_t>(c))));
     }
-    return text;
 }
 
 CUnicodeString MakeConnectionString(const CUnicodeString& path, const CUnicodeString& password) {

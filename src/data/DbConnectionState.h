@@ -81,5 +81,6 @@ inline std::string ToDbText(const CUnicodeString& text) {
 }
 // A stored text back, through Windows-1252 again as every value the system reads.
 std::u16string FromDbText(std::string_view utf8);
+void AppendDbText(std::string_view utf8, std::u16string* text);
 
 } // namespace velmora

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace velmora {
@@ -30,9 +31,37 @@ struct KeptField {
     Collation collation = Collation::Binary;
 };
 
+// One value of a kept row: 16 bytes. Texts (and blob bytes) live in their row's one buffer,
+// so a row of 85 fields costs two allocations, not one per text.
+struct KeptValue {
+    std::int32_t type = vt::Null; // variant type code
+    std::uint32_t length = 0;     // texts: number of characters
+    std::int64_t payload = 0;     // integers and booleans; a real's bits; a text's offset
+};
+
+// A value as the comparisons and conversions see it, pointing into its row.
+struct ValueRef {
+    int type;
+    std::int64_t integer;
+    double real;
+    std::u16string_view text;
+};
+
 struct KeptRow {
     std::int64_t rowid = 0;
-    std::vector<DbValue> values;
+    std::vector<KeptValue> values;
+    std::u16string texts;
+
+    ValueRef At(std::size_t i) const {
+        const KeptValue& v = values[i];
+        ValueRef ref{v.type, v.payload, 0.0, {}};
+        if (v.type == vt::R8)
+            std::memcpy(&ref.real, &v.payload, sizeof ref.real);
+        else if (v.type == vt::Bstr || v.type == (vt::Array | vt::UI1))
+            ref.text =
+                std::u16string_view(texts).substr(static_cast<std::size_t>(v.payload), v.length);
+        return ref;
+    }
 };
 
 struct OrderKey {
@@ -118,42 +147,58 @@ int DeclaredTypeCode(const char* declared, int* definedSize) {
     return 12;
 }
 
-DbValue ReadValue(const SqlStatement& statement, int column, int fieldType) {
+// Appends the value of a result column to `row`: integers of a BOOLEAN field as booleans,
+// texts through Windows-1252.
+void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptRow& row) {
+    KeptValue value;
     switch (statement.ColumnType(column)) {
     case SqlType::Integer: {
         const std::int64_t v = statement.ColumnInt64(column);
-        if (fieldType == dbtype::Boolean)
-            return DbValue::Boolean(v != 0);
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            return DbValue::Int(vt::I4, v);
-        return DbValue::Int(vt::I8, v);
+        value.payload = v;
+        if (fieldType == dbtype::Boolean) {
+            value.type = vt::Bool;
+            value.payload = v != 0;
+        } else {
+            value.type = v >= INT32_MIN && v <= INT32_MAX ? vt::I4 : vt::I8;
+        }
+        break;
     }
-    case SqlType::Real:
-        return DbValue::Real(statement.ColumnDouble(column));
-    case SqlType::Text:
-        return DbValue::Text(FromDbText(statement.ColumnText(column)));
+    case SqlType::Real: {
+        const double real = statement.ColumnDouble(column);
+        value.type = vt::R8;
+        std::memcpy(&value.payload, &real, sizeof real);
+        break;
+    }
+    case SqlType::Text: {
+        value.type = vt::Bstr;
+        value.payload = static_cast<std::int64_t>(row.texts.size());
+        AppendDbText(statement.ColumnText(column), &row.texts);
+        value.length = static_cast<std::uint32_t>(row.texts.size() - value.payload);
+        break;
+    }
     case SqlType::Blob: {
-        DbValue value;
         value.type = vt::Array | vt::UI1;
-        const std::string_view bytes = statement.ColumnBlob(column);
-        value.text.reserve(bytes.size());
-        for (char b : bytes)
-            value.text.push_back(static_cast<unsigned char>(b));
-        return value;
+        value.payload = static_cast<std::int64_t>(row.texts.size());
+        for (char b : statement.ColumnBlob(column))
+            row.texts.push_back(static_cast<unsigned char>(b));
+        value.length = static_cast<std::uint32_t>(row.texts.size() - value.payload);
+        break;
     }
     case SqlType::Null:
         break;
     }
-    return DbValue::Null();
+    row.values.push_back(value);
 }
 
 // A value as the system reads it: text through the conversions, trailing blanks removed.
-CUnicodeString ValueText(const DbValue& value) {
+CUnicodeString ValueText(const ValueRef& value) {
     CUnicodeString text;
-    if (value.type == vt::Bstr)
-        text.SetString(value.text); // what VariantToText gives for a text, without a copy more
-    else
-        text = VariantToText(value);
+    if (value.type == vt::Bstr) {
+        text.SetString(value.text); // what VariantToText gives for a text
+    } else {
+        DbValue full{value.type, value.integer, value.real, std::u16string(value.text)};
+        text = VariantToText(full);
+    }
     text.TrimRight();
     return text;
 }
@@ -182,7 +227,7 @@ bool Bind(SqlStatement* statement, int index, const DbValue& value) {
 
 // SQLite's order of values: NULL, then numbers (integers and reals by value), then texts
 // (by the collation), then blobs.
-int StorageClass(const DbValue& value) {
+int StorageClass(const ValueRef& value) {
     switch (value.type) {
     case vt::Empty:
     case vt::Null:
@@ -196,11 +241,11 @@ int StorageClass(const DbValue& value) {
     }
 }
 
-bool IsRealValue(const DbValue& value) {
+bool IsRealValue(const ValueRef& value) {
     return value.type == vt::R4 || value.type == vt::R8;
 }
 
-int CompareForOrder(const DbValue& a, const DbValue& b, Collation collation) {
+int CompareForOrder(const ValueRef& a, const ValueRef& b, Collation collation) {
     const int ca = StorageClass(a), cb = StorageClass(b);
     if (ca != cb)
         return ca < cb ? -1 : 1;
@@ -217,7 +262,7 @@ int CompareForOrder(const DbValue& a, const DbValue& b, Collation collation) {
         // Texts hold Windows-1252 characters only, all in the basic plane: comparing UTF-16
         // units gives the order of SQLite's UTF-8 bytes.
         if (collation == Collation::NoCase)
-            return CompareNoCaseAZ(std::u16string_view(a.text), std::u16string_view(b.text));
+            return CompareNoCaseAZ(a.text, b.text);
         return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
     case 3:
         return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
@@ -244,7 +289,7 @@ bool ParseNumber(std::u16string_view text, double* number) {
     return std::from_chars(begin, end, *number).ptr == end && begin != end;
 }
 
-bool NumberOf(const DbValue& value, double* number) {
+bool NumberOf(const ValueRef& value, double* number) {
     switch (StorageClass(value)) {
     case 1:
         *number = IsRealValue(value) ? value.real : static_cast<double>(value.integer);
@@ -276,7 +321,7 @@ bool Holds(SqlComparison::Op op, int order) {
 
 // A comparison of Find on one value: numbers by value, texts without regard to case (A-Z);
 // an empty value (NULL) matches nothing.
-bool Matches(const DbValue& value, const SqlComparison& criterion, double criterionNumber,
+bool Matches(const ValueRef& value, const SqlComparison& criterion, double criterionNumber,
              bool criterionIsNumber, const std::u16string& criterionText) {
     if (StorageClass(value) == 0)
         return false;
@@ -296,7 +341,7 @@ bool Matches(const DbValue& value, const SqlComparison& criterion, double criter
 }
 
 // The leading unsigned number of a value's text: blanks, then digits; 0 when none.
-unsigned LeadingUnsigned(const DbValue& value) {
+unsigned LeadingUnsigned(const ValueRef& value) {
     if ((value.type == vt::I2 || value.type == vt::I4 || value.type == vt::I8))
         return value.integer < 0 ? 0u
                                  : static_cast<unsigned>(std::min<std::int64_t>(
@@ -356,8 +401,8 @@ struct DbRecordsetResult {
 
     bool Before(const KeptRow& a, const KeptRow& b) const {
         for (const OrderKey& key : order) {
-            const DbValue& x = a.values[static_cast<std::size_t>(key.field)];
-            const DbValue& y = b.values[static_cast<std::size_t>(key.field)];
+            const ValueRef x = a.At(static_cast<std::size_t>(key.field));
+            const ValueRef y = b.At(static_cast<std::size_t>(key.field));
             const bool xNull = StorageClass(x) == 0, yNull = StorageClass(y) == 0;
             if (xNull != yNull)
                 return xNull == key.nullsFirst;
@@ -541,8 +586,7 @@ bool CDbRecordset::Load() {
         row.rowid = r.updatable ? statement->ColumnInt64(0) : 0;
         row.values.reserve(r.fields.size());
         for (int c = first; c < columns; ++c)
-            row.values.push_back(
-                ReadValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type));
+            AppendValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type, row);
         r.rows.push_back(std::move(row));
     }
     statement->Reset();
@@ -605,7 +649,7 @@ bool CDbRecordset::ReadAll(CRecordTable* table) {
         values.SetSize(static_cast<int>(m_result->fields.size()));
         for (const KeptRow& row : m_result->rows) {
             for (std::size_t i = 0; i < row.values.size(); ++i)
-                values.SetAt(static_cast<int>(i), ValueText(row.values[i]));
+                values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
             table->AddRow(&values);
         }
         m_result->position = -1;
@@ -633,11 +677,11 @@ bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
         } else {
             table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
         }
-        const std::vector<DbValue>& row = m_result->rows[static_cast<std::size_t>(position)].values;
+        const KeptRow& row = m_result->rows[static_cast<std::size_t>(position)];
         CUnicodeStringArray values;
-        values.SetSize(static_cast<int>(row.size()));
-        for (std::size_t i = 0; i < row.size(); ++i)
-            values.SetAt(static_cast<int>(i), ValueText(row[i]));
+        values.SetSize(static_cast<int>(row.values.size()));
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
         table->AddRow(&values); // passes every value through the 8-bit code page
         return true;
     });
@@ -695,7 +739,7 @@ bool CDbRecordset::Find(const CUnicodeString& criteria) {
         }
         const std::u16string wanted = FromDbText(comparison.text);
         for (std::size_t i = 0; i < m_result->rows.size(); ++i) {
-            if (Matches(m_result->rows[i].values[static_cast<std::size_t>(field)], comparison,
+            if (Matches(m_result->rows[i].At(static_cast<std::size_t>(field)), comparison,
                         comparison.number, comparison.valueIsNumber, wanted)) {
                 m_result->position = static_cast<int>(i);
                 return true;
@@ -812,10 +856,12 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
         statement->Reset();
         return FailFromDatabase();
     }
+    KeptRow stored;
+    for (std::size_t i = 0; i < r.fields.size(); ++i)
+        AppendValue(*statement, static_cast<int>(i) + first, r.fields[i].type, stored);
     std::vector<CUnicodeString> read;
     for (std::size_t i = 0; i < r.fields.size(); ++i)
-        read.push_back(
-            ValueText(ReadValue(*statement, static_cast<int>(i) + first, r.fields[i].type)));
+        read.push_back(ValueText(stored.At(i)));
     statement->Reset();
 
     // Row 0 gets the stored values when the lists agree in length; each column takes the
@@ -861,7 +907,7 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
         row.rowid = rowid;
         row.values.reserve(r.fields.size());
         for (std::size_t c = 0; c < r.fields.size(); ++c)
-            row.values.push_back(ReadValue(*statement, static_cast<int>(c + 1), r.fields[c].type));
+            AppendValue(*statement, static_cast<int>(c + 1), r.fields[c].type, row);
         const auto place =
             std::upper_bound(r.rows.begin(), r.rows.end(), row,
                              [&r](const KeptRow& a, const KeptRow& b) { return r.Before(a, b); });
@@ -985,8 +1031,7 @@ bool CDbRecordset::GetMaxValue(const CUnicodeString& column, unsigned* value) {
             return false;
         unsigned largest = 0;
         for (const KeptRow& row : m_result->rows)
-            largest =
-                std::max(largest, LeadingUnsigned(row.values[static_cast<std::size_t>(field)]));
+            largest = std::max(largest, LeadingUnsigned(row.At(static_cast<std::size_t>(field))));
         *value = largest;
         m_result->position = -1;
         return true;
