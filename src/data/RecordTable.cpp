@@ -1,5 +1,7 @@
 #include "RecordTable.h"
 
+#include "support/AnsiCodePage.h"
+
 namespace velmora {
 
 bool CRecordTable::SetColumns(const CUnicodeStringArray* columns) {
@@ -98,7 +100,7 @@ bool CRecordTable::SetValue(int row, const char* ansiColumn, const char16_t* val
         return false;
     // Values are stored through their ANSI form, as every row transfer does.
     CUnicodeStringArray* values = m_rows[static_cast<std::size_t>(row)].get();
-    return values->SetAt(column, CUnicodeString(CUnicodeString(value).GetStringA()));
+    return values->SetAt(column, ThroughAnsi(value).c_str());
 }
 
 bool CRecordTable::Clear() {

@@ -237,7 +237,7 @@ bool TextToValue(const CUnicodeString* text, int declaredType, DbValue* value) {
     case 201:
     case dbtype::LongVarBinary:
         // Passed as 8-bit text: only what Windows-1252 holds survives.
-        *value = DbValue::Text(AnsiToWide(WideToAnsi(text->View())));
+        *value = DbValue::Text(ThroughAnsi(text->View()));
         return true;
     case 130:
     case dbtype::VarWChar:

@@ -54,6 +54,14 @@ std::string WideToAnsi(std::u16string_view wide) {
     return ansi;
 }
 
+std::u16string ThroughAnsi(std::u16string_view wide) {
+    for (char16_t c : wide) {
+        if ((c >= 0x80 && c < 0xA0) || c > 0xFF)
+            return AnsiToWide(WideToAnsi(wide));
+    }
+    return std::u16string(wide);
+}
+
 std::string WideToUtf8(std::u16string_view wide) {
     std::string out;
     out.reserve(wide.size());

@@ -12,6 +12,10 @@ std::u16string AnsiToWide(std::string_view ansi);
 // Characters that Windows-1252 lacks become '?'.
 std::string WideToAnsi(std::u16string_view wide);
 
+// The text as it comes back from a trip through the code page (WideToAnsi, then AnsiToWide),
+// without the trip when every character is one that maps to itself.
+std::u16string ThroughAnsi(std::u16string_view wide);
+
 // Maps one character; returns '?' when the code page lacks it.
 char WideCharToAnsi(char16_t c);
 char16_t AnsiCharToWide(char c);

@@ -53,7 +53,7 @@ int CUnicodeStringArray::Add(const char* ansi) {
 int CUnicodeStringArray::Add(const CUnicodeString& text) {
     try {
         CUnicodeString element;
-        element.SetString(AnsiToWide(WideToAnsi(text.View())));
+        element.SetString(ThroughAnsi(text.View()));
         m_items.push_back(std::move(element));
     } catch (const std::bad_alloc&) {
         return -1;
