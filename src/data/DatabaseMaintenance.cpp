@@ -328,7 +328,10 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     ::unlink(link.c_str());
     FlushFolder(folder);
 
-    // 3. The compacted copy takes the database's name in one rename.
+    // 3. The compacted copy takes the database's name in one rename. A rollback journal of
+    // the database left by an earlier run is not hot any more (opening the database for the
+    // compaction rolled it back) and must not meet the new file under that name.
+    ::unlink((database + "-journal").c_str());
     if (!Allowed(MaintenanceStep::ReplaceDatabase) ||
         ::rename(copy.c_str(), database.c_str()) != 0) {
         const std::string reason = SystemError("Cannot replace", database);
