@@ -46,6 +46,13 @@ TEST(AnsiCodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(WideToAnsi(std::u16string(1, char16_t(0xD800)) + u"z"), "?z");
 }
 
+TEST(AnsiCodePage, TheShortCutGivesWhatTheRoundTripGives) {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const std::u16string text = {u'a', static_cast<char16_t>(c), u'z'};
+        ASSERT_EQ(ThroughAnsi(text), AnsiToWide(WideToAnsi(text))) << "character " << static_cast<unsigned>(c);
+    }
+}
+
 TEST(AnsiCodePage, Utf8ConversionsForPaths) {
     const std::u16string text = u"/home/ren\u00E9e/\u20AC/\U0001F600";
     const std::string utf8 = "/home/ren\xC3\xA9"
