@@ -65,7 +65,7 @@ Result Guarded(CUnicodeString& errorText, Result failed, Body&& body) noexcept {
         ComponentFailure(errorText, 0x8007000EUL, "Not enough memory resources are available.",
                          "The operation ran out of memory.");
     } catch (const CUnicodeStringException& exception) {
-        ComponentFailure(errorText, 0x80004005UL, "Unspecified error",
+        ComponentFailure(errorText, 0x80004005UL, "The operation failed",
                          WideToUtf8(exception.GetMessage()));
     } catch (...) {
         ComponentFailure(errorText, 0x8000FFFFUL, "Catastrophic failure", "");
