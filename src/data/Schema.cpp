@@ -36,7 +36,12 @@ std::string CreateTableStatement(const char* table, std::span<const ColumnDef> c
         if (!first)
             sql += ", ";
         first = false;
-        sql += QuoteIdentifier(column.name) + " " + ColumnDeclaration(column);
+        const std::string declaration = ColumnDeclaration(column);
+        sql += QuoteIdentifier(column.name) + " " + declaration;
+        // Texts compare and sort without regard to case, so that the list ordered by Naam
+        // puts "de Vries" among the D's and not after every capital.
+        if (declaration == "MEMO" || declaration.rfind("VARCHAR", 0) == 0)
+            sql += " COLLATE NOCASE";
     }
     sql += ")";
     return sql;

@@ -106,9 +106,10 @@ TEST_F(RecordsetTest, PositionsOutsideTheResultMoveNowhere) {
     EXPECT_TRUE(recordset.ReadRecordAt(3, &row));
     EXPECT_TRUE(recordset.ReadRecordAt(-1, &row));
     EXPECT_EQ(Rows(row), std::vector<std::string>{"keep=me|"});
-    // Binary order, as SQLite sorts: capitals before small letters.
+    // Texts sort without regard to case: "de Vries" stands among the D's.
     EXPECT_EQ(Value(recordset, 0, "Naam"), "Bakker");
-    EXPECT_EQ(Value(recordset, 2, "Naam"), "de Vries");
+    EXPECT_EQ(Value(recordset, 1, "Naam"), "de Vries");
+    EXPECT_EQ(Value(recordset, 2, "Naam"), "Jansen");
 }
 
 TEST_F(RecordsetTest, ValuesArriveAsTheirTexts) {

@@ -51,6 +51,19 @@ TEST_F(EmployeeStoreTest, TheNextNumberFollowsTheHighestCurrentOne) {
     EXPECT_EQ(store.NextEmployeeNumber(), 8u); // a deleted number is given out again
 }
 
+TEST_F(EmployeeStoreTest, TheListIsOrderedByNameWithoutRegardToCase) {
+    for (const char* naam : {"visser", "Bakker", "de Vries", "Zwart", "Aalbers"})
+        AddEmployee(naam);
+    std::vector<std::string> names;
+    for (int i = 0; i < main.GetRecordCount(); ++i) {
+        CUnicodeString naam;
+        Current(i).GetValue(0, "Naam", &naam);
+        names.push_back(Utf8(naam));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Aalbers", "Bakker", "de Vries", "visser", "Zwart"}));
+}
+
 TEST_F(EmployeeStoreTest, ANewRowGetsTheDefaults) {
     CRecordTable table = NewEmployee("Bakker");
     const std::pair<const char*, const char*> expected[] = {
