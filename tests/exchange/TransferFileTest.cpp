@@ -4,6 +4,8 @@
 // "Column=value" with backslash, CR and LF written as \\, \r and \n.
 #include "exchange/TransferFile.h"
 
+#include "TransferTestFiles.h"
+
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
 #include "support/AnsiCodePage.h"
@@ -13,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
@@ -31,21 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestFile(const std::string& name) {
-    return std::string(VELMORA_TEST_DATA) + "/transfer/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::ReadBytes;
+using test::TestFile;
+using test::WriteBytes;
 
 CUnicodeString Utf8(const std::string& text) {
     return CUnicodeString::FromUtf8(text);
@@ -260,6 +251,11 @@ struct WriterCase {
     const char* expected; // the hand-made file the writer must produce
 };
 
+// Test names and GoogleTest's messages show the case by its name, not as raw bytes.
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TransferWriterTest : public TransferFileTest,
                            public ::testing::WithParamInterface<WriterCase> {};
 
@@ -460,6 +456,27 @@ struct ReaderCase {
     const char* listing;
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+// The case's name in a test name: the file's name without its extension, in CamelCase
+// ("full-no-insurance.txt" gives FullNoInsurance).
+std::string CaseName(const ReaderCase& c) {
+    const std::string file = c.file;
+    std::string name;
+    bool wordStart = true;
+    for (char ch : file.substr(0, file.find('.'))) {
+        if (ch == '-') {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+        wordStart = false;
+    }
+    return name;
+}
+
 class TransferReaderTest : public TransferFileTest,
                            public ::testing::WithParamInterface<ReaderCase> {};
 
@@ -481,12 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"long-remark.txt", "long-remark.show"},
                       ReaderCase{"children-gap.txt", "children-gap.show"},
                       ReaderCase{"case.txt", "case.show"}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        name.resize(name.find('.'));
-        std::erase(name, '-');
-        return name;
-    });
+    [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(TransferFileTest, LongRemarkArrivesWholeWithTheKeysAfterIt) {
     Tables tables;

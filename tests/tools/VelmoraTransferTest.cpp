@@ -1,13 +1,13 @@
 // velmora-transfer run as a child process on the hand-made transfer files of
 // tests/testdata/transfer; NAME.show holds what it must print for NAME.txt.
+#include "exchange/TransferTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,16 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestFile(const std::string& name) {
-    return std::string(VELMORA_TEST_DATA) + "/transfer/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using velmora::test::ReadBytes;
+using velmora::test::TestFile;
 
 struct ToolRun {
     int exitCode = -1;
@@ -74,8 +66,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& stdoutP
 }
 
 TEST(VelmoraTransferTest, ShowsWhatTheImportReads) {
-    const char* names[] = {"full",    "wrapped",      "full-no-insurance",
-                           "awkward", "children-gap", "long-remark"};
+    const char* names[] = {"full",    "wrapped",      "full-no-insurance", "full-some-insurance",
+                           "awkward", "children-gap", "long-remark",       "case"};
     for (const std::string name : names) {
         const std::string listing = name == "wrapped" ? "full" : name;
         const ToolRun run = RunTool({"show", TestFile(name + ".txt")});
