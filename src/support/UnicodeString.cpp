@@ -11,7 +11,9 @@ namespace {
 constexpr char16_t kLengthReason[] = u"given string exceeds specified MaxLength";
 constexpr char16_t kAllocReason[] = u"new failed";
 
-char16_t FoldAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t FoldAZ(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 template <typename Char> bool IsSpaceChar(Char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -79,23 +81,28 @@ int CompareNoCaseAZ(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-long LeadingLong(std::u16string_view text) { return LeadingLongOf(text); }
-long LeadingLong(std::string_view text) { return LeadingLongOf(text); }
+long LeadingLong(std::u16string_view text) {
+    return LeadingLongOf(text);
+}
+long LeadingLong(std::string_view text) {
+    return LeadingLongOf(text);
+}
 
 CUnicodeString::CUnicodeString(const CUnicodeString& other) {
     SetMaxLength(other.m_maxLength);
     SetString(other.View());
 }
 
-CUnicodeString& CUnicodeString::operator=(const CUnicodeString& other) { return Assign(other); }
+CUnicodeString& CUnicodeString::operator=(const CUnicodeString& other) {
+    return Assign(other);
+}
 
-CUnicodeString& CUnicodeString::operator=(CUnicodeString&& other) noexcept {
-    if (this != &other) {
-        if (m_maxLength != 0 && other.m_text.size() >= m_maxLength)
-            m_text.clear(); // a refused length leaves the text empty, as SetString does
-        else
-            m_text = std::move(other.m_text);
-    }
+CUnicodeString& CUnicodeString::operator=(CUnicodeString&& other) {
+    if (this == &other)
+        return *this;
+    if (m_maxLength != 0 && other.m_text.size() >= m_maxLength)
+        SetString(other.View()); // empties the text and throws, as for a copy
+    m_text = std::move(other.m_text);
     return *this;
 }
 
@@ -106,7 +113,9 @@ void CUnicodeString::StoreChecked(std::u16string&& text, const char16_t* signatu
     m_text = std::move(text);
 }
 
-void CUnicodeString::SetString(const char16_t* wide) { SetString(ViewOf(wide)); }
+void CUnicodeString::SetString(const char16_t* wide) {
+    SetString(ViewOf(wide));
+}
 
 void CUnicodeString::SetString(std::u16string_view wide) {
     try {
@@ -143,7 +152,9 @@ const char* CUnicodeString::GetStringA() const {
     return m_ansi.c_str();
 }
 
-std::string CUnicodeString::ToUtf8() const { return WideToUtf8(m_text); }
+std::string CUnicodeString::ToUtf8() const {
+    return WideToUtf8(m_text);
+}
 
 CUnicodeString CUnicodeString::FromUtf8(std::string_view utf8) {
     CUnicodeString s;
@@ -203,16 +214,28 @@ void CUnicodeString::ConcatenateChar(char ansiChar) {
     Append(std::u16string_view(&c, 1));
 }
 
-void CUnicodeString::ConcatenateLong(long value) { ConcatenateString(std::to_string(value).c_str()); }
+void CUnicodeString::ConcatenateLong(long value) {
+    ConcatenateString(std::to_string(value).c_str());
+}
 void CUnicodeString::ConcatenateULong(unsigned long value) {
     ConcatenateString(std::to_string(value).c_str());
 }
-void CUnicodeString::ConcatenateInt(int value) { ConcatenateString(std::to_string(value).c_str()); }
-void CUnicodeString::SetLong(long value) { SetString(std::to_string(value).c_str()); }
-void CUnicodeString::SetULong(unsigned long value) { SetString(std::to_string(value).c_str()); }
-void CUnicodeString::SetInt(int value) { SetString(std::to_string(value).c_str()); }
+void CUnicodeString::ConcatenateInt(int value) {
+    ConcatenateString(std::to_string(value).c_str());
+}
+void CUnicodeString::SetLong(long value) {
+    SetString(std::to_string(value).c_str());
+}
+void CUnicodeString::SetULong(unsigned long value) {
+    SetString(std::to_string(value).c_str());
+}
+void CUnicodeString::SetInt(int value) {
+    SetString(std::to_string(value).c_str());
+}
 
-long CUnicodeString::ToLong() const { return LeadingLong(View()); }
+long CUnicodeString::ToLong() const {
+    return LeadingLong(View());
+}
 
 const char16_t* CUnicodeString::Left(unsigned n) {
     try {

@@ -27,9 +27,10 @@ public:
     explicit CUnicodeString(const char16_t* wide) { SetString(wide); }
     CUnicodeString(const CUnicodeString& other);
     CUnicodeString(CUnicodeString&& other) noexcept = default;
-    // Assignment copies the text, never the limit (as Assign).
+    // Assignment copies the text, never the limit (as Assign); a text too long for the limit
+    // is refused as SetString refuses it, moved or not.
     CUnicodeString& operator=(const CUnicodeString& other);
-    CUnicodeString& operator=(CUnicodeString&& other) noexcept;
+    CUnicodeString& operator=(CUnicodeString&& other);
     virtual ~CUnicodeString() = default;
 
     void SetString(const char16_t* wide);

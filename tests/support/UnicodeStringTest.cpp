@@ -230,6 +230,15 @@ TEST(UnicodeString, CopiesTakeTheLimitAssignmentsDoNot) {
     target.SetMaxLength(2);
     EXPECT_NE(ThrownMessage([&] { target.Assign(CUnicodeString("long")); }), u"(none)");
     EXPECT_TRUE(target.IsEmpty());
+    // A moved text too: a silently emptied value would look like a stored one.
+    target.SetString("a");
+    EXPECT_EQ(ThrownMessage([&] { target = CUnicodeString("long"); }),
+              u"CUnicodeString::SetString(const wchar_t* AString):"
+              u"given string exceeds specified MaxLength");
+    EXPECT_TRUE(target.IsEmpty());
+    target = CUnicodeString("b");
+    EXPECT_STREQ(target.GetStringA(), "b");
+    EXPECT_EQ(target.GetMaxLength(), 2u);
 }
 
 TEST(UnicodeString, ToLong) {
