@@ -139,6 +139,15 @@ TEST_F(SettingsFileTest, MissingFileOrPathReadsAsNoEntries) {
     // A folder in the file's place reads as no entries too.
     ASSERT_TRUE(settings.SetFile(m_folder.c_str()));
     EXPECT_EQ(Read(settings, "Settings", "EMail"), "");
+    // So does a FIFO, without waiting for a writer that never comes; nor is it replaced.
+    const std::string fifo = PathOf("fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(settings.SetFile(fifo.c_str()));
+    EXPECT_EQ(Read(settings, "Settings", "EMail"), "");
+    EXPECT_FALSE(settings.WriteString("Settings", "EMail", CUnicodeString("x")));
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(SettingsFileTest, EditsOfTheFileTakeEffectAtTheNextRead) {
