@@ -61,6 +61,26 @@ bool Fits(const CUnicodeString& text, std::size_t length) {
     return text.GetMaxLength() == 0 || length < text.GetMaxLength();
 }
 
+// The first bytes of a UTF-8 text, at most `max`, never ending inside a character.
+std::string Utf8Prefix(const std::string& text, std::size_t max) {
+    if (text.size() <= max)
+        return text;
+    while (max > 0 && (static_cast<unsigned char>(text[max]) & 0xC0) == 0x80)
+        --max;
+    return text.substr(0, max);
+}
+
+// Naam + "_" + Sofi-nummer + ".txt" as a file name. A file name holds at most 255 bytes, so
+// a longer one loses the end of its Naam (whole characters only); the file can then still be
+// written, and the mail keeps the full Naam in its subject.
+std::string AttachmentFileName(const std::string& naam, const std::string& sofi) {
+    constexpr std::size_t kMaxFileName = 255;
+    constexpr std::string_view kExtension = ".txt";
+    const std::string tail = Utf8Prefix("_" + sofi, kMaxFileName - kExtension.size() - 1);
+    const std::string head = Utf8Prefix(naam, kMaxFileName - kExtension.size() - tail.size());
+    return SafeFileName(head + tail + std::string(kExtension));
+}
+
 void AppendLine(std::string* text, std::string_view key, std::string_view codedValue) {
     text->append(key);
     text->push_back('=');
@@ -249,7 +269,7 @@ bool WriteTransferFile(const CRecordTable* employee, const CRecordTable* childre
 
         const std::string outer = EncodeBytes(BuildPlainText(*employee, *children));
 
-        const std::string fileName = SafeFileName(naam.ToUtf8() + "_" + sofi.ToUtf8() + ".txt");
+        const std::string fileName = AttachmentFileName(naam.ToUtf8(), sofi.ToUtf8());
         CUnicodeString subjectText(u"Informatie (");
         subjectText.ConcatenateString(naam);
         subjectText.ConcatenateString(u" - ");

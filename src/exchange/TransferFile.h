@@ -27,7 +27,8 @@ bool DecodeTransferValue(CUnicodeString* text);
 // Writes row 0 of `employee` and every row of `children` into a new file. The file lives in a
 // new private folder (name beginning with "VL", mode 0700) under the attachment name
 // Naam + "_" + Sofi-nummer + ".txt" with every character that cannot stand in a file name
-// replaced (mode 0600), because the mail program shows an attachment under its file name.
+// replaced (mode 0600), because the mail program shows an attachment under its file name;
+// a name longer than a file name can be (255 bytes) loses the end of its Naam.
 // On success: `path` is the file's path, `attachmentName` its file name and `subject`
 // "Informatie (Naam - Sofi-nummer)"; the caller removes the folder when the mail is done.
 // Fails, writing nothing and leaving the outputs as they were, when an argument is missing,

@@ -386,6 +386,30 @@ TEST_F(TransferFileTest, AttachmentNameReplacesWhatCannotStandInAFileName) {
     }
 }
 
+TEST_F(TransferFileTest, AVeryLongNaamIsShortenedInTheFileNameOnly) {
+    // 200 times "ë": 400 bytes in UTF-8, more than a file name can hold.
+    std::string naam;
+    for (int i = 0; i < 200; ++i)
+        naam += "ë";
+    Tables tables = FromListingFile("full.show");
+    tables.employee.SetValue(0, "Naam", Utf8(naam));
+    const Written written = Write(tables);
+    ASSERT_TRUE(written.ok);
+
+    EXPECT_LE(written.attachment.size(), 255u);
+    EXPECT_GE(written.attachment.size(), 250u);
+    EXPECT_TRUE(written.attachment.ends_with("ë_123456782.txt")) << written.attachment;
+    EXPECT_EQ(written.attachment.rfind("ëë", 0), 0u); // whole characters from the start
+    EXPECT_EQ(fs::path(written.path).filename().string(), written.attachment);
+    EXPECT_EQ(written.subject, "Informatie (" + naam + " - 123456782)");
+
+    Tables back;
+    ASSERT_TRUE(Read(written.path, &back));
+    CUnicodeString value;
+    back.employee.GetValue(0, "Naam", &value);
+    EXPECT_EQ(value.ToUtf8(), naam);
+}
+
 TEST_F(TransferFileTest, RefusedWriteLeavesNoFileAndKeepsTheOutputs) {
     struct Case {
         const char* name;
