@@ -180,8 +180,14 @@ std::string BackupFileName(const std::string& databasePath) {
     return databasePath + ".bak";
 }
 
-bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destination,
-                     const CUnicodeString* password, CUnicodeString* errorText) {
+namespace {
+
+// CompactDatabase on `db`, which stays open on the source afterwards with the source's
+// exclusive lock: the close procedure keeps it until the copy has taken the database's name,
+// so that no other program opens the file that is about to become the backup.
+bool CompactHoldingSource(SqlDatabase& db, const CUnicodeString* source,
+                          const CUnicodeString* destination, const CUnicodeString* password,
+                          CUnicodeString* errorText) {
     if (!source || !destination || source->IsEmpty() || destination->IsEmpty())
         return false;
     const std::string from = source->ToUtf8();
@@ -205,13 +211,15 @@ bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destina
         ::close(fd);
     }
 
-    SqlDatabase db;
     std::string key = password ? CipherKey(password->View()) : std::string();
     std::string failure;
     bool ok = db.Open(from, /*create=*/false) == SqlStatus::Ok;
     ok = ok && (key.empty() || db.SetKey(key) == SqlStatus::Ok);
+    // The same lock as a program's connection takes, kept until `db` is closed.
     ok = ok && db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
+    ok = ok && db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
     ok = ok && db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
+    ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
     if (!ok)
         failure = DatabaseMessage(db, from);
 
@@ -242,8 +250,8 @@ bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destina
         ok = false;
         failure = DatabaseMessage(db, to);
     }
-    db.Close();
     if (!ok) {
+        db.Close();
         // The destination is left as it was: absent, or empty.
         if (destinationExisted) {
             if (::truncate(to.c_str(), 0) != 0)
@@ -256,6 +264,16 @@ bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destina
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destination,
+                     const CUnicodeString* password, CUnicodeString* errorText) {
+    SqlDatabase db;
+    const bool ok = CompactHoldingSource(db, source, destination, password, errorText);
+    db.Close();
+    return ok;
 }
 
 CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
@@ -294,8 +312,12 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     };
     if (!Allowed(MaintenanceStep::Compact))
         return compactionFailed("The compaction was refused.");
+    // Held from the compaction until the compacted copy has the database's name: a second
+    // copy of the program started meanwhile is refused, instead of opening the file that is
+    // about to become the backup and writing its changes there.
+    SqlDatabase held;
     CUnicodeString compactError;
-    if (!CompactDatabase(&databasePath, &copyName, &password, &compactError)) {
+    if (!CompactHoldingSource(held, &databasePath, &copyName, &password, &compactError)) {
         const std::string reason = compactError.ToUtf8();
         return compactionFailed(reason.empty() ? std::string(dbmsg::DatabaseError) : reason);
     }
@@ -318,6 +340,8 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK &&
             errno != ENOSYS)
             return backupFailed(SystemError("Cannot back up", database));
+        // Closing the copy's descriptor of the database ends this process's locks on it
+        // (POSIX record locks): on such a file system the lock is not kept to the end.
         if (!CopyFile(database, link, info.st_mode & 07777))
             return backupFailed(SystemError("Cannot back up", database));
     }

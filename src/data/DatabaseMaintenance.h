@@ -5,7 +5,9 @@
 // the backup is made as a second name of the database as it is (the previous backup is
 // replaced only once the new one exists), and only then is the compacted copy renamed over
 // the database and the folder flushed. A program killed at any point leaves the database
-// (and a backup, when one was made) complete.
+// (and a backup, when one was made) complete. From the compaction until that rename the
+// database file stays locked, so a program started meanwhile is refused rather than writing
+// into the file that then becomes the backup.
 #pragma once
 
 #include "DatabaseMessages.h"

@@ -54,6 +54,26 @@ protected:
 
     void Reopen() { OpenAll(); }
 
+    // Runs the close procedure in a child process that is killed just before `step`.
+    bool CloseKilledAt(MaintenanceStep step) {
+        const pid_t child = fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            SetMaintenanceHook([step](MaintenanceStep at) {
+                if (at == step)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            CUnicodeString error;
+            BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error);
+            _exit(0);
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+               WTERMSIG(status) == SIGKILL;
+    }
+
     std::string Backup() const { return BackupFileName(db.Path()); }
 
     // Keeps the backup as it is now, outside the database's folder, to put it back later.
@@ -258,21 +278,7 @@ TEST_F(MaintenanceTest, AProgramKilledAtAnyStepLosesNothing) {
         const std::vector<std::string> current = Snapshot(connection);
         main.Close();
         connection.Close();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SetMaintenanceHook([step](MaintenanceStep at) {
-                if (static_cast<int>(at) == step)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            CUnicodeString error;
-            BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+        ASSERT_TRUE(CloseKilledAt(static_cast<MaintenanceStep>(step))) << "step " << step;
 
         EXPECT_EQ(ContentOf(db.Path(), db.Password()), current) << "killed at step " << step;
         if (FileExists(Backup())) {
@@ -287,9 +293,75 @@ TEST_F(MaintenanceTest, AProgramKilledAtAnyStepLosesNothing) {
         EXPECT_EQ(FolderNames(db.Folder()),
                   (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
         EXPECT_EQ(ContentOf(db.Path(), db.Password()), current);
+        EXPECT_EQ(ContentOf(Backup(), db.Password()), current) << "killed at step " << step;
+        EXPECT_NE(InodeOf(Backup()), InodeOf(db.Path())) << "killed at step " << step;
         previous = current;
         Reopen();
     }
+}
+
+// Killed after the backup was placed and before the compacted copy took the database's name,
+// the close leaves the backup as a second name of the database itself. The next run writes
+// through both names; its close still ends with every row in the database and a backup that
+// is a file of its own holding the state before that close.
+TEST_F(MaintenanceTest, ABackupLeftAsASecondNameOfTheDatabaseLosesNothing) {
+    AddSome(2, "Eerst");
+    main.Close();
+    connection.Close();
+    ASSERT_TRUE(CloseKilledAt(MaintenanceStep::ReplaceDatabase));
+    ASSERT_EQ(InodeOf(Backup()), InodeOf(db.Path()));
+
+    Reopen();
+    AddSome(1, "Daarna");
+    const std::vector<std::string> current = Snapshot(connection);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;
+    EXPECT_EQ(ContentOf(db.Path(), db.Password()), current);
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), current);
+    EXPECT_NE(InodeOf(Backup()), InodeOf(db.Path()));
+    EXPECT_EQ(FolderNames(db.Folder()),
+              (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
+
+    // And the run after that changes the database only.
+    Reopen();
+    AddSome(1, "Later");
+    const std::vector<std::string> later = Snapshot(connection);
+    ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;
+    EXPECT_EQ(ContentOf(db.Path(), db.Password()), later);
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), later);
+    Reopen();
+    EXPECT_EQ(Snapshot(connection), later);
+}
+
+// From the compaction until the compacted copy has the database's name, the file that
+// becomes the backup stays locked: a program started meanwhile is refused, instead of opening
+// that file and writing its changes into what is then the backup.
+TEST_F(MaintenanceTest, AProgramStartedDuringTheCloseIsRefused) {
+    AddSome(2);
+    main.Close();
+    connection.Close();
+    std::vector<std::string> opened;
+    SetMaintenanceHook([&](MaintenanceStep step) {
+        if (step == MaintenanceStep::Compact || step == MaintenanceStep::FlushFolder ||
+            step == MaintenanceStep::Finished)
+            return true;
+        const pid_t child = fork();
+        if (child == 0) {
+            CDbConnection other;
+            _exit(other.Open(db.ConnectionString()) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            opened.push_back("opened at step " + std::to_string(static_cast<int>(step)));
+        return true;
+    });
+    CUnicodeString error;
+    EXPECT_EQ(BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error),
+              CloseOutcome::Success)
+        << Utf8(error);
+    SetMaintenanceHook({});
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_TRUE(connection.Open(db.ConnectionString())) << Utf8(connection.GetErrorText());
 }
 
 TEST(CreateDatabase, RefusesAnExistingFileAndKeepsTheFilePrivate) {
