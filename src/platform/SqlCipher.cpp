@@ -235,7 +235,11 @@ SqlStatus SqlDatabase::Open(const std::string& utf8Path, bool create, bool readO
 SqlStatus SqlDatabase::SetKey(std::string_view key) {
     if (!m_db)
         return m_lastStatus = SqlStatus::Error;
-    return Remember(sqlite3_key_v2(m_db, "main", key.data(), static_cast<int>(key.size())));
+    const int rc = sqlite3_key_v2(m_db, "main", key.data(), static_cast<int>(key.size()));
+    // The first key of a process starts SQLCipher's codec, which sets its log level back to
+    // the default: silenced again before the first page is read.
+    SilenceCipherLog(m_db);
+    return Remember(rc);
 }
 
 void SqlDatabase::Close() {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -261,6 +262,9 @@ TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
     const ToolRun run = Tool({"check", program});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("password does not fit"), std::string::npos) << run.err;
+    // The tool's one line and nothing else: SQLCipher's own log of the failed key check is off.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("velmora-db: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find(password), std::string::npos);
     EXPECT_EQ(run.err.find(std::string(64, 'e')), std::string::npos);
 
