@@ -270,8 +270,11 @@ StoreOutcome CEmployeeStore::StoreNewEmployee(CRecordTable* employee, CRecordTab
         if (!employee)
             return StoreOutcome::AppendFailed;
         const CRecordTable employeeBefore(*employee);
+        const CRecordTable childrenBefore(children ? *children : CRecordTable());
         const auto fail = [&](StoreOutcome outcome) {
             employee->Copy(&employeeBefore);
+            if (children) // their ID_Aangever may name the version that was rolled back
+                children->Copy(&childrenBefore);
             return outcome;
         };
         long long id = 0;
@@ -305,9 +308,12 @@ StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable*
         if (!previous || !next)
             return StoreOutcome::AppendFailed;
         const CRecordTable previousBefore(*previous), nextBefore(*next);
+        const CRecordTable childrenBefore(nextChildren ? *nextChildren : CRecordTable());
         const auto fail = [&](StoreOutcome outcome) {
             previous->Copy(&previousBefore);
             next->Copy(&nextBefore);
+            if (nextChildren) // their ID_Aangever may name the version that was rolled back
+                nextChildren->Copy(&childrenBefore);
             return outcome;
         };
 

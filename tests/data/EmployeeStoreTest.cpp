@@ -295,7 +295,7 @@ TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
         for (int k = 1; k <= steps; ++k) {
             c.prepare(a, b, kids);
             const std::vector<std::string> before = Snapshot(connection);
-            const CRecordTable aBefore(a), bBefore(b);
+            const CRecordTable aBefore(a), bBefore(b), kidsBefore(kids);
             store.SetFailureStep(k);
             const StoreOutcome outcome = c.run(a, b, kids);
             store.SetFailureStep(0);
@@ -309,6 +309,7 @@ TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
             EXPECT_EQ(Snapshot(connection), before) << c.name << " failing at step " << k;
             EXPECT_EQ(Rows(a), Rows(aBefore)) << c.name << " step " << k;
             EXPECT_EQ(Rows(b), Rows(bBefore)) << c.name << " step " << k;
+            EXPECT_EQ(Rows(kids), Rows(kidsBefore)) << c.name << " step " << k;
             ExpectMainReflectsTheDatabase();
         }
         c.prepare(a, b, kids);
