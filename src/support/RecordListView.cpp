@@ -654,7 +654,8 @@ bool CRecordListView::SelectRow(int index) {
 bool CRecordListView::SelectRowWhere(const char* column, const CUnicodeString& value) {
     if (!m_view)
         return false;
-    const int dataIndex = column ? m_model->dataNames.Find(column) : -1;
+    // Column names are matched without regard to case, as everywhere in the program.
+    const int dataIndex = column ? m_model->dataNames.FindNoCase(column) : -1;
     if (dataIndex >= 0) {
         for (int i = 0; i < m_model->rowCount(); ++i) {
             const auto& row = m_model->rows[static_cast<std::size_t>(i)];
@@ -683,7 +684,7 @@ bool CRecordListView::IsChecked(int index) const {
 bool CRecordListView::CheckRowWhere(const char* column, const CUnicodeString& value, bool mark) {
     if (!m_view || !column)
         return false;
-    const int dataIndex = m_model->dataNames.Find(column);
+    const int dataIndex = m_model->dataNames.FindNoCase(column);
     if (dataIndex < 0)
         return false;
     for (int i = 0; i < m_model->rowCount(); ++i) {

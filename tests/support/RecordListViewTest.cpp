@@ -177,6 +177,11 @@ TEST_F(RecordListViewTest, SelectRowWhereFindsTheFirstMatchOrDeselectsEverything
     EXPECT_FALSE(list.SelectRowWhere("Naam", CUnicodeString("Z")));
     EXPECT_EQ(list.GetSelectedCount(), 0);
 
+    // The column is named without regard to case; the value must match exactly.
+    EXPECT_TRUE(list.SelectRowWhere("nAAM", CUnicodeString("A")));
+    EXPECT_EQ(list.GetFocusedIndex(), 0);
+    EXPECT_FALSE(list.SelectRowWhere("Naam", CUnicodeString("a")));
+
     ASSERT_TRUE(list.SelectRow(2));
     EXPECT_FALSE(list.SelectRowWhere("Bestaat niet", CUnicodeString("1")));
     EXPECT_EQ(list.GetSelectedCount(), 0);
@@ -191,6 +196,9 @@ TEST_F(RecordListViewTest, CheckMarksBelongToTheirRowAndShowOnlyWithCheckBoxes) 
     ASSERT_TRUE(list.AddExtendedStyle(lvs::CheckBoxes));
     EXPECT_TRUE(list.CheckRowWhere("ID", CUnicodeString("2"), true));
     EXPECT_FALSE(list.CheckRowWhere("ID", CUnicodeString("9"), true));
+    EXPECT_TRUE(list.CheckRowWhere("id", CUnicodeString("2"), false));
+    EXPECT_FALSE(list.IsChecked(1));
+    ASSERT_TRUE(list.CheckRowWhere("ID", CUnicodeString("2"), true));
     EXPECT_FALSE(list.IsChecked(0));
     EXPECT_TRUE(list.IsChecked(1));
     EXPECT_EQ(Model()->data(Model()->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
