@@ -71,6 +71,18 @@ CUnicodeString DatabaseFileName() {
     return name;
 }
 
+void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText) {
+    if (outcome == CloseOutcome::Success)
+        return;
+    const DbMessage message = CloseMessage(outcome);
+    CUnicodeString text = message.text ? CUnicodeString(message.text) : errorText;
+    if (message.appendRestoreWarning)
+        text.ConcatenateString(dbmsg::RestoreWarning);
+    const CUnicodeString caption =
+        message.caption ? CUnicodeString(message.caption) : ProgramBaseName();
+    ShowMessageBox(owner, text, caption, ToMsgIcon(message.icon), MsgButtons::Ok);
+}
+
 CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
@@ -301,15 +313,7 @@ void CZPH_ClientDlg::OnDestroy() {
             outcome = BackUpAndCompactDatabase(databaseName, password, m_databaseHeld, &errorText);
         });
         progress.Hide();
-        if (outcome != CloseOutcome::Success) {
-            const DbMessage message = CloseMessage(outcome);
-            CUnicodeString text = message.text ? CUnicodeString(message.text) : errorText;
-            if (message.appendRestoreWarning)
-                text.ConcatenateString(dbmsg::RestoreWarning);
-            const CUnicodeString caption =
-                message.caption ? CUnicodeString(message.caption) : ProgramBaseName();
-            ShowMessageBox(this, text, caption, ToMsgIcon(message.icon), MsgButtons::Ok);
-        }
+        ShowCloseOutcome(this, outcome, errorText);
     }
     progress.Hide();
     m_databaseHeld = false;

@@ -4,6 +4,7 @@
 // database exclusively; destroying it closes, backs up and compacts the database.
 #pragma once
 
+#include "data/DatabaseMessages.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/RecordTable.h"
@@ -34,6 +35,11 @@ void RemoveHiddenColumns(CUnicodeStringArray* names);
 
 // The database file of the program: ProgramFileName(".dat"), else "Database.dat".
 CUnicodeString DatabaseFileName();
+
+// Tells the user what went wrong with the close-time backup and compaction (nothing on
+// success): the outcome's text, or the error text with the restore warning after it when the
+// database is left only as its backup.
+void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText);
 
 class CZPH_ClientDlg : public QDialog {
 public:

@@ -375,6 +375,55 @@ INSTANTIATE_TEST_SUITE_P(
                                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each outcome of the close-time backup and compaction, and the box that tells the user.
+struct CloseMessageCase {
+    const char* name;
+    CloseOutcome outcome;
+    const char* text;    // null: no box at all
+    const char* caption; // null: the program file's name
+    MsgIcon icon;
+};
+
+void PrintTo(const CloseMessageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CloseMessageTest : public MainWindowTest,
+                         public ::testing::WithParamInterface<CloseMessageCase> {};
+
+TEST_P(CloseMessageTest, EachOutcomeHasItsOwnBox) {
+    const CloseMessageCase& c = GetParam();
+    QWidget owner;
+    ShowCloseOutcome(&owner, c.outcome, CUnicodeString("Schijf vol"));
+    const auto shown = MessageBoxHook::TakeShown();
+    if (!c.text) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16(c.text));
+    EXPECT_EQ(shown[0].caption, U16(c.caption ? c.caption : kProgramName));
+    EXPECT_EQ(shown[0].icon, c.icon);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(shown[0].hadOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CloseMessageTest,
+    ::testing::Values(
+        CloseMessageCase{"Success", CloseOutcome::Success, nullptr, nullptr, MsgIcon::None},
+        CloseMessageCase{"BackupNotPossible", CloseOutcome::BackupNotPossible,
+                         "Error making backup of database", nullptr, MsgIcon::None},
+        CloseMessageCase{"CompactionFailed", CloseOutcome::CompactionFailed, "Schijf vol",
+                         "Fout met comprimeren database", MsgIcon::None},
+        CloseMessageCase{
+            "RestoreFailed", CloseOutcome::CloseFailed,
+            "Schijf vol\n\nFout met het terug plaatsen van de backup!\nNeem contakt op "
+            "met de helpdesk.\n\nSTART DEZE APPLICATIE NIET VOORDAT DE DATABASE "
+            "GEREPAREERD IS!!",
+            "Fout met sluiten database", MsgIcon::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
     CZPH_ClientDlg window;
     EXPECT_FALSE(window.OnInitDialog());
