@@ -17,8 +17,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -423,6 +425,75 @@ INSTANTIATE_TEST_SUITE_P(
             "GEREPAREERD IS!!",
             "Fout met sluiten database", MsgIcon::Error}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+
+    // A timer on the GUI thread looks for the progress window while the close work runs; the
+    // work waits at its first step until the timer has found it, which it can only do while
+    // the GUI thread keeps turning.
+    std::atomic<bool> found{false};
+    std::string caption, message;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            if (found || !child->isWindow() || !child->isVisible())
+                continue;
+            caption = child->windowTitle().toStdString();
+            if (const QLabel* label = child->findChild<QLabel*>())
+                message = label->text().toStdString();
+            found = true;
+        }
+    });
+    probe.start(10);
+    const std::thread::id gui = std::this_thread::get_id();
+    std::thread::id worker = gui;
+    SetMaintenanceHook([&](MaintenanceStep step) {
+        if (step == MaintenanceStep::Compact) {
+            worker = std::this_thread::get_id();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!found && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    });
+    window.OnDestroy();
+    probe.stop();
+
+    EXPECT_NE(worker, gui);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(caption, "Sluiten");
+    EXPECT_EQ(message, "Sluiten database...");
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_TRUE(std::filesystem::exists(DatabasePath() + ".bak"));
+    // The progress window is gone with the work.
+    for (QWidget* child : window.findChildren<QWidget*>())
+        EXPECT_FALSE(child->isWindow() && child->isVisible()) << child->windowTitle().toStdString();
+}
+
+TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    std::string title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QDialog* dialog : window.findChildren<QDialog*>()) {
+            if (dialog->isVisible() && TemplateLoaded(dialog, tmpl::About)) {
+                title = dialog->windowTitle().toStdString();
+                dialog->reject();
+            }
+        }
+    });
+    closer.start(10);
+    FindCommand(&window, cmd::Info)->trigger(); // returns once the About window has closed
+    closer.stop();
+    EXPECT_EQ(title, "Informatie Velmora Server");
+    window.OnDestroy();
+}
 
 TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
     CZPH_ClientDlg window;
