@@ -135,7 +135,18 @@ TEST(DbConnection, ASecondProcessIsRefusedWhileTheFileIsOpen) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         CDbConnection holder;
-        const char ok = holder.Open(db.ConnectionString()) ? '1' : '0';
+        bool opened = holder.Open(db.ConnectionString());
+        // A committed write on the way: the lock is held until Close, not until the first
+        // transaction ends.
+        CDbRecordset children;
+        children.SetConnection(holder.GetConnection());
+        CRecordTable row;
+        row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam kind"});
+        row.AddRow(CUnicodeStringArray{"1", "Anna"});
+        opened = opened && children.Open(CUnicodeString("select * from Kinderen")) &&
+                 holder.BeginTransaction() && children.AddRecord(&row) &&
+                 holder.CommitTransaction();
+        const char ok = opened ? '1' : '0';
         (void)!write(ready[1], &ok, 1);
         char go = 0;
         (void)!read(release[0], &go, 1);
@@ -157,6 +168,8 @@ TEST(DbConnection, ASecondProcessIsRefusedWhileTheFileIsOpen) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_TRUE(second.Open(db.ConnectionString())) << Utf8(second.GetErrorText());
+    EXPECT_EQ(Select(second, "select \"Naam kind\" from Kinderen"),
+              std::vector<std::string>{"Naam kind=Anna|"});
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         close(fd);
 }
@@ -256,7 +269,8 @@ TEST(DbErrorText, WithoutAnythingBetterItIsDatabaseError) {
 
 TEST(DbErrorText, ComponentErrorLinesAreCutAt199Characters) {
     CUnicodeString text("before\n");
-    AppendComponentError(&text, 0x8007000EUL, "Not enough memory", "Velmora", std::string(300, 'x'));
+    AppendComponentError(&text, 0x8007000EUL, "Not enough memory", "Velmora",
+                         std::string(300, 'x'));
     const std::string expected = "before\nError\n  Code = 8007000e\n  Code meaning = Not enough "
                                  "memory\n  Source = Velmora\n  Description = " +
                                  std::string(198 - 16, 'x') + "\n";
