@@ -15,9 +15,8 @@ using N = NewValue;
 constexpr const char* kContract[] = {"Vast", "Contract", "Oproepkracht", nullptr};
 constexpr const char* kBurgelijkeStaat[] = {"Ongehuwd", "Samenwonend", "Gehuwd",
                                             "Geregistreerd partner", nullptr};
-constexpr const char* kSoortWerknemer[] = {"Standaard",   "DGA",         "Buitenlander",
-                                           "Thuiswerker", "Artiest",     "Herintreder",
-                                           "WAO'er",      nullptr};
+constexpr const char* kSoortWerknemer[] = {
+    "Standaard", "DGA", "Buitenlander", "Thuiswerker", "Artiest", "Herintreder", "WAO'er", nullptr};
 constexpr const char* kFrequentie[] = {"Maand", "Vier weken", "Week", "Dag", "Uur", nullptr};
 constexpr const char* kJaNee[] = {"Ja", "Nee", nullptr};
 constexpr const char* kStandaardAfwijkend[] = {"Standaard", "Afwijkend namelijk", nullptr};
@@ -27,7 +26,8 @@ constexpr const char* kStandaardAfwijkend[] = {"Standaard", "Afwijkend namelijk"
 constexpr int kChoice = 50;
 
 constexpr ColumnDef Text(const char* name, int limit, int pos) {
-    return {name, K::Text, limit, N::Empty, nullptr, S::Text, false, nullptr, nullptr, nullptr, pos};
+    return {name,  K::Text, limit,   N::Empty, nullptr, S::Text,
+            false, nullptr, nullptr, nullptr,  pos};
 }
 constexpr ColumnDef Date(const char* name, int pos) {
     return {name, K::Date, 10, N::Empty, nullptr, S::Date, false, nullptr, nullptr, nullptr, pos};
@@ -39,16 +39,17 @@ constexpr ColumnDef Amount(const char* name, S sort, int pos) {
     return {name, K::Amount, 20, N::Empty, nullptr, sort, false, nullptr, nullptr, nullptr, pos};
 }
 constexpr ColumnDef YesNo(const char* name, const char* initial, int pos) {
-    return {name, K::YesNo, 0, initial ? N::Fixed : N::Empty, initial, S::Text, false, nullptr,
-            nullptr, nullptr, pos};
+    return {name,    K::YesNo, 0,  initial ? N::Fixed : N::Empty, initial, S::Text, false, nullptr,
+            nullptr, nullptr,  pos};
 }
 constexpr ColumnDef Insurance(const char* name, const char* caption, int pos) {
     return {name, K::YesNo, 0, N::Fixed, "Ja", S::Text, true, caption, nullptr, nullptr, pos};
 }
 constexpr ColumnDef Choice(const char* name, const char* const* items, const char* initial,
                            const char* shownAs, int pos) {
-    return {name, K::Choice, kChoice, initial ? N::Fixed : N::Empty, initial, S::Text, false,
-            nullptr, items, shownAs, pos};
+    return {name,    K::Choice, kChoice, initial ? N::Fixed : N::Empty,
+            initial, S::Text,   false,   nullptr,
+            items,   shownAs,   pos};
 }
 constexpr ColumnDef Gender(const char* name, int pos) {
     return {name, K::Gender, 1, N::Empty, nullptr, S::Text, false, nullptr, nullptr, nullptr, pos};
@@ -180,11 +181,19 @@ const ColumnDef* FindIn(std::span<const ColumnDef> columns, const char* name) {
 
 } // namespace
 
-std::span<const ColumnDef> WerknemerColumns() { return kWerknemer; }
-std::span<const ColumnDef> KinderenColumns() { return kKinderen; }
+std::span<const ColumnDef> WerknemerColumns() {
+    return kWerknemer;
+}
+std::span<const ColumnDef> KinderenColumns() {
+    return kKinderen;
+}
 
-const ColumnDef* FindWerknemerColumn(const char* name) { return FindIn(kWerknemer, name); }
-const ColumnDef* FindKinderenColumn(const char* name) { return FindIn(kKinderen, name); }
+const ColumnDef* FindWerknemerColumn(const char* name) {
+    return FindIn(kWerknemer, name);
+}
+const ColumnDef* FindKinderenColumn(const char* name) {
+    return FindIn(kKinderen, name);
+}
 
 const char* ColumnCaption(const ColumnDef& column) {
     return column.caption ? column.caption : column.name;
@@ -194,11 +203,19 @@ bool ShownInEmployeeList(const ColumnDef& column) {
     if (column.insurance)
         return true;
     // The employee list shows who someone is and where they stand; the rest is in the editor.
-    static constexpr const char* kShown[] = {
-        "Naam",          "Tussenvoegsel",    "Voorletters",      "Voornaam",
-        "Geboortedatum", "Functie",          "Datum in dienst",  "Parttime Percentage",
-        "Burgelijke staat", "Datum mutatie", "Datum uit dienst", "Auto",
-        "Nieuwe medewerker"};
+    static constexpr const char* kShown[] = {"Naam",
+                                             "Tussenvoegsel",
+                                             "Voorletters",
+                                             "Voornaam",
+                                             "Geboortedatum",
+                                             "Functie",
+                                             "Datum in dienst",
+                                             "Parttime Percentage",
+                                             "Burgelijke staat",
+                                             "Datum mutatie",
+                                             "Datum uit dienst",
+                                             "Auto",
+                                             "Nieuwe medewerker"};
     for (const char* name : kShown) {
         if (std::string_view(name) == column.name)
             return true;

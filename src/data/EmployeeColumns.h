@@ -20,17 +20,17 @@ enum class NewValue {
 };
 
 struct ColumnDef {
-    const char* name;      // exact column name, also the transfer-file key
+    const char* name; // exact column name, also the transfer-file key
     ColumnKind kind;
-    int limit;             // characters; 0 = unlimited (stored as MEMO)
+    int limit; // characters; 0 = unlimited (stored as MEMO)
     NewValue newKind;
-    const char* newValue;  // for Fixed and Setting
+    const char* newValue; // for Fixed and Setting
     SortKind sort;
-    bool insurance;        // switched by section "Verzekeringen" of the settings file
-    const char* caption;   // list header when it differs from the name, else null
+    bool insurance;             // switched by section "Verzekeringen" of the settings file
+    const char* caption;        // list header when it differs from the name, else null
     const char* const* choices; // choice columns: the items, null-terminated; else null
-    const char* shownAs;   // choice shown (and saved) while nothing is selected, else null
-    int position;          // 1-based, the order of the schema and of the transfer file
+    const char* shownAs;        // choice shown (and saved) while nothing is selected, else null
+    int position;               // 1-based, the order of the schema and of the transfer file
 };
 
 std::span<const ColumnDef> WerknemerColumns();

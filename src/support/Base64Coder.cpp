@@ -18,7 +18,9 @@ constexpr std::array<signed char, 256> MakeReverse() {
 }
 constexpr std::array<signed char, 256> kReverse = MakeReverse();
 
-bool IsSkipped(unsigned char c) { return (c >= 7 && c <= 13) || c == ' '; }
+bool IsSkipped(unsigned char c) {
+    return (c >= 7 && c <= 13) || c == ' ';
+}
 
 } // namespace
 
@@ -52,7 +54,9 @@ void CBase64Coder::Encode(const unsigned char* bytes, std::size_t length) {
     }
 }
 
-void CBase64Coder::Decode(const char* text) { Decode(text, text ? std::strlen(text) : 0); }
+void CBase64Coder::Decode(const char* text) {
+    Decode(text, text ? std::strlen(text) : 0);
+}
 
 void CBase64Coder::Decode(const char* text, std::size_t length) {
     m_text.clear();

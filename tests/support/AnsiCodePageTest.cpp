@@ -49,7 +49,8 @@ TEST(AnsiCodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 TEST(AnsiCodePage, TheShortCutGivesWhatTheRoundTripGives) {
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         const std::u16string text = {u'a', static_cast<char16_t>(c), u'z'};
-        ASSERT_EQ(ThroughAnsi(text), AnsiToWide(WideToAnsi(text))) << "character " << static_cast<unsigned>(c);
+        ASSERT_EQ(ThroughAnsi(text), AnsiToWide(WideToAnsi(text)))
+            << "character " << static_cast<unsigned>(c);
     }
 }
 
