@@ -8,6 +8,7 @@
 #include "data/DatabaseMessages.h"
 #include "platform/ControlIds.h"
 #include "platform/Resources.h"
+#include "platform/SqlCipher.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -493,6 +494,36 @@ TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     closer.stop();
     EXPECT_EQ(title, "Informatie Velmora Server");
     window.OnDestroy();
+}
+
+TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpening) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    {
+        // A database whose employee table has gone: it opens, its query does not.
+        CUnicodeResourceString password;
+        ASSERT_TRUE(password.Load(strings::DatabasePassword));
+        SqlDatabase database;
+        ASSERT_EQ(database.Open(DatabasePath(), false), SqlStatus::Ok);
+        ASSERT_EQ(database.SetKey("x'" + password.ToUtf8() + "'"), SqlStatus::Ok);
+        ASSERT_EQ(database.Execute("DROP TABLE Werknemer"), SqlStatus::Ok)
+            << database.LastMessage();
+    }
+    CZPH_ClientDlg window;
+    EXPECT_TRUE(window.OnInitDialog()); // opening is over: the window ends at once
+    EXPECT_TRUE(window.HasEnded());
+    auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, U16("Fout met openen database"));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(shown[0].text.empty());
+    EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
+    EXPECT_FALSE(SelectionButtonsEnabled(window));
+
+    // The program held its database, so closing backs it up and compacts it as always.
+    window.OnDestroy();
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_TRUE(std::filesystem::exists(DatabasePath() + ".bak"));
 }
 
 TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
