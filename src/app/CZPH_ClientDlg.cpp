@@ -227,7 +227,10 @@ CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
     records.rows.reserve(static_cast<std::size_t>(count));
     CRecordTable record;
     for (int i = 0; i < count; ++i) {
-        record.Clear();
+        // Only the row goes: a record that cannot be read must not repeat the one before it,
+        // and the columns stay, so the recordset need not set all of them again.
+        while (record.GetRowCount() > 0)
+            record.RemoveRow(record.GetRowCount() - 1);
         m_mainRecordset.ReadRecordAt(i, &record);
         const CUnicodeStringArray* values = record.RowAt(0);
         if (!values)

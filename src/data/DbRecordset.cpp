@@ -682,7 +682,7 @@ bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
         values.SetSize(static_cast<int>(row.values.size()));
         for (std::size_t i = 0; i < row.values.size(); ++i)
             values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
-        table->AddRow(&values); // passes every value through the 8-bit code page
+        table->AddRow(std::move(values)); // passes every value through the 8-bit code page
         return true;
     });
 }

@@ -43,6 +43,14 @@ int CRecordTable::AddRow(const CUnicodeStringArray* values) {
     return GetRowCount() - 1;
 }
 
+int CRecordTable::AddRow(CUnicodeStringArray&& values) {
+    if (values.GetCount() != m_columns.GetCount())
+        return -1;
+    values.KeepAnsiForm();
+    m_rows.push_back(std::make_unique<CUnicodeStringArray>(std::move(values)));
+    return GetRowCount() - 1;
+}
+
 bool CRecordTable::GetRow(int index, CUnicodeStringArray* values) const {
     if (!values || !InRange(index))
         return false;

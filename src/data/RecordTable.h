@@ -33,6 +33,8 @@ public:
 
     int AddRow(const CUnicodeStringArray* values);
     int AddRow(const CUnicodeStringArray& values) { return AddRow(&values); }
+    // As AddRow, taking the values over instead of copying them.
+    int AddRow(CUnicodeStringArray&& values);
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     bool GetRow(int index, CUnicodeStringArray* values) const;
     bool SetRow(int index, const CUnicodeStringArray* values);

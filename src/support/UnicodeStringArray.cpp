@@ -61,6 +61,11 @@ int CUnicodeStringArray::Add(const CUnicodeString& text) {
     return GetCount() - 1;
 }
 
+void CUnicodeStringArray::KeepAnsiForm() {
+    for (CUnicodeString& item : m_items)
+        item.SetString(ThroughAnsi(item.View()));
+}
+
 bool CUnicodeStringArray::RemoveAt(int index) {
     if (!InRange(index))
         return false;

@@ -12,6 +12,17 @@ class CUnicodeStringArray {
 public:
     CUnicodeStringArray() = default;
     CUnicodeStringArray(std::initializer_list<const char*> ansiTexts);
+    CUnicodeStringArray(const CUnicodeStringArray&) = default;
+    CUnicodeStringArray& operator=(const CUnicodeStringArray&) = default;
+    // Moves hand the elements over without copying them; the source is left empty.
+    CUnicodeStringArray(CUnicodeStringArray&& other) noexcept : m_items(std::move(other.m_items)) {
+        other.m_items.clear();
+    }
+    CUnicodeStringArray& operator=(CUnicodeStringArray&& other) noexcept {
+        m_items.swap(other.m_items);
+        other.m_items.clear();
+        return *this;
+    }
     virtual ~CUnicodeStringArray() = default;
 
     int GetCount() const { return static_cast<int>(m_items.size()); }
@@ -29,6 +40,9 @@ public:
     // Every element passes through the ANSI code page.
     int Add(const char* ansi);
     int Add(const CUnicodeString& text);
+
+    // Passes every element through the ANSI code page in place, as Add does.
+    void KeepAnsiForm();
 
     bool RemoveAt(int index);
     void RemoveAll() { m_items.clear(); }

@@ -282,6 +282,20 @@ TEST(RecordTable, ValuesPassThroughWindows1252) {
     CUnicodeStringArray out;
     ASSERT_TRUE(table.GetRow(0, &out));
     EXPECT_EQ(Utf8(out.GetAt(0)), kept) << "SetRow";
+
+    CUnicodeStringArray taken = row;
+    ASSERT_EQ(table.AddRow(std::move(taken)), 1);
+    ASSERT_TRUE(table.GetValue(1, "Naam", &value));
+    EXPECT_EQ(Utf8(value), kept) << "AddRow taking the list over";
+}
+
+TEST(RecordTable, AddRowTakingTheListOverRefusesAnotherLength) {
+    CRecordTable table;
+    ASSERT_TRUE(table.SetColumns(List({"Naam", "Voornaam"})));
+    CUnicodeStringArray shortRow = List({"Jansen"});
+    EXPECT_EQ(table.AddRow(std::move(shortRow)), -1);
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.AddRow(List({"Jansen", "Piet"})), 0);
 }
 
 TEST(RecordTable, CopyResults) {

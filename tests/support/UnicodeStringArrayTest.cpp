@@ -36,6 +36,17 @@ TEST(UnicodeStringArray, ElementsPassThroughTheAnsiCodePage) {
     EXPECT_EQ(copy.GetAt(0).View(), u"?"); // Copy adds through the ANSI form
 }
 
+TEST(UnicodeStringArray, AMoveHandsTheElementsOverAndLeavesTheSourceEmpty) {
+    CUnicodeStringArray source{"a", "b"};
+    CUnicodeStringArray moved(std::move(source));
+    EXPECT_EQ(moved.GetCount(), 2);
+    EXPECT_TRUE(source.IsEmpty()); // NOLINT(bugprone-use-after-move): the state is promised
+    CUnicodeStringArray target{"x"};
+    target = std::move(moved);
+    EXPECT_EQ(target.GetAt(1).View(), u"b");
+    EXPECT_TRUE(moved.IsEmpty()); // NOLINT(bugprone-use-after-move)
+}
+
 TEST(UnicodeStringArray, OutOfRangeIndexes) {
     CUnicodeStringArray array{"a", "b"};
     EXPECT_TRUE(array.GetAt(-1).IsEmpty());
