@@ -55,27 +55,33 @@ constexpr ColumnDef Gender(const char* name, int pos) {
     return {name, K::Gender, 1, N::Empty, nullptr, S::Text, false, nullptr, nullptr, nullptr, pos};
 }
 
+// The employee list shows who someone is and where they stand; the rest is in the editor.
+constexpr ColumnDef Listed(ColumnDef column) {
+    column.listed = true;
+    return column;
+}
+
 constexpr std::array<ColumnDef, 85> kWerknemer = {{
     {"ID", K::Number, 0, N::Empty, nullptr, S::Text, false, nullptr, nullptr, nullptr, 1},
     {"ID_Aangever", K::Number, 0, N::EmployeeNumber, nullptr, S::Text, false, nullptr, nullptr,
      nullptr, 2},
-    Text("Naam", 100, 3),
-    Text("Tussenvoegsel", 100, 4),
-    Text("Voorletters", 100, 5),
-    Text("Voornaam", 100, 6),
+    Listed(Text("Naam", 100, 3)),
+    Listed(Text("Tussenvoegsel", 100, 4)),
+    Listed(Text("Voorletters", 100, 5)),
+    Listed(Text("Voornaam", 100, 6)),
     Text("Adres", 100, 7),
     Text("Postcode", 10, 8),
     Text("Woonplaats", 100, 9),
     Text("Telefoon", 30, 10),
     Gender("Geslacht", 11),
-    Date("Geboortedatum", 12),
+    Listed(Date("Geboortedatum", 12)),
     Amount("Salaris", S::Number, 13),
-    Text("Functie", 100, 14),
-    Date("Datum in dienst", 15),
+    Listed(Text("Functie", 100, 14)),
+    Listed(Date("Datum in dienst", 15)),
     Choice("Contract", kContract, "Vast", nullptr, 16),
     {"Parttime Percentage", K::Number, 10, N::Fixed, "100", S::Number, false, nullptr, nullptr,
-     nullptr, 17},
-    Choice("Burgelijke staat", kBurgelijkeStaat, nullptr, nullptr, 18),
+     nullptr, 17, true},
+    Listed(Choice("Burgelijke staat", kBurgelijkeStaat, nullptr, nullptr, 18)),
     Date("Samenwonend sinds", 19),
     Text("Naam Partner", 100, 20),
     Text("Tussenvoegsel Partner", 100, 21),
@@ -91,9 +97,9 @@ constexpr std::array<ColumnDef, 85> kWerknemer = {{
     Number("Personeelsnummer", 20, S::Number, 30),
     Text("Opmerkingen", 0, 31),
     YesNo("Historie", "Nee", 32),
-    Date("Datum mutatie", 33),
+    Listed(Date("Datum mutatie", 33)),
     YesNo("Uit dienst", nullptr, 34),
-    Date("Datum uit dienst", 35),
+    Listed(Date("Datum uit dienst", 35)),
     Insurance("Pensioen", nullptr, 36),
     Insurance("ANW-Hiaat", nullptr, 37),
     Insurance("WAO-Gat", "WGA-Gat", 38),
@@ -129,7 +135,7 @@ constexpr std::array<ColumnDef, 85> kWerknemer = {{
     Text("Inhoudingen 3 Opm", 50, 68),
     Amount("Inhoudingen 4", S::Number, 69),
     Text("Inhoudingen 4 Opm", 50, 70),
-    Choice("Auto", kJaNee, nullptr, "Nee", 71),
+    Listed(Choice("Auto", kJaNee, nullptr, "Nee", 71)),
     Choice("Auto soort", kStandaardAfwijkend, nullptr, "Standaard", 72),
     Amount("Auto bedrag", S::Number, 73),
     YesNo("Werknemer familie", nullptr, 74),
@@ -144,7 +150,7 @@ constexpr std::array<ColumnDef, 85> kWerknemer = {{
      81},
     Number("In-Uit dienst periode dagen", 10, S::Number, 82),
     Number("In-Uit dienst periode uren", 10, S::Number, 83),
-    YesNo("Nieuwe medewerker", nullptr, 84),
+    Listed(YesNo("Nieuwe medewerker", nullptr, 84)),
     Text("Opmerkingen loonadm", 0, 85),
 }};
 
@@ -200,27 +206,7 @@ const char* ColumnCaption(const ColumnDef& column) {
 }
 
 bool ShownInEmployeeList(const ColumnDef& column) {
-    if (column.insurance)
-        return true;
-    // The employee list shows who someone is and where they stand; the rest is in the editor.
-    static constexpr const char* kShown[] = {"Naam",
-                                             "Tussenvoegsel",
-                                             "Voorletters",
-                                             "Voornaam",
-                                             "Geboortedatum",
-                                             "Functie",
-                                             "Datum in dienst",
-                                             "Parttime Percentage",
-                                             "Burgelijke staat",
-                                             "Datum mutatie",
-                                             "Datum uit dienst",
-                                             "Auto",
-                                             "Nieuwe medewerker"};
-    for (const char* name : kShown) {
-        if (std::string_view(name) == column.name)
-            return true;
-    }
-    return false;
+    return column.insurance || column.listed;
 }
 
 } // namespace velmora

@@ -31,6 +31,7 @@ struct ColumnDef {
     const char* const* choices; // choice columns: the items, null-terminated; else null
     const char* shownAs;        // choice shown (and saved) while nothing is selected, else null
     int position;               // 1-based, the order of the schema and of the transfer file
+    bool listed = false;        // shown in the employee list (insurance columns: when in use)
 };
 
 std::span<const ColumnDef> WerknemerColumns();
