@@ -920,14 +920,18 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
     return true;
 }
 
+bool CDbRecordset::Writable() {
+    if (!IsOpen() || !Usable())
+        return false;
+    if (!m_result->updatable)
+        return Fail(dbmsg::NotUpdatable);
+    return true;
+}
+
 bool CDbRecordset::UpdateRecord(const CRecordTable* table) {
     return Guarded(m_errorText, false, [&]() -> bool {
-        if (!table || !IsOpen())
+        if (!table || !Writable())
             return false;
-        if (!Usable())
-            return false;
-        if (!m_result->updatable)
-            return Fail(dbmsg::NotUpdatable);
         const int position = m_result->position;
         if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
             return Fail(dbmsg::NoCurrentRecord);
@@ -940,12 +944,8 @@ bool CDbRecordset::UpdateRecord(const CRecordTable* table) {
 
 bool CDbRecordset::AddRecord(CRecordTable* table) {
     return Guarded(m_errorText, false, [&]() -> bool {
-        if (!table || !IsOpen())
+        if (!table || !Writable())
             return false;
-        if (!Usable())
-            return false;
-        if (!m_result->updatable)
-            return Fail(dbmsg::NotUpdatable);
         std::int64_t rowid = 0;
         if (!WriteRow(table, /*append=*/true, &rowid))
             return false;
@@ -975,13 +975,11 @@ bool CDbRecordset::AddAll(const CRecordTable* table) {
 
 bool CDbRecordset::DeleteCurrentRecord() {
     return Guarded(m_errorText, false, [&]() -> bool {
-        if (!IsOpen() || !Usable())
+        if (!Writable())
             return false;
         const int position = m_result->position;
         if (position < 0 || position >= static_cast<int>(m_result->rows.size()))
             return Fail(dbmsg::NoCurrentRecord);
-        if (!m_result->updatable)
-            return Fail(dbmsg::NotUpdatable);
         const std::int64_t rowid = m_result->rows[static_cast<std::size_t>(position)].rowid;
         SqlStatement* statement = m_connection->Statement(
             "DELETE FROM " + QuoteIdentifier(m_result->table) + " WHERE " + kRowidColumn + " = ?");
