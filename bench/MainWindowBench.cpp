@@ -4,7 +4,7 @@
 // the build folder for later runs.
 #include "CZPH_ClientDlg.h"
 #include "data/DatabaseMaintenance.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
-#include "platform/SqlCipher.h"
+#include "platform/sqlcipher/SqlCipher.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/TempFiles.h"

@@ -1,8 +1,8 @@
 #include "CAboutDlg.h"
 
 #include "Edition.h"
-#include "platform/ControlIds.h"
-#include "platform/Resources.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
 #include "ui_CAboutDlg.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include "CZPH_ClientDlg.h"
 #include "Edition.h"
-#include "platform/Resources.h"
+#include "platform/qt/Resources.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -8,8 +8,8 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/RecordTable.h"
-#include "support/ControlWrappers.h"
-#include "support/RecordListView.h"
+#include "support/gui/ControlWrappers.h"
+#include "support/gui/RecordListView.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
 

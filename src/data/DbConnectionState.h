@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DbConnection.h"
-#include "platform/SqlCipher.h"
+#include "platform/sqlcipher/SqlCipher.h"
 #include "support/AnsiCodePage.h"
 #include "support/UnicodeString.h"
 

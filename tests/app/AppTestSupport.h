@@ -10,13 +10,13 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
 #include "support/TempFiles.h"
 
-#include "../support/QtTestApp.h"
+#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>

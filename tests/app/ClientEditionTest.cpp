@@ -3,8 +3,8 @@
 #include "AppTestSupport.h"
 
 #include "CAboutDlg.h"
-#include "platform/ControlIds.h"
-#include "platform/Resources.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
 
 #include <QAction>
 #include <QLabel>

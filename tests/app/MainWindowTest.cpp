@@ -6,9 +6,9 @@
 #include "CAboutDlg.h"
 #include "CZPH_ClientApp.h"
 #include "data/DatabaseMessages.h"
-#include "platform/ControlIds.h"
-#include "platform/Resources.h"
-#include "platform/SqlCipher.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "platform/sqlcipher/SqlCipher.h"
 
 #include <QAction>
 #include <QHeaderView>

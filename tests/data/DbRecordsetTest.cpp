@@ -3,7 +3,7 @@
 #include "DbTestSupport.h"
 
 #include "data/DatabaseMessages.h"
-#include "platform/SqlCipher.h"
+#include "platform/sqlcipher/SqlCipher.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "support/ProgressDlg.h"
+#include "support/gui/ProgressDlg.h"
 
 #include "QtTestApp.h"
 

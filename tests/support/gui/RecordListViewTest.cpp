@@ -1,4 +1,4 @@
-#include "support/RecordListView.h"
+#include "support/gui/RecordListView.h"
 
 #include "QtTestApp.h"
 

@@ -1,9 +1,9 @@
-#include "platform/ControlIds.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/Resources.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
 
-#include "../support/QtTestApp.h"
+#include "support/gui/QtTestApp.h"
 
 #include <QAction>
 #include <QDialog>

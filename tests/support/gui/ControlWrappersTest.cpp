@@ -1,4 +1,4 @@
-#include "support/ControlWrappers.h"
+#include "support/gui/ControlWrappers.h"
 
 #include "QtTestApp.h"
 

@@ -1,7 +1,7 @@
 #include "RecordListView.h"
 
 #include "data/CalendarDate.h"
-#include "platform/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

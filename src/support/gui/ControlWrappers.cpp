@@ -1,6 +1,6 @@
 #include "ControlWrappers.h"
 
-#include "platform/QtText.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
