@@ -15,9 +15,11 @@ inline constexpr int About = 100;      // CAboutDlg
 inline constexpr int MainWindow = 102; // CZPH_ClientDlg
 inline constexpr int Edit = 129;       // CEditDlg
 inline constexpr int Kind = 130;       // CKindDlg
+inline constexpr int Historie = 137;   // CHistorieDlg
 inline constexpr int Forms = 138;
 inline constexpr int Drop = 140;      // CDropDlg
 inline constexpr int Import = 143;    // CImportDlg
+inline constexpr int Verschil = 144;  // CVerschilDlg
 inline constexpr int Export = 145;    // CExportDlg
 inline constexpr int Selection = 146; // CSelectionDlg
 inline constexpr int MainMenu = 135;
@@ -49,6 +51,16 @@ inline constexpr int Formulieren = 1092;
 
 // About window (template 100).
 inline constexpr int AboutIcon = 1043;
+
+// History window (template 137); its list is control 1000 and "&Sluiten" 1004 as in the main
+// window.
+inline constexpr int HistorieWissen = 1051;
+inline constexpr int HistorieBekijken = 1052;
+inline constexpr int HistorieVerschillen = 1103;
+
+// Differences window (template 144).
+inline constexpr int VerschilList = 1102;
+inline constexpr int VerschilCount = 1104;
 } // namespace idc
 
 // Menu and system-menu command ids.
