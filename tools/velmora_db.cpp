@@ -28,9 +28,13 @@ using namespace velmora;
 
 namespace {
 
-constexpr char kUsage[] = "usage: velmora-db create PROGRAM\n"
-                          "       velmora-db demo PROGRAM N\n"
-                          "       velmora-db check PROGRAM\n";
+constexpr char kUsage[] =
+    "usage: velmora-db create PROGRAM\n"
+    "       velmora-db demo PROGRAM N\n"
+    "       velmora-db check PROGRAM\n"
+    "Creates the empty database and key file of the Velmora program at PROGRAM, adds N\n"
+    "synthetic employees to it, or checks it. The files are named after the program and lie\n"
+    "where the program keeps them (see velmora-db(1)).\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velmora-db: %s\n", message.c_str());
@@ -583,6 +587,10 @@ int Check(const ProgramFiles& files) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 3) {
         std::fputs(kUsage, stderr);
         return 1;

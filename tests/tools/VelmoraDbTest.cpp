@@ -306,5 +306,16 @@ TEST_F(VelmoraDb, RefusesWhatItDoesNotKnow) {
     EXPECT_FALSE(std::ifstream(Database()).good());
 }
 
+TEST_F(VelmoraDb, HelpPrintsTheUsageOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const ToolRun run = Tool({option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.err, "") << option;
+        for (const char* command :
+             {"velmora-db create PROGRAM", "velmora-db demo PROGRAM N", "velmora-db check PROGRAM"})
+            EXPECT_NE(run.out.find(command), std::string::npos) << option << ": " << run.out;
+    }
+}
+
 } // namespace
 } // namespace velmora::test

@@ -112,6 +112,15 @@ TEST(VelmoraTransferTest, UsageErrorsExitWithTwo) {
     }
 }
 
+TEST(VelmoraTransferTest, HelpPrintsTheUsageOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const ToolRun run = RunTool({option});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.err, "") << option;
+        EXPECT_NE(run.out.find("velmora-transfer show BESTAND"), std::string::npos) << run.out;
+    }
+}
+
 TEST(VelmoraTransferTest, OutputThatCannotBeWrittenIsAFailure) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
