@@ -179,7 +179,12 @@ bool ComboBox::AddItem(const CUnicodeString& text) {
     QComboBox* box = GetControl();
     if (!box)
         return false;
+    // A Qt list selects its first item by itself when it gets one; a drop-down list of the
+    // program starts without a selection, so a choice the user never made is not shown as made.
+    const bool hadSelection = box->currentIndex() >= 0;
     box->addItem(ToQString(text));
+    if (!hadSelection)
+        box->setCurrentIndex(-1);
     return true;
 }
 
@@ -194,6 +199,9 @@ bool ComboBox::Select(int index) {
 bool ComboBox::SelectPrefix(const CUnicodeString& text) {
     QComboBox* box = GetControl();
     if (!box)
+        return false;
+    // Every item begins with the empty text, so it matches none.
+    if (text.IsEmpty())
         return false;
     const QString prefix = ToQString(text);
     for (int i = 0; i < box->count(); ++i) {
@@ -251,8 +259,13 @@ bool ComboBox::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStrin
         return false;
     if (reset)
         box->clear();
-    if (box->count() > 0)
-        return SelectPrefix(*value);
+    if (box->count() > 0) {
+        // An empty value, or one that no item begins with, leaves the list without a
+        // selection, whatever was selected before.
+        if (!SelectPrefix(*value))
+            box->setCurrentIndex(-1);
+        return true;
+    }
     box->addItem(ToQString(*value));
     box->setCurrentIndex(0);
     if (box->isEditable())

@@ -75,7 +75,8 @@ public:
     bool AddItem(const CUnicodeString& text);
     bool AddItem(const char* text) { return text ? AddItem(CUnicodeString(text)) : false; }
     bool Select(int index);
-    // Selects the first item, from the top, that begins with `text` (case ignored).
+    // Selects the first item, from the top, that begins with `text` (case ignored); an empty
+    // text matches no item. False, with the selection unchanged, when none matches.
     bool SelectPrefix(const CUnicodeString& text);
     int GetSelection() const;
     int GetCount(int* out = nullptr) const;
@@ -85,7 +86,8 @@ public:
     bool SetColumn(const CUnicodeString& name);
     bool SetColumn(const char* name) { return name ? SetColumn(CUnicodeString(name)) : false; }
     const CUnicodeString& GetColumn() const { return m_column; }
-    // Shows the row's value: selected by prefix when the list has items, else as its only item.
+    // Shows the row's value: selected by prefix when the list has items (an empty value or one
+    // without a match leaves no item selected), else as its only item.
     bool LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values,
                      bool reset);
 

@@ -146,6 +146,50 @@ TEST_F(ControlWrappersTest, ComboBoxSelectsByPrefixOrBecomesTheValuesOneItem) {
     EXPECT_EQ(text.ToUtf8(), "Samenwonend");
 }
 
+// Loading a marital-status list: the value picks the first item it begins with, or none.
+struct ChoiceCase {
+    const char* name;
+    const char* earlier; // selected before the load; null: nothing
+    const char* value;
+    int selection;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComboLoadTest : public ControlWrappersTest,
+                      public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ComboLoadTest, SelectsTheFirstItemTheValueBeginsWithOrNone) {
+    QComboBox control;
+    ComboBox combo;
+    ASSERT_TRUE(combo.Attach(&control));
+    for (const char* item : {"Ongehuwd", "Samenwonend", "Gehuwd", "Geregistreerd partner"})
+        combo.AddItem(item);
+    ASSERT_EQ(combo.GetSelection(), -1) << "a filled list starts without a selection";
+    if (GetParam().earlier) {
+        ASSERT_TRUE(combo.SelectPrefix(CUnicodeString(GetParam().earlier)));
+    }
+    ASSERT_TRUE(combo.SetColumn("Naam"));
+    const CUnicodeStringArray names = Names();
+    const CUnicodeStringArray row = RowWith(GetParam().value, "M", "Nee");
+    EXPECT_TRUE(combo.LoadFromRow(&names, &row, false));
+    EXPECT_EQ(combo.GetSelection(), GetParam().selection);
+    EXPECT_EQ(combo.GetCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ComboLoadTest,
+    ::testing::Values(ChoiceCase{"Empty", nullptr, "", -1},
+                      ChoiceCase{"EmptyAfterAChoice", "Gehuwd", "", -1},
+                      ChoiceCase{"PrefixOfTwoItems", nullptr, "Ge", 2},
+                      ChoiceCase{"OtherCase", nullptr, "gehuwd", 2},
+                      ChoiceCase{"TrailingBlank", nullptr, "Gehuwd ", -1},
+                      ChoiceCase{"NoMatchAfterAChoice", "Samenwonend", "Weduwe", -1},
+                      ChoiceCase{"WholeItem", "Ongehuwd", "Geregistreerd partner", 3}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ControlWrappersTest, EditBoxLoadsItsColumnByNameWithoutRegardToCase) {
     QLineEdit line;
     line.setText("vorige");
