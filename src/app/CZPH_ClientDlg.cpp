@@ -11,8 +11,8 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
-#include "support/gui/ProgressDlg.h"
 #include "support/ResourceString.h"
+#include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
 
 #include <QMenu>
@@ -199,7 +199,7 @@ bool CZPH_ClientDlg::OnInitDialog() {
             records = ReadEmployeeRecords();
     });
     if (opened) {
-        FillEmployeeList(records);
+        FillEmployeeList(std::move(records));
     } else {
         progress.Hide();
         ShowMessageBox(this, m_mainRecordset.GetErrorText(), CUnicodeString(openMessage.caption),
@@ -232,12 +232,12 @@ CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
         while (record.GetRowCount() > 0)
             record.RemoveRow(record.GetRowCount() - 1);
         m_mainRecordset.ReadRecordAt(i, &record);
-        const CUnicodeStringArray* values = record.RowAt(0);
-        if (!values)
+        CUnicodeStringArray values;
+        if (!record.TakeRow(0, &values))
             continue;
         if (records.rows.empty())
             records.fieldNames = record.Columns();
-        records.rows.push_back(*values);
+        records.rows.push_back(std::move(values));
     }
     return records;
 }
@@ -247,6 +247,10 @@ void CZPH_ClientDlg::RefreshEmployeeList() {
 }
 
 void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
+    FillEmployeeList(EmployeeRecords(records));
+}
+
+void CZPH_ClientDlg::FillEmployeeList(EmployeeRecords&& records) {
     m_employeeList.SetRedraw(false);
     int remembered = m_employeeList.GetFocusedIndex();
     if (remembered < 0)
@@ -263,11 +267,12 @@ void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
     } else {
         // Fill makes the columns (or keeps them when they are the same as before) and shows the
         // first row; the column kinds follow once a row is in the list.
-        table.AddRow(records.rows.front());
-        m_employeeList.Fill(table);
+        // The rows are handed over, never copied.
+        table.AddRow(std::move(records.rows.front()));
+        records.rows.erase(records.rows.begin());
+        m_employeeList.Fill(std::move(table));
         ApplyColumnKinds();
-        for (std::size_t i = 1; i < records.rows.size(); ++i)
-            m_employeeList.AddRow(records.rows[i]);
+        m_employeeList.AddRows(std::move(records.rows));
     }
     m_employeeList.AutoSizeColumns(true);
     // When the list has become shorter the first row, selected by Fill, stays selected.

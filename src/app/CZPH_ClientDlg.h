@@ -8,10 +8,10 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/RecordTable.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
+#include "support/gui/ControlWrappers.h"
+#include "support/gui/RecordListView.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -66,6 +66,8 @@ public:
     // it may run on a worker thread) and filling the list from what was read.
     EmployeeRecords ReadEmployeeRecords();
     void FillEmployeeList(const EmployeeRecords& records);
+    // As above, the list taking the rows over instead of copying them.
+    void FillEmployeeList(EmployeeRecords&& records);
 
     // Whether the window has ended (closed as cancelled), also when it never ran modally.
     bool HasEnded() const { return m_ended; }

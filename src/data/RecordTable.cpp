@@ -80,6 +80,23 @@ const CUnicodeStringArray* CRecordTable::RowAt(int index) const {
     return InRange(index) ? m_rows[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+bool CRecordTable::TakeRow(int index, CUnicodeStringArray* values) {
+    if (!values || !InRange(index))
+        return false;
+    *values = std::move(*m_rows[static_cast<std::size_t>(index)]);
+    return RemoveRow(index);
+}
+
+std::vector<CUnicodeStringArray> CRecordTable::TakeRows() {
+    std::vector<CUnicodeStringArray> rows;
+    rows.reserve(m_rows.size());
+    for (auto& row : m_rows)
+        rows.push_back(std::move(*row));
+    m_rows.clear();
+    m_iterationRow = -1;
+    return rows;
+}
+
 int CRecordTable::GetColumnIndex(const CUnicodeString& name) const {
     return m_columns.FindNoCase(CUnicodeString(name.GetStringA()));
 }

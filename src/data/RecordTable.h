@@ -42,6 +42,10 @@ public:
     bool RemoveRow(int index);
     // The row's own values without a copy; null when the index is out of range.
     const CUnicodeStringArray* RowAt(int index) const;
+    // Hands the row's values over to `values` without copying them and removes the row.
+    bool TakeRow(int index, CUnicodeStringArray* values);
+    // Hands every row over, in order; the table keeps its columns and has no rows.
+    std::vector<CUnicodeStringArray> TakeRows();
 
     int GetColumnIndex(const CUnicodeString& name) const;
     int GetColumnIndex(const char* ansiName) const;

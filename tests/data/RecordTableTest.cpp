@@ -465,5 +465,29 @@ TEST_F(FilledTable, ClearEmptiesEverything) {
     EXPECT_EQ(table.NextRow(), nullptr);
 }
 
+TEST_F(FilledTable, TakeRowHandsTheValuesOverAndRemovesTheRow) {
+    CUnicodeStringArray values;
+    EXPECT_FALSE(table.TakeRow(3, &values));
+    EXPECT_FALSE(table.TakeRow(-1, &values));
+    EXPECT_FALSE(table.TakeRow(0, nullptr));
+    EXPECT_EQ(table.GetRowCount(), 3);
+
+    ASSERT_TRUE(table.TakeRow(1, &values));
+    EXPECT_EQ(Utf8(values), (std::vector<std::string>{"ID1", "Naam1", "Geslacht1"}));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(Row(1)[0], "ID2");
+}
+
+TEST_F(FilledTable, TakeRowsLeavesTheColumnsAndNoRows) {
+    ASSERT_NE(table.FirstRow(), nullptr);
+    const std::vector<CUnicodeStringArray> rows = table.TakeRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Utf8(rows[2]), (std::vector<std::string>{"ID2", "Naam2", "Geslacht2"}));
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), 3);
+    EXPECT_EQ(table.ShownColumns().GetCount(), 1);
+    EXPECT_EQ(table.NextRow(), nullptr); // the iteration ended with its rows
+}
+
 } // namespace
 } // namespace velmora

@@ -37,10 +37,16 @@ template <class T> int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+using SharedValues = std::shared_ptr<const CUnicodeStringArray>;
+
 // The row's own copy of its values. The values have passed through the code page already
 // (they come from a record table), so a plain copy keeps them exactly.
-std::unique_ptr<CUnicodeStringArray> CopyOfRow(const CUnicodeStringArray& values) {
-    return std::make_unique<CUnicodeStringArray>(values);
+SharedValues CopyOfRow(const CUnicodeStringArray& values) {
+    return std::make_shared<const CUnicodeStringArray>(values);
+}
+
+SharedValues TakeOverRow(CUnicodeStringArray&& values) {
+    return std::make_shared<const CUnicodeStringArray>(std::move(values));
 }
 
 } // namespace
@@ -83,11 +89,12 @@ int CompareRowsBy(const ListSortState& state, const CUnicodeStringArray& a,
     return state.direction ? order : -order;
 }
 
-// The model behind the view: it owns the rows' values and answers each cell from them.
+// The model behind the view: it holds the rows' values and answers each cell from them. A
+// row's values are never changed where they are: setting a row gives it new ones.
 class CRecordListModel : public QAbstractTableModel {
 public:
     struct Row {
-        std::unique_ptr<CUnicodeStringArray> values;
+        SharedValues values;
         bool checked = false;
     };
     struct Column {
@@ -491,6 +498,17 @@ bool CRecordListView::SetColumnCaption(int displayIndex, const CUnicodeString& t
 }
 
 bool CRecordListView::Fill(const CRecordTable& table) {
+    return FillRows(table, nullptr);
+}
+
+bool CRecordListView::Fill(CRecordTable&& table) {
+    if (!m_view)
+        return false;
+    std::vector<CUnicodeStringArray> rows = table.TakeRows();
+    return FillRows(table, &rows);
+}
+
+bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
     if (!m_view)
         return false;
     const CUnicodeStringArray& names = table.Columns();
@@ -508,13 +526,17 @@ bool CRecordListView::Fill(const CRecordTable& table) {
         if (!InsertColumns(names, &shown))
             return false;
     }
-    std::vector<CRecordListModel::Row> rows;
-    rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
-    for (int i = 0; i < table.GetRowCount(); ++i)
-        rows.push_back({CopyOfRow(*table.RowAt(i)), false});
-    if (!rows.empty())
-        m_model->rowsCarryValues = true;
-    m_model->AppendRows(std::move(rows));
+    std::vector<SharedValues> rows;
+    if (moved) {
+        rows.reserve(moved->size());
+        for (CUnicodeStringArray& values : *moved)
+            rows.push_back(TakeOverRow(std::move(values)));
+    } else {
+        rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
+        for (int i = 0; i < table.GetRowCount(); ++i)
+            rows.push_back(CopyOfRow(*table.RowAt(i)));
+    }
+    AppendRows(std::move(rows));
     if (m_model->rowCount() == 0) {
         NotifySelection();
         return false;
@@ -526,14 +548,46 @@ bool CRecordListView::Fill(const CRecordTable& table) {
     return true;
 }
 
+int CRecordListView::AppendRows(std::vector<SharedValues>&& rows) {
+    if (rows.empty())
+        return -1;
+    std::vector<CRecordListModel::Row> added;
+    added.reserve(rows.size());
+    for (SharedValues& values : rows)
+        added.push_back({std::move(values), false});
+    const int first = m_model->rowCount();
+    m_model->rowsCarryValues = true;
+    m_model->AppendRows(std::move(added));
+    return first;
+}
+
 int CRecordListView::AddRow(const CUnicodeStringArray& values) {
     if (!m_view)
         return -1;
-    std::vector<CRecordListModel::Row> rows;
-    rows.push_back({CopyOfRow(values), false});
-    m_model->rowsCarryValues = true;
-    m_model->AppendRows(std::move(rows));
-    return m_model->rowCount() - 1;
+    return AppendRows({CopyOfRow(values)});
+}
+
+int CRecordListView::AddRow(CUnicodeStringArray&& values) {
+    if (!m_view)
+        return -1;
+    return AppendRows({TakeOverRow(std::move(values))});
+}
+
+int CRecordListView::AddRow(std::shared_ptr<const CUnicodeStringArray> values) {
+    if (!m_view || !values)
+        return -1;
+    return AppendRows({std::move(values)});
+}
+
+int CRecordListView::AddRows(std::vector<CUnicodeStringArray>&& rows) {
+    if (!m_view)
+        return -1;
+    std::vector<SharedValues> shared;
+    shared.reserve(rows.size());
+    for (CUnicodeStringArray& values : rows)
+        shared.push_back(TakeOverRow(std::move(values)));
+    rows.clear();
+    return AppendRows(std::move(shared));
 }
 
 bool CRecordListView::DeleteRow(int index) {
@@ -565,9 +619,35 @@ bool CRecordListView::SetRow(int index, const CUnicodeStringArray& values) {
     auto& row = m_model->rows[static_cast<std::size_t>(index)];
     if (!row.values)
         return false;
-    row.values->Copy(values);
+    auto copy = std::make_shared<CUnicodeStringArray>();
+    copy->Copy(values);
+    row.values = std::move(copy);
     m_model->ChangedAll();
     return true;
+}
+
+bool CRecordListView::SetRow(int index, CUnicodeStringArray&& values) {
+    if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
+        return false;
+    auto& row = m_model->rows[static_cast<std::size_t>(index)];
+    if (!row.values)
+        return false;
+    values.KeepAnsiForm(); // as a copy passes every value through the code page
+    row.values = TakeOverRow(std::move(values));
+    m_model->ChangedAll();
+    return true;
+}
+
+const CUnicodeStringArray* CRecordListView::RowAt(int index) const {
+    if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
+        return nullptr;
+    return m_model->rows[static_cast<std::size_t>(index)].values.get();
+}
+
+std::shared_ptr<const CUnicodeStringArray> CRecordListView::SharedRow(int index) const {
+    if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
+        return nullptr;
+    return m_model->rows[static_cast<std::size_t>(index)].values;
 }
 
 bool CRecordListView::GetAllRows(CRecordTable* table) const {

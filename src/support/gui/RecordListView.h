@@ -1,8 +1,10 @@
 // The list of every list window: a QTreeView in report form, bound to rows of text. Each row
-// carries its own copy of all values of a record (also of columns that are not shown); the
-// view asks for a cell's text when it draws it, and the list answers from the row's values,
-// so no text is copied into the view. Columns come from a record table, each with a sort kind;
-// a header click sorts with the compare function of the window that owns the list.
+// carries all values of a record (also of columns that are not shown); the view asks for a
+// cell's text when it draws it, and the list answers from the row's values, so no text is
+// copied into the view. Rows handed over by move (or shared) are read where they are, never
+// copied; a row is never changed in place, so a shared row stays as its giver made it. Columns come
+// from a record table, each with a sort kind; a header click sorts with the compare function of the
+// window that owns the list.
 #pragma once
 
 #include "data/RecordTable.h"
@@ -13,6 +15,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
@@ -88,6 +91,19 @@ public:
     bool GetAllRows(CRecordTable* table) const;
     bool Clear();
 
+    // Rows handed over instead of copied. Fill and AddRow take the values over; AddRows
+    // appends many rows at once (the index of the first, or -1); the shared form keeps the
+    // caller's values, which nobody changes afterwards.
+    bool Fill(CRecordTable&& table);
+    int AddRow(CUnicodeStringArray&& values);
+    int AddRow(std::shared_ptr<const CUnicodeStringArray> values);
+    int AddRows(std::vector<CUnicodeStringArray>&& rows);
+    bool SetRow(int index, CUnicodeStringArray&& values);
+    // The row's own values without a copy; null where GetRow fails. Valid until the row is
+    // set, deleted or the list cleared; SharedRow keeps them alive beyond that.
+    const CUnicodeStringArray* RowAt(int index) const;
+    std::shared_ptr<const CUnicodeStringArray> SharedRow(int index) const;
+
     // Selection and check marks.
     int GetSelectedCount() const;
     int GetFocusedIndex() const;
@@ -114,6 +130,8 @@ public:
 
 private:
     void NotifySelection();
+    bool FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved);
+    int AppendRows(std::vector<std::shared_ptr<const CUnicodeStringArray>>&& rows);
 
     QPointer<QTreeView> m_view;
     std::unique_ptr<CRecordListModel> m_model;

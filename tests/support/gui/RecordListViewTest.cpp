@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,54 @@ TEST_F(RecordListViewTest, RowAccessChecksItsIndex) {
     EXPECT_EQ(list.AddRow(Values({"3", "C", "", "3"})), 2);
     EXPECT_TRUE(list.DeleteRow(0));
     EXPECT_EQ(ColumnValues("Naam"), (std::vector<std::string>{"Bakker", "C"}));
+}
+
+TEST_F(RecordListViewTest, RowsHandedOverAreReadWhereTheyAre) {
+    CRecordTable table = MakeTable(kColumns, {{"1", "A", "", "1"}, {"2", "B", "", "2"}}, {"Naam"});
+    ASSERT_TRUE(list.Fill(std::move(table)));
+    EXPECT_EQ(table.GetRowCount(), 0); // taken over, not copied
+    EXPECT_EQ(list.GetColumnCount(), 1);
+    EXPECT_EQ(Cell(1, 0), "B");
+    EXPECT_EQ(list.GetFocusedIndex(), 0);
+
+    std::vector<CUnicodeStringArray> more;
+    more.push_back(Values({"3", "C", "", "3"}));
+    more.push_back(Values({"4", "D", "", "4"}));
+    EXPECT_EQ(list.AddRows(std::move(more)), 2);
+    EXPECT_EQ(list.AddRows({}), -1);
+    EXPECT_EQ(list.AddRow(Values({"5", "E", "", "5"})), 4);
+    EXPECT_EQ(ColumnValues("Naam"), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+
+    ASSERT_NE(list.RowAt(3), nullptr);
+    EXPECT_EQ(Text(*list.RowAt(3)->ElementAt(0)), "4");
+    EXPECT_EQ(list.RowAt(5), nullptr);
+    EXPECT_EQ(list.RowAt(-1), nullptr);
+}
+
+TEST_F(RecordListViewTest, ASharedRowIsNeverChangedWhereItIs) {
+    ASSERT_TRUE(list.Fill(MakeTable(kColumns, {{"1", "A", "", "1"}})));
+    const auto mine = std::make_shared<const CUnicodeStringArray>(Values({"2", "B", "", "2"}));
+    ASSERT_EQ(list.AddRow(mine), 1);
+    EXPECT_EQ(list.RowAt(1), mine.get());
+    EXPECT_EQ(list.AddRow(std::shared_ptr<const CUnicodeStringArray>()), -1);
+
+    // Setting the row gives it new values; the caller's stay as they were, also for a holder
+    // of the row from before.
+    const auto before = list.SharedRow(1);
+    EXPECT_TRUE(list.SetRow(1, Values({"2", "Bakker", "", "2"})));
+    EXPECT_EQ(Cell(1, 1), "Bakker");
+    EXPECT_EQ(Text(*mine->ElementAt(1)), "B");
+    EXPECT_EQ(Text(*before->ElementAt(1)), "B");
+    CUnicodeStringArray moved = Values({"2", "Smit", "", "2"});
+    EXPECT_TRUE(list.SetRow(1, std::move(moved)));
+    EXPECT_EQ(Cell(1, 1), "Smit");
+    EXPECT_FALSE(list.SetRow(2, Values({"3", "C", "", "3"})));
+
+    // Deleting the row lets go of it; the holder keeps its values.
+    const auto last = list.SharedRow(1);
+    ASSERT_TRUE(list.DeleteRow(1));
+    EXPECT_EQ(Text(*last->ElementAt(1)), "Smit");
+    EXPECT_EQ(list.SharedRow(1), nullptr);
 }
 
 TEST_F(RecordListViewTest, SelectedAndAllRowsComeWithTheListsColumns) {
@@ -339,7 +388,11 @@ TEST(RecordListViewUnbound, EveryOperationFailsAndDoesNothing) {
     CUnicodeStringArray names;
     CRecordTable table = MakeTable({"A"}, {{"1"}});
     EXPECT_FALSE(list.Fill(table));
+    EXPECT_FALSE(list.Fill(std::move(table)));
+    EXPECT_EQ(table.GetRowCount(), 1); // an unbound list takes nothing over
     EXPECT_EQ(list.AddRow(Values({"1"})), -1);
+    std::vector<CUnicodeStringArray> rows(1, Values({"1"}));
+    EXPECT_EQ(list.AddRows(std::move(rows)), -1);
     EXPECT_FALSE(list.GetColumnNames(&names));
     EXPECT_FALSE(list.SelectRow(0));
     EXPECT_FALSE(list.GetSelectedRows(&table));
@@ -357,6 +410,7 @@ TEST(RecordListViewUnbound, EveryOperationFailsAndDoesNothing) {
     view.reset();
     EXPECT_FALSE(list.IsBound());
     EXPECT_FALSE(list.GetRow(0, &names));
+    EXPECT_EQ(list.RowAt(0), nullptr);
     EXPECT_EQ(list.GetRowCount(), 0);
 }
 
