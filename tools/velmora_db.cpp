@@ -41,17 +41,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-void Wipe(std::string& secret) {
-    if (!secret.empty())
-        explicit_bzero(secret.data(), secret.size());
-    secret.clear();
-}
-
 struct ProgramFiles {
     std::string database, key;
 };
@@ -60,75 +49,22 @@ bool FilesOf(const char* program, ProgramFiles* files) {
     if (!program || !*program)
         return false;
     SetProgramPath(program);
-    files->database = ProgramFileNameFor(program, ".dat");
-    files->key = ProgramFileNameFor(program, ".key");
+    // Where the program itself keeps them: beside it, or in the user's data folder when it
+    // is an installed one.
+    CUnicodeString database, key;
+    if (!ProgramFileName(".dat", &database) || !ProgramFileName(".key", &key))
+        return false;
+    files->database = database.ToUtf8();
+    files->key = key.ToUtf8();
     return true;
 }
 
 // ---- create ----
 
 int Create(const ProgramFiles& files) {
-    for (const std::string& file : {files.database, files.key}) {
-        if (Exists(file))
-            return Fail(file + " exists already; nothing was changed");
-    }
-    unsigned char bytes[32];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Fail("no random numbers available");
-        got += static_cast<std::size_t>(n);
-    }
-    static const char hex[] = "0123456789abcdef";
-    std::string password;
-    for (unsigned char b : bytes) {
-        password.push_back(hex[b >> 4]);
-        password.push_back(hex[b & 15]);
-    }
-    explicit_bzero(bytes, sizeof bytes);
-    std::string hidden = PackText(password);
-    if (hidden.empty()) {
-        Wipe(password);
-        return Fail("the password cannot be put into its hidden form");
-    }
-    hidden.push_back('\n');
-
-    // The key file first, private from the start; O_EXCL never replaces an existing one.
-    const int fd = ::open(files.key.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Wipe(password);
-        Wipe(hidden);
-        return Fail("cannot create " + files.key + ": " + std::strerror(errno));
-    }
-    bool written = ::fchmod(fd, 0600) == 0;
-    for (std::size_t done = 0; written && done < hidden.size();) {
-        const ssize_t n = ::write(fd, hidden.data() + done, hidden.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    Wipe(hidden);
-    if (!written) {
-        ::unlink(files.key.c_str());
-        Wipe(password);
-        return Fail("cannot write " + files.key);
-    }
-
     CUnicodeString error;
-    CUnicodeString key(password.c_str());
-    Wipe(password);
-    const bool created = CreateDatabase(CUnicodeString::FromUtf8(files.database), key, &error);
-    key.SetString(u"");
-    if (!created) {
-        ::unlink(files.key.c_str());
+    if (!CreateProgramDatabase(files.database, files.key, &error))
         return Fail(error.ToUtf8());
-    }
     std::printf("created %s and its key file %s\n", files.database.c_str(), files.key.c_str());
     return 0;
 }
@@ -597,10 +533,13 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     ProgramFiles files;
-    if (!FilesOf(argv[2], &files)) {
+    if (!*argv[2]) {
         std::fputs(kUsage, stderr);
         return 1;
     }
+    if (!FilesOf(argv[2], &files))
+        return Fail(std::string("no folder can be made for the files of ") + argv[2] +
+                    " (the user's data folder needs HOME or XDG_DATA_HOME)");
     if (command == "create" && argc == 3)
         return Create(files);
     if (command == "check" && argc == 3)

@@ -20,6 +20,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 namespace velmora {
 
 namespace {
@@ -36,6 +38,34 @@ CUnicodeString ProgramBaseName() {
     if (slash != std::string::npos)
         path.erase(0, slash + 1);
     return CUnicodeString::FromUtf8(ProgramFileNameFor(path, ""));
+}
+
+bool FileExists(const CUnicodeString& path) {
+    struct stat info {};
+    return ::lstat(path.ToUtf8().c_str(), &info) == 0;
+}
+
+// An installed program makes each user's empty database and key on that user's first start,
+// as `velmora-db create` does, and says so once; a program in a folder of its own is set up
+// with `velmora-db create` (or a copy of the files) instead.
+void CreateDatabaseOnFirstStart(QWidget* owner) {
+    const std::string program = ProgramPath();
+    CUnicodeString database, key;
+    if (program.empty() || !IsInstalledProgram(program) || !ProgramFileName(".dat", &database) ||
+        !ProgramFileName(".key", &key) || FileExists(database) || FileExists(key))
+        return;
+    CUnicodeString error;
+    if (CreateProgramDatabase(database.ToUtf8(), key.ToUtf8(), &error)) {
+        CUnicodeString text(dbmsg::CreatedOnFirstStart);
+        text.ConcatenateString(database);
+        ShowMessageBox(owner, text, CUnicodeString(edition::kTitle), MsgIcon::Information,
+                       MsgButtons::Ok);
+    } else {
+        CUnicodeString text(dbmsg::NotCreatedOnFirstStart);
+        text.ConcatenateString(error);
+        ShowMessageBox(owner, text, CUnicodeString(edition::kTitle), MsgIcon::Error,
+                       MsgButtons::Ok);
+    }
 }
 
 MsgIcon ToMsgIcon(MessageIcon icon) {
@@ -169,8 +199,10 @@ bool CZPH_ClientDlg::OnInitDialog() {
     m_formulieren.Attach(m_ui->IDC_FORMULIEREN);
     m_sluiten.Attach(m_ui->IDC_SLUITEN);
 
-    // The database beside the program, with the password from its key file. The password
-    // stays in memory only: it is never shown or written anywhere.
+    // The database beside the program (an installed one: in the user's data folder), with
+    // the password from its key file. The password stays in memory only: it is never shown
+    // or written anywhere.
+    CreateDatabaseOnFirstStart(this);
     const CUnicodeString databaseName = DatabaseFileName();
     CUnicodeResourceString password;
     password.Load(strings::DatabasePassword);

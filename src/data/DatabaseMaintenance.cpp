@@ -4,6 +4,7 @@
 #include "DbConnectionState.h"
 #include "EmployeeColumns.h"
 #include "Schema.h"
+#include "support/ResourceString.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -376,6 +378,109 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     return CloseOutcome::Success;
 }
 
+namespace {
+
+// Builds the tables and indexes of the column table in `file`, which exists and is empty.
+bool BuildSchema(const std::string& file, const CUnicodeString& password, std::string* failure) {
+    SqlDatabase db;
+    std::string key = CipherKey(password.View());
+    bool ok = db.Open(file, /*create=*/false) == SqlStatus::Ok;
+    ok = ok && (key.empty() || db.SetKey(key) == SqlStatus::Ok);
+    Wipe(key);
+    ok = ok && db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
+    for (const std::string& statement : SchemaStatements())
+        ok = ok && db.Execute(statement.c_str()) == SqlStatus::Ok;
+    ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
+    if (!ok)
+        *failure = DatabaseMessage(db, file);
+    db.Close();
+    return ok;
+}
+
+// A new empty file beside `path` with a unique name that begins with `path`; its name, or
+// empty (errno set) when it cannot be made.
+std::string CreateSiblingFile(const std::string& path, const char* suffix) {
+    std::string name = path + suffix + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return name;
+}
+
+// Removes what a create killed part-way left beside `path`: its ".new-" copies (and their
+// journals). Nothing else is touched.
+void RemoveLeftoverCopies(const std::string& path) {
+    const std::string prefix = BaseName(path) + ".new-";
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix) &&
+            (name.size() == prefix.size() + 6 || name.ends_with("-journal")))
+            leftovers.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(dir);
+    for (const std::string& file : leftovers)
+        ::unlink(file.c_str());
+}
+
+// Gives the complete file `from` its final name `to` without ever replacing a file of that
+// name. File systems without that kind of rename (FAT on a USB stick) get the check and a
+// plain rename.
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A new random database password: 32 bytes from the kernel as 64 hexadecimal digits.
+bool NewPassword(std::string* password) {
+    unsigned char bytes[32];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    static const char hex[] = "0123456789abcdef";
+    password->clear();
+    for (unsigned char b : bytes) {
+        password->push_back(hex[b >> 4]);
+        password->push_back(hex[b & 15]);
+    }
+    explicit_bzero(bytes, sizeof bytes);
+    return true;
+}
+
+} // namespace
+
 bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
                     CUnicodeString* errorText) {
     const std::string file = path.ToUtf8();
@@ -390,24 +495,82 @@ bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
         return false;
     }
     ::close(fd);
-
-    SqlDatabase db;
-    std::string key = CipherKey(password.View());
-    bool ok = db.Open(file, /*create=*/false) == SqlStatus::Ok;
-    ok = ok && (key.empty() || db.SetKey(key) == SqlStatus::Ok);
-    Wipe(key);
-    ok = ok && db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
-    for (const std::string& statement : SchemaStatements())
-        ok = ok && db.Execute(statement.c_str()) == SqlStatus::Ok;
-    ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
-    const std::string failure = ok ? std::string() : DatabaseMessage(db, file);
-    db.Close();
-    if (!ok) {
+    std::string failure;
+    if (!BuildSchema(file, password, &failure)) {
         RemoveWithJournal(file);
         SetText(errorText, failure);
         return false;
     }
     return true;
+}
+
+bool CreateProgramDatabase(const std::string& databasePath, const std::string& keyPath,
+                           CUnicodeString* errorText) {
+    for (const std::string& file : {databasePath, keyPath}) {
+        struct stat info {};
+        if (file.empty() || ::lstat(file.c_str(), &info) == 0) {
+            SetText(errorText, file + " exists already; nothing was changed");
+            return false;
+        }
+    }
+    RemoveLeftoverCopies(databasePath);
+    RemoveLeftoverCopies(keyPath);
+    std::string password;
+    if (!NewPassword(&password)) {
+        SetText(errorText, "no random numbers available");
+        return false;
+    }
+    std::string hidden = PackText(password);
+    const CUnicodeString key(password.c_str());
+    Wipe(password);
+    if (hidden.empty()) {
+        SetText(errorText, "the password cannot be put into its hidden form");
+        return false;
+    }
+    hidden.push_back('\n');
+
+    // Both files are made complete under names of their own first; the key then takes its
+    // name and the database last, so that a program killed at any moment leaves either no
+    // database or a complete one with its key.
+    const std::string keyCopy = CreateSiblingFile(keyPath, ".new-");
+    if (keyCopy.empty()) {
+        Wipe(hidden);
+        SetText(errorText, SystemError("Cannot create", keyPath));
+        return false;
+    }
+    int fd = ::open(keyCopy.c_str(), O_WRONLY | O_CLOEXEC);
+    bool written = fd >= 0 && WriteAll(fd, hidden) && ::fsync(fd) == 0;
+    written = (fd < 0 || ::close(fd) == 0) && written;
+    Wipe(hidden);
+    if (!written) {
+        SetText(errorText, SystemError("Cannot write", keyPath));
+        ::unlink(keyCopy.c_str());
+        return false;
+    }
+
+    const std::string databaseCopy = CreateSiblingFile(databasePath, ".new-");
+    std::string failure;
+    if (databaseCopy.empty()) {
+        failure = SystemError("Cannot create", databasePath);
+    } else if (BuildSchema(databaseCopy, key, &failure) && FlushFile(databaseCopy)) {
+        if (!MoveIntoPlace(keyCopy, keyPath)) {
+            failure = SystemError("Cannot create", keyPath);
+        } else if (!MoveIntoPlace(databaseCopy, databasePath)) {
+            failure = SystemError("Cannot create", databasePath);
+            ::unlink(keyPath.c_str());
+        } else {
+            FlushFolder(FolderOf(keyPath));
+            FlushFolder(FolderOf(databasePath));
+            return true;
+        }
+    } else if (failure.empty()) {
+        failure = SystemError("Cannot write", databasePath);
+    }
+    ::unlink(keyCopy.c_str());
+    if (!databaseCopy.empty())
+        RemoveWithJournal(databaseCopy);
+    SetText(errorText, failure);
+    return false;
 }
 
 bool CheckDatabase(const CUnicodeString& connectionString, DatabaseCheck* check,

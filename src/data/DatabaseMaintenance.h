@@ -42,6 +42,15 @@ std::string BackupFileName(const std::string& databasePath);
 bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
                     CUnicodeString* errorText);
 
+// Creates the empty database of a program and its key file, as `velmora-db create` and an
+// installed program's first start do: a new random password, kept in its hidden form in
+// `keyPath` (mode 0600), and the database at `databasePath` encrypted with it. Both are built
+// under temporary names beside their final ones and take those names only when complete, so
+// that a program killed meanwhile leaves no database rather than an unusable one. Refuses
+// (changing nothing) when either file exists.
+bool CreateProgramDatabase(const std::string& databasePath, const std::string& keyPath,
+                           CUnicodeString* errorText);
+
 // What `velmora-db check` reports: the counts, and every problem found (none: all is well).
 struct DatabaseCheck {
     long long employees = 0; // current versions

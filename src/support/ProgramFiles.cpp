@@ -1,6 +1,8 @@
 #include "ProgramFiles.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,30 @@ namespace {
 
 std::mutex g_pathMutex;
 std::string g_programPathOverride;
+
+std::string FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string BaseNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+    std::string path = folder == "/" ? std::string() : folder;
+    path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string ReadExecutablePath() {
     char buffer[PATH_MAX + 1];
@@ -56,21 +82,95 @@ std::string ProgramFileNameFor(std::string_view programPath, std::string_view ex
     return base;
 }
 
+std::string InstalledProgramFileNameFor(std::string_view programPath, std::string_view extension,
+                                        std::string_view dataFolder) {
+    return InFolder(std::string(dataFolder), BaseNameOf(ProgramFileNameFor(programPath, extension)));
+}
+
+bool IsInstalledProgram(std::string_view programPath) {
+    const std::string folder = FolderOf(programPath);
+    if (folder.empty() || !IsFolder(folder))
+        return false;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return true;
+    // A writable folder can still be an installation: root runs the programs of /usr/bin.
+    return BaseNameOf(folder) == "bin" && IsFolder(SharedDataFolderFor(programPath));
+}
+
+std::string UserDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return std::string(dataHome) + "/velmora";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share/velmora";
+    return {};
+}
+
+bool MakePrivateFolder(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    if (IsFolder(folder))
+        return true;
+    const std::string parent = FolderOf(folder);
+    if (!parent.empty() && parent != folder && !IsFolder(parent)) {
+        // Missing parents (~/.local/share) get the usual mode of a user's folders.
+        std::size_t from = 1;
+        while (from < parent.size()) {
+            const std::size_t slash = parent.find('/', from);
+            const std::string part = parent.substr(0, slash);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
+            if (slash == std::string::npos)
+                break;
+            from = slash + 1;
+        }
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsFolder(folder);
+}
+
+std::string SharedDataFolderFor(std::string_view programPath) {
+    const std::string prefix = FolderOf(FolderOf(programPath));
+    if (prefix.empty())
+        return {};
+    return InFolder(prefix, "share/velmora");
+}
+
 bool ProgramFileName(std::string_view extension, CUnicodeString* fileName) {
     const std::string path = ProgramPath();
     if (path.empty())
         return false;
+    std::string name;
+    if (IsInstalledProgram(path)) {
+        const std::string dataFolder = UserDataFolder();
+        if (!MakePrivateFolder(dataFolder))
+            return false;
+        name = InstalledProgramFileNameFor(path, extension, dataFolder);
+    } else {
+        name = ProgramFileNameFor(path, extension);
+    }
     if (fileName)
-        *fileName = CUnicodeString::FromUtf8(ProgramFileNameFor(path, extension));
+        *fileName = CUnicodeString::FromUtf8(name);
     return true;
 }
 
 std::string ProgramFolder() {
+    return FolderOf(ProgramPath());
+}
+
+std::vector<std::string> FormsFolders() {
     const std::string path = ProgramPath();
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return path.substr(0, slash == 0 ? 1 : slash);
+    if (path.empty())
+        return {"pdf"};
+    if (!IsInstalledProgram(path))
+        return {InFolder(FolderOf(path), "pdf")};
+    std::vector<std::string> folders{InFolder(SharedDataFolderFor(path), "pdf")};
+    const std::string dataFolder = UserDataFolder();
+    if (!dataFolder.empty())
+        folders.push_back(InFolder(dataFolder, "pdf"));
+    return folders;
 }
 
 } // namespace velmora

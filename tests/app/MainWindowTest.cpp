@@ -544,6 +544,50 @@ TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
     EXPECT_FALSE(std::filesystem::exists(DatabasePath() + ".bak"));
 }
 
+TEST_F(MainWindowTest, AnInstalledProgramMakesEachUsersDatabaseOnTheFirstStartAndSaysSoOnce) {
+    // An installed tree: <root>/usr/bin/<program> beside <root>/usr/share/velmora; the user's
+    // files go to the data folder of a scratch HOME.
+    const std::string root = m_folder + "/root";
+    std::filesystem::create_directories(root + "/usr/bin");
+    std::filesystem::create_directories(root + "/usr/share/velmora/pdf");
+    const std::string home = m_folder + "/home";
+    std::filesystem::create_directories(home);
+    const char* savedHome = getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    SetProgramPath(root + "/usr/bin/" + kProgramName);
+    const std::string data = home + "/.local/share/velmora/" + kProgramName;
+
+    for (int start = 0; start < 2; ++start) {
+        CZPH_ClientDlg window;
+        EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
+        window.OnDestroy();
+        const auto shown = MessageBoxHook::TakeShown();
+        if (start == 0) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].icon, MsgIcon::Information);
+            EXPECT_EQ(shown[0].text,
+                      U16((std::string("Er is een nieuwe, lege database voor u aangemaakt:\n\n") +
+                           data + ".dat")
+                              .c_str()));
+        } else {
+            EXPECT_TRUE(shown.empty()) << "said once only";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(data + ".dat"));
+    EXPECT_TRUE(std::filesystem::exists(data + ".dat.bak")); // closed as always
+    EXPECT_TRUE(std::filesystem::exists(data + ".key"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/usr/bin/" + kProgramName + ".dat"));
+    EXPECT_EQ(std::filesystem::status(home + "/.local/share/velmora").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    if (savedHome)
+        setenv("HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
 // Whether another process holds a lock on the file (asked without taking one).
 bool LockedByAnotherProcess(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+
 namespace velmora {
 namespace {
 
@@ -62,6 +66,105 @@ TEST_F(ProgramFilesTest, AReplacedExecutableKeepsItsName) {
     EXPECT_EQ(ExecutablePathFromLink(PathOf("odd (deleted)")), PathOf("odd (deleted)"));
     EXPECT_EQ(ExecutablePathFromLink("/opt/velmora/velmora-server"), "/opt/velmora/velmora-server");
     EXPECT_EQ(ExecutablePathFromLink(" (deleted)"), " (deleted)");
+}
+
+// An installed tree (<root>/usr/bin/velmora-server with <root>/usr/share/velmora) and a
+// scratch HOME, so that the data folder rules can be seen without touching the user's files.
+class InstalledProgramTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        test::TempFolderTest::SetUp();
+        ASSERT_TRUE(MakePrivateFolder(PathOf("usr/bin")));
+        ASSERT_TRUE(MakePrivateFolder(PathOf("usr/share/velmora/pdf")));
+        ASSERT_TRUE(MakePrivateFolder(PathOf("home")));
+        m_program = PathOf("usr/bin/velmora-server");
+        SaveVariable("HOME", &m_home);
+        SaveVariable("XDG_DATA_HOME", &m_dataHome);
+        setenv("HOME", PathOf("home").c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+    }
+    void TearDown() override {
+        RestoreVariable("HOME", m_home);
+        RestoreVariable("XDG_DATA_HOME", m_dataHome);
+        test::TempFolderTest::TearDown();
+    }
+    static void SaveVariable(const char* name, std::optional<std::string>* saved) {
+        const char* value = getenv(name);
+        *saved = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void RestoreVariable(const char* name, const std::optional<std::string>& saved) {
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    std::string m_program;
+    std::optional<std::string> m_home, m_dataHome;
+};
+
+TEST_F(InstalledProgramTest, TellsAnInstalledProgramFromOneInAFolderOfItsOwn) {
+    ASSERT_TRUE(MakePrivateFolder(PathOf("own")));
+    test::WriteFile(PathOf("own/velmora-server"), "");
+    ASSERT_TRUE(MakePrivateFolder(PathOf("build/bin")));
+    struct Case {
+        std::string program;
+        bool installed;
+    };
+    const Case cases[] = {
+        {m_program, true},                           // bin/ beside share/velmora
+        {PathOf("own/velmora-server"), false},       // a folder of the user's own
+        {PathOf("build/bin/velmora-server"), false}, // a bin folder without a shared folder
+        {PathOf("missing/velmora-server"), false},   // nothing to tell: as before
+        {"velmora-server", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInstalledProgram(c.program), c.installed) << c.program;
+
+    // A folder the user cannot write is an installation too (seen by an unprivileged user,
+    // because root may write anywhere).
+    const std::string readOnly = PathOf("own");
+    ASSERT_EQ(chmod(m_folder.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+    EXPECT_EQ(test::RunUnprivileged([&] {
+                  return IsInstalledProgram(readOnly + "/velmora-server") ? 0 : 1;
+              }),
+              0);
+    chmod(readOnly.c_str(), 0700);
+}
+
+TEST_F(InstalledProgramTest, UserDataFolderFollowsTheXdgRule) {
+    EXPECT_EQ(UserDataFolder(), PathOf("home/.local/share/velmora"));
+    setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+    EXPECT_EQ(UserDataFolder(), PathOf("data/velmora"));
+    setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored, as the rule says
+    EXPECT_EQ(UserDataFolder(), PathOf("home/.local/share/velmora"));
+}
+
+TEST_F(InstalledProgramTest, AnInstalledProgramKeepsItsFilesInThePrivateDataFolder) {
+    SetProgramPath(m_program);
+    for (const char* extension : {".dat", ".key", ".ini"}) {
+        CUnicodeString name;
+        ASSERT_TRUE(ProgramFileName(extension, &name));
+        EXPECT_EQ(name.ToUtf8(), PathOf("home/.local/share/velmora/velmora-server") + extension);
+    }
+    EXPECT_EQ(test::ModeOf(PathOf("home/.local/share/velmora")), 0700u);
+    EXPECT_EQ(FormsFolders(), (std::vector<std::string>{PathOf("usr/share/velmora/pdf"),
+                                                        PathOf("home/.local/share/velmora/pdf")}));
+
+    // The same program copied into a folder of the user's own keeps every file beside it.
+    SetProgramPath(PathOf("home/velmora-server"));
+    CUnicodeString name;
+    ASSERT_TRUE(ProgramFileName(".dat", &name));
+    EXPECT_EQ(name.ToUtf8(), PathOf("home/velmora-server.dat"));
+    EXPECT_EQ(FormsFolders(), std::vector<std::string>{PathOf("home/pdf")});
+}
+
+TEST_F(InstalledProgramTest, NoDataFolderMeansNoFileName) {
+    SetProgramPath(m_program);
+    unsetenv("HOME");
+    CUnicodeString name;
+    EXPECT_FALSE(ProgramFileName(".dat", &name));
 }
 
 } // namespace

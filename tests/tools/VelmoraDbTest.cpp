@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -155,6 +158,51 @@ TEST_F(VelmoraDb, CreateNeverChangesAnExistingFile) {
         ::unlink(path.c_str());
         EXPECT_FALSE(std::ifstream(program + ".dat").good());
         EXPECT_FALSE(std::ifstream(program + ".key").good());
+    }
+}
+
+TEST_F(VelmoraDb, ACreateKilledAtAnyMomentLeavesNoDatabaseOrACompleteOne) {
+    // The tool is killed at moments spread over the time a create takes; whatever it left,
+    // the database is absent or complete, and the next create finishes the job.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            static std::string tool = VELMORA_DB_TOOL;
+            execl(tool.c_str(), tool.c_str(), "create", program.c_str(), nullptr);
+            _exit(127);
+        }
+        usleep(static_cast<useconds_t>(attempt * 400));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        if (std::ifstream(Database()).good()) {
+            const ToolRun check = Tool({"check", program});
+            EXPECT_EQ(check.status, 0) << "attempt " << attempt << ": " << check.err;
+        } else {
+            ::unlink(Key().c_str()); // a key whose database never took its name
+            const ToolRun again = Tool({"create", program});
+            ASSERT_EQ(again.status, 0) << "attempt " << attempt << ": " << again.err;
+            EXPECT_EQ(Tool({"check", program}).status, 0) << "attempt " << attempt;
+        }
+        // Nothing but the database and its key remains.
+        std::vector<std::string> names;
+        for (const char* suffix : {".dat", ".key"})
+            names.push_back(program.substr(program.rfind('/') + 1) + suffix);
+        std::vector<std::string> found;
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.')
+                    found.push_back(entry->d_name);
+            closedir(dir);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, names) << "attempt " << attempt;
+        ::unlink(Database().c_str());
+        ::unlink(Key().c_str());
     }
 }
 
