@@ -13,7 +13,7 @@
 #include "platform/sqlcipher/SqlCipher.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "support/TempFiles.h"
+#include "platform/posix/FileIo.h"
 
 #include <benchmark/benchmark.h>
 

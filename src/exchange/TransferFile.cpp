@@ -5,7 +5,7 @@
 #include "support/AnsiCodePage.h"
 #include "support/Base64Coder.h"
 #include "support/SettingsFile.h"
-#include "support/TempFiles.h"
+#include "platform/posix/FileIo.h"
 #include "support/UnicodeString.h"
 
 #include <cerrno>

@@ -14,7 +14,7 @@
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
-#include "support/TempFiles.h"
+#include "platform/posix/FileIo.h"
 
 #include "support/gui/QtTestApp.h"
 

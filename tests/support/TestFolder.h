@@ -2,17 +2,19 @@
 // temporary-file functions, and small file helpers.
 #pragma once
 
+#include "platform/posix/FileIo.h"
 #include "support/ProgramFiles.h"
-#include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,6 +75,29 @@ inline int RunUnprivileged(const std::function<int()>& body) {
         return -1;
     return WEXITSTATUS(status);
 }
+
+// Sets an environment variable for one test (null: unsets it) and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value)
+            setenv(m_name.c_str(), value, 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
 
 class TempFolderTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "data/EmployeeStore.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "support/TempFiles.h"
+#include "platform/posix/FileIo.h"
 
 #include <gtest/gtest.h>
 

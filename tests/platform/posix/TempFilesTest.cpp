@@ -1,11 +1,10 @@
-#include "support/TempFiles.h"
+#include "platform/posix/FileIo.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 namespace velmora {
 namespace {
@@ -15,25 +14,8 @@ using test::ModeOf;
 using test::WriteFile;
 
 // Sets $TMPDIR for one test and puts the old value back.
-class ScopedTmpDir {
-public:
-    explicit ScopedTmpDir(const char* value) {
-        if (const char* old = std::getenv("TMPDIR"))
-            m_old = old;
-        if (value)
-            setenv("TMPDIR", value, 1);
-        else
-            unsetenv("TMPDIR");
-    }
-    ~ScopedTmpDir() {
-        if (m_old)
-            setenv("TMPDIR", m_old->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> m_old;
+struct ScopedTmpDir : test::ScopedEnv {
+    explicit ScopedTmpDir(const char* value) : ScopedEnv("TMPDIR", value) {}
 };
 
 std::string BaseName(const std::string& path) {
