@@ -14,6 +14,7 @@ inline constexpr char SaveCaption[] = "Fout met bewaren";
 inline constexpr char RowNotRead[] = "Fout met ophalen regel informatie";
 inline constexpr char RowNotWritten[] = "Fout met vullen dialoog";
 inline constexpr char DeleteFailed[] = "Fout met wissen regel";
+inline constexpr char SelectedRowNotFound[] = "Fout met vinden van geselecteerde regel";
 inline constexpr char BackupFailed[] = "Error making backup of database";
 inline constexpr char CompactCaption[] = "Fout met comprimeren database";
 inline constexpr char CloseCaption[] = "Fout met sluiten database";

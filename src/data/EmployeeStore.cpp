@@ -24,8 +24,7 @@ CUnicodeString ChildrenQuery(bool ordered) {
 }
 
 CUnicodeString VersionsQuery() {
-    return Query(std::string("select * from ") + kWerknemerTable + " where " + col::IdAangever +
-                 " = ?");
+    return EmployeeVersionsQuery();
 }
 
 // A recordset's error text; a recordset without a connection gives none of its own.
@@ -48,6 +47,11 @@ bool ReadId(const CRecordTable& table, long long* id) {
 CUnicodeString CurrentEmployeeQuery() {
     return Query(std::string("select * from ") + kWerknemerTable + " where " + col::Historie +
                  " = False order by " + col::Naam);
+}
+
+CUnicodeString EmployeeVersionsQuery() {
+    return Query(std::string("select * from ") + kWerknemerTable + " where " + col::IdAangever +
+                 " = ?");
 }
 
 bool ParseRecordNumber(const CUnicodeString& text, long long* number) {
@@ -408,6 +412,38 @@ StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber
         m_main.Requery();
         if (m_refresh)
             m_refresh();
+        return StoreOutcome::Ok;
+    });
+}
+
+StoreOutcome CEmployeeStore::DeleteVersion(CDbRecordset* versions, long long versionId,
+                                           bool* found) {
+    return Guarded(m_errorText, StoreOutcome::DeleteFailed, [&]() -> StoreOutcome {
+        Begin();
+        if (found)
+            *found = false;
+        if (!versions || !versions->IsOpen()) {
+            m_errorText.SetString(dbmsg::NotOpen);
+            return StoreOutcome::DeleteFailed;
+        }
+        // The criteria is made from the number, never from a text of the list.
+        const std::string criteria = std::string(col::ID) + " = " + std::to_string(versionId);
+        if (!versions->Find(criteria.c_str()))
+            return StoreOutcome::Ok; // not (or no longer) there: passed over
+        if (found)
+            *found = true;
+        Transaction transaction(*this);
+        if (!transaction.Begun())
+            return StoreOutcome::DeleteFailed;
+        if (!Step())
+            return StoreOutcome::DeleteFailed;
+        if (!versions->DeleteCurrentRecord()) {
+            m_errorText = ErrorOf(*versions);
+            return StoreOutcome::DeleteFailed;
+        }
+        CRecordTable noChildren;
+        if (!SaveChildrenSteps(versionId, &noChildren) || !transaction.Commit())
+            return StoreOutcome::DeleteFailed;
         return StoreOutcome::Ok;
     });
 }

@@ -6,9 +6,9 @@
 // employee list (the refresh callback) and shows the message that the outcome calls for
 // (StoreMessage in DatabaseMessages.h).
 //
-// StoreNewEmployee, StoreMutation and DeleteEmployee each run in one transaction: when any
-// step fails, nothing of the operation remains in the database, the caller's tables are as
-// they were, and the main recordset reflects the database again.
+// StoreNewEmployee, StoreMutation, DeleteEmployee and DeleteVersion each run in one
+// transaction: when any step fails, nothing of the operation remains in the database, the
+// caller's tables are as they were, and the main recordset reflects the database again.
 #pragma once
 
 #include "DatabaseMessages.h"
@@ -24,6 +24,9 @@ namespace velmora {
 
 // The current-employee query of the main recordset: the current versions, by name.
 CUnicodeString CurrentEmployeeQuery();
+// Every version of one employee: "select * from Werknemer where ID_Aangever = ?", the number
+// bound as its parameter.
+CUnicodeString EmployeeVersionsQuery();
 
 // A row id or employee number from its text: optional blanks, an optional sign and digits
 // only; false for anything else (such a text never reaches a statement).
@@ -64,6 +67,11 @@ public:
     // Deletes every version of employee number `employeeNumber` (its text as the list holds
     // it) with their children, then requeries the main recordset and refreshes the list.
     StoreOutcome DeleteEmployee(const CUnicodeString& employeeNumber);
+    // Deletes version `versionId` from `versions` (a result on table Werknemer, such as the
+    // history window's) together with its children, in one transaction, so that a failure
+    // leaves neither children without their version nor a version without its children.
+    // A version that `versions` does not hold is left alone: Ok, with `found` false.
+    StoreOutcome DeleteVersion(CDbRecordset* versions, long long versionId, bool* found = nullptr);
 
     // The error text of the last failure (the failing recordset's or the connection's).
     const CUnicodeString& GetErrorText() const { return m_errorText; }

@@ -194,6 +194,43 @@ TEST_F(EmployeeStoreTest, DeletingAnEmployeeTakesEveryVersionAndChild) {
     ExpectMainReflectsTheDatabase();
 }
 
+TEST_F(EmployeeStoreTest, DeletingAVersionTakesItsChildrenOnly) {
+    const long long firstId = AddEmployee("Jansen", {"Anna", "Bram"});
+    ASSERT_TRUE(main.Find("Naam = 'Jansen'"));
+    CRecordTable previous;
+    main.ReadCurrentRecord(&previous);
+    CRecordTable next(previous);
+    CRecordTable kids = Children({"Anna", "Bram", "Carla"});
+    ASSERT_EQ(store.StoreMutation(&previous, &next, &kids), StoreOutcome::Ok);
+    const long long currentId = std::stoll(ValueOf(next, "ID"));
+
+    CDbRecordset versions;
+    versions.SetConnection(connection.GetConnection());
+    ASSERT_TRUE(versions.Open(EmployeeVersionsQuery(), {DbValue::Int(vt::I8, 1)}));
+    ASSERT_EQ(versions.GetRecordCount(), 2);
+
+    bool found = true;
+    // A version the result does not hold is passed over.
+    EXPECT_EQ(store.DeleteVersion(&versions, 999, &found), StoreOutcome::Ok);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(versions.GetRecordCount(), 2);
+
+    EXPECT_EQ(store.DeleteVersion(&versions, firstId, &found), StoreOutcome::Ok)
+        << Utf8(store.GetErrorText());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(versions.GetRecordCount(), 1);
+    EXPECT_TRUE(ChildrenOf(firstId).empty());
+    EXPECT_EQ(ChildrenOf(currentId), (std::vector<std::string>{"Anna", "Bram", "Carla"}));
+    EXPECT_EQ(Select(connection, "select ID from Werknemer"),
+              std::vector<std::string>{"ID=" + std::to_string(currentId) + "|"});
+    ExpectMainReflectsTheDatabase();
+
+    CDbRecordset closed;
+    EXPECT_EQ(store.DeleteVersion(&closed, currentId), StoreOutcome::DeleteFailed);
+    EXPECT_EQ(store.DeleteVersion(nullptr, currentId), StoreOutcome::DeleteFailed);
+    EXPECT_EQ(main.GetRecordCount(), 1);
+}
+
 TEST_F(EmployeeStoreTest, AnEmployeeNumberThatIsNoNumberDeletesNothing) {
     AddEmployee("Aarts");
     for (const char* text : {"1 or 1=1", "", "abc", "1; delete from Werknemer", "1.5"}) {
@@ -242,6 +279,7 @@ TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
         ASSERT_EQ(store.StoreMutation(&previous, &next, &kids), StoreOutcome::Ok);
     }
 
+    CDbRecordset versions; // every version of Jansen, for DeleteVersion
     struct Case {
         const char* name;
         std::function<StoreOutcome(CRecordTable&, CRecordTable&, CRecordTable&)> run;
@@ -273,6 +311,17 @@ TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
          },
          {StoreOutcome::PreviousNotFound, StoreOutcome::UpdateFailed, StoreOutcome::UpdateFailed},
          StoreOutcome::AppendFailed},
+        // Jansen's first version (ID 2), superseded, with its two children.
+        {"DeleteVersion",
+         [&](CRecordTable&, CRecordTable&, CRecordTable&) {
+             return store.DeleteVersion(&versions, 2);
+         },
+         [&](CRecordTable&, CRecordTable&, CRecordTable&) {
+             versions.SetConnection(connection.GetConnection());
+             versions.Open(EmployeeVersionsQuery(), {DbValue::Int(vt::I8, 2)});
+         },
+         {},
+         StoreOutcome::DeleteFailed},
         {"DeleteEmployee",
          [&](CRecordTable&, CRecordTable&, CRecordTable&) {
              return store.DeleteEmployee(CUnicodeString("2"));
