@@ -12,6 +12,7 @@
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
+#include "support/gui/EmployeeListColumns.h"
 #include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
 
@@ -75,17 +76,7 @@ MsgIcon ToMsgIcon(MessageIcon icon) {
 } // namespace
 
 void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings) {
-    if (!names)
-        return;
-    for (int i = names->GetCount() - 1; i >= 0; --i) {
-        const ColumnDef* column = FindWerknemerColumn(names->ElementAt(i)->GetStringA());
-        if (!column)
-            continue; // not a column of ours: shown as it comes
-        const bool shown = ShownInEmployeeList(*column) &&
-                           (!column->insurance || InsuranceInUse(settings, column->name));
-        if (!shown)
-            names->RemoveAt(i);
-    }
+    RemoveUnlistedColumns(names, settings);
 }
 
 void RemoveHiddenColumns(CUnicodeStringArray* names) {
@@ -314,21 +305,7 @@ void CZPH_ClientDlg::FillEmployeeList(EmployeeRecords&& records) {
 }
 
 void CZPH_ClientDlg::ApplyColumnKinds() {
-    CUnicodeStringArray names, shown;
-    if (!m_employeeList.GetColumnNames(&names, &shown))
-        return;
-    const CUnicodeStringArray& displayed = shown.IsEmpty() ? names : shown;
-    for (int i = 0; i < displayed.GetCount(); ++i) {
-        const ColumnDef* column = FindWerknemerColumn(displayed.ElementAt(i)->GetStringA());
-        if (!column)
-            continue;
-        if (column->sort == SortKind::Date)
-            m_employeeList.SetDateColumn(i);
-        else if (column->sort == SortKind::Number)
-            m_employeeList.SetNumberColumn(i);
-        if (column->caption)
-            m_employeeList.SetColumnCaption(i, CUnicodeString(column->caption));
-    }
+    MarkEmployeeColumns(m_employeeList);
 }
 
 void CZPH_ClientDlg::OnDestroy() {
@@ -507,19 +484,10 @@ void CZPH_ClientDlg::resizeEvent(QResizeEvent* event) {
 void CZPH_ClientDlg::LayOutControls() {
     QMenuBar* bar = m_ui->IDR_MAINMENU;
     bar->setGeometry(0, 0, width(), bar->sizeHint().height());
-    const int w = width();
-    const int h = height() - m_clientTop;
-    m_employeeList.Resize(0, 0, w - 20, h - 50);
-    ControlRect first;
-    if (!m_nieuw.GetRect(&first))
-        return;
-    const int y = m_clientTop + h - first.bottom - 10;
-    for (Button* button : {&m_nieuw, &m_bekijken, &m_historie, &m_wissen, &m_versturen,
-                           &m_formulieren, &m_sluiten}) {
-        ControlRect rect;
-        if (button->GetRect(&rect))
-            button->MoveTo(rect.left, y);
-    }
+    LayOutListAndButtons(
+        m_employeeList,
+        {&m_nieuw, &m_bekijken, &m_historie, &m_wissen, &m_versturen, &m_formulieren, &m_sluiten},
+        m_clientTop, width(), height() - m_clientTop);
 }
 
 } // namespace velmora

@@ -1,0 +1,261 @@
+#include "CHistorieDlg.h"
+
+#include "CVerschilDlg.h"
+#include "ReadOnlyEditor.h"
+#include "data/DatabaseMessages.h"
+#include "data/EmployeeColumns.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
+#include "support/gui/EmployeeListColumns.h"
+#include "support/gui/ProgressDlg.h"
+#include "ui_CHistorieDlg.h"
+
+#include <QResizeEvent>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kReadingMessage[] = "Lezen datebase...";
+constexpr char kReadingCaption[] = "Historie";
+constexpr char kReadFailedCaption[] = "Fout met lezen database";
+constexpr char kSelectTwo[] = "Selecteer twee regels AUB";
+constexpr char kRowsNotTaken[] = "Kan geselecteerde regels niet ophalen";
+constexpr char kOnlyHistoric[] = "Alleen historische regels kunnen hier gewist worden";
+constexpr char kDeleteQuestion[] = "Geselecteerde regel wissen?";
+constexpr char kDeleteCaption[] = "Regel wissen";
+constexpr char kSide1[] = "Selectie 1";
+constexpr char kSide2[] = "Selectie 2";
+constexpr char kCurrentVersion[] = "Nee";
+
+// The history list: white on dark blue.
+const QColor kHistoryBackground(0, 64, 128);
+
+bool ValueOf(const CRecordTable& table, int row, const char* column, CUnicodeString* value) {
+    return table.GetColumnIndex(column) >= 0 && table.GetValue(row, column, value);
+}
+
+} // namespace
+
+CHistorieDlg::CHistorieDlg(CDbConnection& database, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      m_ui(std::make_unique<Ui::CHistorieDlg>()), m_database(database),
+      m_store(database, m_versions) {
+    LoadTemplate(this, *m_ui, tmpl::Historie);
+    setWindowIcon(ProgramIcon());
+    m_settings.UseProgramFile();
+
+    m_list.Attach(m_ui->IDC_HISTORIE_LIST);
+    m_list.SetColors(ListTextColor(), kHistoryBackground);
+    m_list.OnSelectionChange([this] { UpdateButtons(); });
+    m_list.OnHeaderClick([this](int column) { OnHeaderClick(column); });
+    m_list.OnDoubleClick([this] { OnBekijken(); });
+    m_bekijken.Attach(m_ui->IDC_HISTORIE_BEKIJKEN);
+    m_wissen.Attach(m_ui->IDC_HISTORIE_WISSEN);
+    m_verschillen.Attach(m_ui->IDC_HISTORIE_VERSCHILLEN);
+    m_sluiten.Attach(m_ui->IDC_SLUITEN);
+
+    connect(m_ui->IDC_HISTORIE_BEKIJKEN, &QPushButton::clicked, this, [this] { OnBekijken(); });
+    connect(m_ui->IDC_HISTORIE_WISSEN, &QPushButton::clicked, this, [this] { OnWissen(); });
+    connect(m_ui->IDC_HISTORIE_VERSCHILLEN, &QPushButton::clicked, this,
+            [this] { OnVerschillen(); });
+    connect(m_ui->IDC_SLUITEN, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+CHistorieDlg::~CHistorieDlg() {
+    OnClose();
+}
+
+void CHistorieDlg::SetEmployeeNumber(long idAangever) {
+    m_employeeNumber = idAangever;
+}
+
+void CHistorieDlg::SetSettingsFile(const CSettingsFile* settings) {
+    if (settings)
+        m_settings = *settings;
+    else
+        m_settings.UseProgramFile();
+}
+
+int CHistorieDlg::DoModal() {
+    int result = QDialog::Rejected;
+    if (OnInitDialog())
+        result = exec();
+    OnClose();
+    return result;
+}
+
+bool CHistorieDlg::OnInitDialog() {
+    m_closed = false;
+    m_versions.SetConnection(m_database.GetConnection());
+    CProgressDlg progress(parentWidget(), CUnicodeString(kReadingMessage),
+                          CUnicodeString(kReadingCaption));
+    progress.Show();
+    bool opened = false;
+    progress.RunWork([&] {
+        opened = m_versions.Open(EmployeeVersionsQuery(),
+                                 {DbValue::Int(vt::I8, static_cast<long long>(m_employeeNumber))});
+        if (opened)
+            m_versions.GetRecordCount(); // the reading happens here, off the GUI thread
+    });
+    if (!opened) {
+        progress.Hide();
+        // Without a connection the recordset has no error text of its own.
+        CUnicodeString text = m_versions.GetErrorText();
+        if (text.IsEmpty())
+            text.SetString(dbmsg::NotConnected);
+        ShowErrorBox(this, text, CUnicodeString(kReadFailedCaption));
+        return false;
+    }
+    FillList();
+    // The current version: the first row whose Historie is exactly "Nee".
+    m_list.SelectRowWhere(col::Historie, CUnicodeString(kCurrentVersion));
+    UpdateButtons();
+    progress.Hide();
+    return true;
+}
+
+void CHistorieDlg::OnClose() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_list.Clear();
+    m_versions.Close();
+}
+
+void CHistorieDlg::FillList() {
+    m_list.SetRedraw(false);
+    const int focused = m_list.GetFocusedIndex();
+
+    CRecordTable versions;
+    m_versions.ReadAll(&versions);
+    if (versions.GetColumnCount() == 0) {
+        CUnicodeStringArray fields;
+        m_versions.GetFieldNames(&fields);
+        versions.SetColumns(&fields);
+    }
+    // The employee list's columns and "Historie"; the others travel with the rows.
+    CUnicodeStringArray shown(versions.Columns());
+    RemoveUnlistedColumns(&shown, m_settings, col::Historie);
+    versions.SetShownColumns(&shown);
+    m_list.Fill(versions);
+    MarkEmployeeColumns(m_list);
+    m_list.AutoSizeColumns(true);
+    // The row at the focused position again; nothing when no row had the focus.
+    if (focused >= 0 && focused < m_list.GetRowCount())
+        m_list.SelectRow(focused);
+    else
+        m_list.SelectRow(-1);
+    m_list.SetRedraw(true);
+    UpdateButtons();
+}
+
+void CHistorieDlg::UpdateButtons() {
+    const int selected = m_list.GetSelectedCount();
+    m_bekijken.EnableIf(selected == 1);
+    m_wissen.EnableIf(selected == 1);
+    m_verschillen.EnableIf(selected == 2);
+}
+
+void CHistorieDlg::OnBekijken() {
+    CRecordTable selected;
+    if (!m_list.GetSelectedRows(&selected) || selected.GetRowCount() < 1)
+        return;
+    ReadOnlyEmployee view;
+    view.employee.SetColumns(selected.Columns());
+    view.employee.SetShownColumns(&selected.ShownColumns());
+    view.employee.AddRow(selected.RowAt(0));
+    // The children stored under this version; a version without a readable ID has none.
+    CUnicodeString idText;
+    long long versionId = 0;
+    if (!ValueOf(view.employee, 0, col::ID, &idText) || !ParseRecordNumber(idText, &versionId))
+        versionId = 0;
+    m_store.LoadChildren(versionId, &view.children);
+    CUnicodeString numberText;
+    ValueOf(view.employee, 0, col::IdAangever, &numberText);
+    view.employeeNumber = numberText.ToLong();
+    view.daysHours = LoonAdminOn(m_settings);
+    OpenReadOnlyEditor(this, view, m_settings);
+}
+
+void CHistorieDlg::OnVerschillen() {
+    if (m_list.GetSelectedCount() != 2) {
+        ShowMessageBox(this, CUnicodeString(kSelectTwo), CUnicodeString(dbmsg::ErrorCaption),
+                       MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    CRecordTable rows;
+    if (!m_list.GetSelectedRows(&rows) || rows.GetRowCount() != 2) {
+        ShowErrorBox(this, CUnicodeString(kRowsNotTaken));
+        return;
+    }
+    CVerschilDlg differences(this);
+    differences.SetSettingsFile(&m_settings);
+    differences.SetColumnNames(rows.Columns());
+    differences.SetValues(*rows.RowAt(0), *rows.RowAt(1));
+    differences.SetCaptions(CUnicodeString(kSide1), CUnicodeString(kSide2));
+    differences.DoModal();
+}
+
+void CHistorieDlg::OnWissen() {
+    CRecordTable rows;
+    if (!m_list.GetSelectedRows(&rows)) {
+        ShowErrorBox(this, CUnicodeString(dbmsg::SelectedRowNotFound));
+        return;
+    }
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        CUnicodeString historie;
+        ValueOf(rows, row, col::Historie, &historie);
+        if (historie.StringCompareNoCaseA(kCurrentVersion) == 0) {
+            ShowErrorBox(this, CUnicodeString(kOnlyHistoric));
+            return;
+        }
+        if (ShowMessageBox(this, CUnicodeString(kDeleteQuestion), CUnicodeString(kDeleteCaption),
+                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        CUnicodeString idText;
+        long long versionId = 0;
+        if (!ValueOf(rows, row, col::ID, &idText) || !ParseRecordNumber(idText, &versionId))
+            continue; // no such row in the result: passed over
+        bool found = false;
+        if (m_store.DeleteVersion(&m_versions, versionId, &found) != StoreOutcome::Ok) {
+            ShowErrorBox(this, CUnicodeString(dbmsg::DeleteFailed));
+            FillList(); // the result reads the database again after the rollback
+            return;
+        }
+        if (found)
+            FillList();
+    }
+}
+
+void CHistorieDlg::OnHeaderClick(int column) {
+    m_list.SortByHeaderClick(column, SortState(), &CHistorieDlg::CompareRows);
+}
+
+ListSortState& CHistorieDlg::SortState() {
+    // One state for every history window of the run; set, so that the first sort is
+    // descending.
+    static ListSortState state{true, false, false};
+    return state;
+}
+
+int CHistorieDlg::CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
+                              int dataIndex) {
+    return CompareRowsBy(SortState(), a, b, dataIndex);
+}
+
+void CHistorieDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isMinimized())
+        return;
+    LayOutControls();
+}
+
+void CHistorieDlg::LayOutControls() {
+    LayOutListAndButtons(m_list, {&m_bekijken, &m_wissen, &m_verschillen, &m_sluiten}, 0, width(),
+                         height());
+}
+
+} // namespace velmora
