@@ -1,0 +1,100 @@
+#include "CDagenUrenDlg.h"
+
+#include "SaveButtons.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
+#include "ui_CDagenUrenDlg.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kTextLimit = 10;
+constexpr long kMaxDays = 31;
+constexpr long kMaxHours = 744;
+
+constexpr char kTooManyDays[] = "Er zitten nooit meer dan 31 dagen in een periode!";
+constexpr char kTooManyHours[] = "Zijn dit niet wat veel uren voor een periode!";
+constexpr char kHelpCaption[] = "Help";
+constexpr char kHelpText[] =
+    "Deze dagen en/of uren zijn nodig voor het berekenen van het aantal 00gewerkte dagen/uren "
+    "in een niet volledige periode.\nHet kan namelijk zijn dat de werknemer maar twee dagen in "
+    "de week werkt, waardoor de loonadministratie in een halve gewerkte week niet weet of de "
+    "twee dagen nu wel of niet geteld moeten worden.\n\nVul 0 dagen in indien dit niet van "
+    "toepassing is.";
+
+} // namespace
+
+CDagenUrenDlg::CDagenUrenDlg(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CDagenUrenDlg>()) {
+    LoadTemplate(this, *m_ui, tmpl::DagenUren);
+    setWindowIcon(ProgramIcon());
+    m_daysEdit.Attach(m_ui->IDC_DAGEN);
+    m_hoursEdit.Attach(m_ui->IDC_UREN);
+    m_label.Attach(m_ui->IDC_DAGENUREN_LABEL);
+    m_okButton.Attach(m_ui->IDOK);
+    m_cancelButton.Attach(m_ui->IDCANCEL);
+    m_daysEdit.SetLimit(kTextLimit);
+    m_hoursEdit.SetLimit(kTextLimit);
+    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->IDC_DAGENUREN_HELP, &QPushButton::clicked, this, [this] { OnHelp(); });
+}
+
+CDagenUrenDlg::~CDagenUrenDlg() = default;
+
+void CDagenUrenDlg::SetLabel(const CUnicodeString& text) {
+    m_label.SetText(text);
+}
+
+void CDagenUrenDlg::SetDays(const CUnicodeString& days) {
+    m_days = days;
+    m_daysEdit.SetText(days);
+}
+
+void CDagenUrenDlg::SetHours(const CUnicodeString& hours) {
+    m_hours = hours;
+    m_hoursEdit.SetText(hours);
+}
+
+void CDagenUrenDlg::SetEditable(bool editable) {
+    m_daysEdit.SetReadOnly(!editable);
+    m_hoursEdit.SetReadOnly(!editable);
+    ShowSaveButtons(m_okButton, m_cancelButton, editable);
+    // With "&Bewaren" gone, Enter closes the window as Escape does.
+    m_ui->IDCANCEL->setDefault(!editable);
+    m_ui->IDOK->setDefault(editable);
+}
+
+void CDagenUrenDlg::OnOK() {
+    CUnicodeString days;
+    CUnicodeString hours;
+    m_daysEdit.GetText(&days);
+    m_hoursEdit.GetText(&hours);
+    if (days.ToLong() > kMaxDays) {
+        m_daysEdit.SetFocus();
+        ShowErrorBox(this, CUnicodeString(kTooManyDays));
+        return;
+    }
+    if (hours.ToLong() > kMaxHours) {
+        m_hoursEdit.SetFocus();
+        ShowErrorBox(this, CUnicodeString(kTooManyHours));
+        return;
+    }
+    if (days.IsEmpty() && hours.IsEmpty()) {
+        m_daysEdit.SetFocus();
+        ShowErrorBox(this, CUnicodeString(kNoDaysOrHoursMessage));
+        return;
+    }
+    m_days = days;
+    m_hours = hours;
+    accept();
+}
+
+void CDagenUrenDlg::OnHelp() {
+    ShowMessageBox(this, CUnicodeString(kHelpText), CUnicodeString(kHelpCaption),
+                   MsgIcon::Information, MsgButtons::Ok);
+}
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+// The children window (template 130, "Kinderen"): the children of one employee version in a
+// list, with commands to add, change and delete them. It works on its own copy of the children
+// table; after the window closed with Accepted, ChildrenTable() holds the list's rows in list
+// order and the caller takes it over. Nothing here touches the database.
+#pragma once
+
+#include "data/RecordTable.h"
+#include "support/gui/ControlWrappers.h"
+#include "support/gui/RecordListView.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class CKindDlg;
+}
+
+namespace velmora {
+
+class CKindDlg : public QDialog {
+public:
+    explicit CKindDlg(QWidget* parent = nullptr);
+    ~CKindDlg() override;
+
+    // Inputs, before exec(). The table is copied in; the caller keeps its own.
+    void SetChildrenTable(const CRecordTable& children);
+    // The version's "ID_Aangever", given to each added child until the store replaces it.
+    void SetEmployeeNumber(long long number) { m_employeeNumber = number; }
+    void SetEditable(bool editable);
+
+    // Output, meaningful after exec() == Accepted.
+    const CRecordTable& ChildrenTable() const { return m_children; }
+
+    int DoModal() { return exec(); }
+
+    // The commands, also for tests.
+    void OnToevoegen();
+    void OnAanpassen();
+    void OnWissen();
+    void OnOK();
+
+    CRecordListView& GetList() { return m_list; }
+
+private:
+    void UpdateButtons();
+    int SelectedIndex() const;
+
+    std::unique_ptr<Ui::CKindDlg> m_ui;
+    CRecordListView m_list;
+    Button m_addButton;
+    Button m_changeButton;
+    Button m_deleteButton;
+    Button m_okButton;
+    Button m_cancelButton;
+    CRecordTable m_children;
+    long long m_employeeNumber = 0;
+    bool m_editable = false;
+};
+
+} // namespace velmora

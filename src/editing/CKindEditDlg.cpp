@@ -1,0 +1,87 @@
+#include "CKindEditDlg.h"
+
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
+#include "ui_CKindEditDlg.h"
+
+#include <QDate>
+#include <QDateEdit>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kNoName[] = "Geen naam gegeven";
+constexpr char kBornInFuture[] = "Geboortedatum ligt in de toekomst";
+constexpr char kNoGender[] = "Geen geslacht geselecteerd";
+
+} // namespace
+
+CKindEditDlg::CKindEditDlg(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CKindEditDlg>()) {
+    LoadTemplate(this, *m_ui, tmpl::KindEdit);
+    setWindowIcon(ProgramIcon());
+    m_nameEdit.Attach(m_ui->IDC_KIND_NAAM);
+    m_manButton.Attach(m_ui->IDC_KIND_MAN);
+    m_womanButton.Attach(m_ui->IDC_KIND_VROUW);
+    m_ui->IDC_KIND_GEBOORTEDATUM->setDate(QDate::currentDate());
+    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CKindEditDlg::~CKindEditDlg() = default;
+
+void CKindEditDlg::SetName(const CUnicodeString& name) {
+    m_name = name;
+    m_nameEdit.SetText(name);
+}
+
+void CKindEditDlg::SetDate(const CCalendarDate& date) {
+    m_date = date;
+    const QDate shown(date.GetYear(), date.GetMonth(), date.GetDay());
+    if (shown.isValid())
+        m_ui->IDC_KIND_GEBOORTEDATUM->setDate(shown);
+}
+
+void CKindEditDlg::SetGender(bool man, bool woman) {
+    m_man = man;
+    m_woman = woman;
+    m_manButton.SetCheck(man);
+    m_womanButton.SetCheck(woman && !man);
+}
+
+void CKindEditDlg::OnOK() {
+    CUnicodeString name;
+    m_nameEdit.GetText(&name);
+    if (name.IsEmpty()) {
+        m_nameEdit.SetFocus();
+        ShowErrorBox(this, CUnicodeString(kNoName));
+        return;
+    }
+    const QDate shown = m_ui->IDC_KIND_GEBOORTEDATUM->date();
+    const CCalendarDate date(shown.day(), shown.month(), shown.year());
+    if (date.GetDayNumber() > CCalendarDate::TodayNumber()) {
+        m_ui->IDC_KIND_GEBOORTEDATUM->setFocus();
+        ShowErrorBox(this, CUnicodeString(kBornInFuture));
+        return;
+    }
+    int man = 0;
+    int woman = 0;
+    m_manButton.GetCheck(&man);
+    m_womanButton.GetCheck(&woman);
+    if (!man && !woman) {
+        m_manButton.SetFocus();
+        ShowErrorBox(this, CUnicodeString(kNoGender));
+        return;
+    }
+    // Nothing is taken over before every check has passed, so a refused form leaves the
+    // caller's values as they were.
+    m_name = name;
+    m_date = date;
+    m_man = man != 0;
+    m_woman = woman != 0;
+    accept();
+}
+
+} // namespace velmora

@@ -1,0 +1,46 @@
+// The remark window (template 136): a multi-line remark read or written, resizable. The General
+// tab opens it for "Opmerkingen", the Payroll tab for "Opmerkingen loonadm".
+#pragma once
+
+#include "support/UnicodeString.h"
+#include "support/gui/ControlWrappers.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class COpmerkingDlg;
+}
+
+namespace velmora {
+
+class COpmerkingDlg : public QDialog {
+public:
+    explicit COpmerkingDlg(QWidget* parent = nullptr);
+    ~COpmerkingDlg() override;
+
+    // Inputs, before exec().
+    void SetRemark(const CUnicodeString& remark);
+    void SetEditable(bool editable);
+
+    // Output, meaningful after exec() == Accepted: the edit's text, fewer than 61440 characters.
+    const CUnicodeString& Remark() const { return m_remark; }
+
+    int DoModal() { return exec(); }
+
+    void OnOK();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlaceControls();
+
+    std::unique_ptr<Ui::COpmerkingDlg> m_ui;
+    EditBox m_edit;
+    Button m_okButton;
+    Button m_cancelButton;
+    CUnicodeString m_remark;
+};
+
+} // namespace velmora

@@ -1,0 +1,366 @@
+// The children window and the child form: adding, changing and deleting children through the
+// list, the form's checks in their order, and the read-only form of both.
+#include "CKindDlg.h"
+#include "CKindEditDlg.h"
+
+#include "EditingTestSupport.h"
+#include "ModalDialogs.h"
+#include "data/CalendarDate.h"
+#include "platform/qt/ControlIds.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace velmora {
+namespace {
+
+using test::Box;
+using test::ErrorBoxes;
+using test::FocusId;
+using test::TakeBoxes;
+using test::U;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string DateText(int dayNumber) {
+    return CCalendarDate(dayNumber).ToText();
+}
+
+// A children table as the store gives it: all five columns, the keys not shown.
+CRecordTable Children(const Rows& rows) {
+    CRecordTable table;
+    table.SetColumns(
+        CUnicodeStringArray{"ID", "ID_Aangever", "Naam kind", "Geboortedatum", "Geslacht"});
+    CUnicodeStringArray shown{"Naam kind", "Geboortedatum", "Geslacht"};
+    table.SetShownColumns(&shown);
+    for (const auto& row : rows) {
+        CUnicodeStringArray values;
+        for (const std::string& value : row)
+            values.Add(U(value));
+        table.AddRow(values);
+    }
+    return table;
+}
+
+Rows RowsOf(const CRecordTable& table) {
+    Rows rows;
+    for (int i = 0; i < table.GetRowCount(); ++i) {
+        std::vector<std::string> row;
+        const CUnicodeStringArray* values = table.RowAt(i);
+        for (int j = 0; j < values->GetCount(); ++j)
+            row.push_back(values->GetAt(j).ToUtf8());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QPushButton* ButtonOf(const QWidget* window, int id) {
+    return FindControlAs<QPushButton>(window, id);
+}
+
+// Fills the child form and saves it.
+void FillChild(QDialog* dialog, const char* name, int dayNumber, int genderId) {
+    FindControlAs<QLineEdit>(dialog, idc::KindNaam)->setText(name);
+    const CCalendarDate date(dayNumber);
+    FindControlAs<QDateEdit>(dialog, idc::KindGeboortedatum)
+        ->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+    if (genderId)
+        FindControlAs<QRadioButton>(dialog, genderId)->setChecked(true);
+    ButtonOf(dialog, idc::Ok)->click();
+}
+
+// --- child form ---------------------------------------------------------------------------
+
+struct FormCase {
+    const char* name;
+    const char* childName;
+    int daysFromToday;
+    int gender; // control id, 0 for neither
+    const char* message;
+    int focus;
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using KindEditSaveTest = test::CaseTest<FormCase>;
+
+TEST_P(KindEditSaveTest, ChecksInOrder) {
+    const FormCase& c = GetParam();
+    CKindEditDlg form;
+    form.SetName(U("vorige"));
+    form.SetDate(CCalendarDate(1, 1, 2000));
+    form.SetGender(false, true);
+    form.show();
+    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setAutoExclusive(false);
+    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setChecked(false);
+    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setAutoExclusive(true);
+    FillChild(&form, c.childName, CCalendarDate::TodayNumber() + c.daysFromToday, c.gender);
+
+    EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
+    if (*c.message) {
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(FocusId(&form), c.focus);
+        EXPECT_EQ(form.Name().ToUtf8(), "vorige") << "a refused form hands back what came in";
+        EXPECT_TRUE(form.IsWoman());
+    } else {
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.Name().ToUtf8(), c.childName);
+        EXPECT_EQ(form.Date().GetDayNumber(), CCalendarDate::TodayNumber() + c.daysFromToday);
+        EXPECT_EQ(form.IsMan(), c.gender == idc::KindMan);
+        EXPECT_EQ(form.IsWoman(), c.gender == idc::KindVrouw);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KindEditSaveTest,
+    ::testing::Values(FormCase{"BornTodayIsAccepted", "Piet", 0, idc::KindMan, "", 0},
+                      FormCase{"BornLongAgo", "Anna", -4000, idc::KindVrouw, "", 0},
+                      FormCase{"NoName", "", 0, idc::KindMan, "Geen naam gegeven", idc::KindNaam},
+                      FormCase{"NameBeforeDate", "", 1, 0, "Geen naam gegeven", idc::KindNaam},
+                      FormCase{"BornTomorrow", "Piet", 1, idc::KindMan,
+                               "Geboortedatum ligt in de toekomst", idc::KindGeboortedatum},
+                      FormCase{"DateBeforeGender", "Piet", 1, 0,
+                               "Geboortedatum ligt in de toekomst", idc::KindGeboortedatum},
+                      FormCase{"NoGender", "Piet", 0, 0, "Geen geslacht geselecteerd",
+                               idc::KindMan}),
+    test::CaseName());
+
+class KindEditDlgTest : public test::EditingTest {};
+
+TEST_F(KindEditDlgTest, ShowsNameDateAndGenderAsGiven) {
+    CKindEditDlg form;
+    EXPECT_TRUE(TemplateLoaded(&form, tmpl::KindEdit));
+    EXPECT_EQ(form.windowTitle().toStdString(), "Kind");
+    form.SetName(U("Jan"));
+    form.SetDate(CCalendarDate(5, 1, 2007));
+    form.SetGender(true, false);
+    EXPECT_EQ(test::TextOf(&form, idc::KindNaam), "Jan");
+    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::KindGeboortedatum)->date(), QDate(2007, 1, 5));
+    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::KindMan)->isChecked());
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindVrouw)->isChecked());
+    form.SetGender(false, false);
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindMan)->isChecked());
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindVrouw)->isChecked());
+}
+
+// --- children window ----------------------------------------------------------------------
+
+class KindDlgTest : public test::EditingTest {
+protected:
+    static CUnicodeString ShownHeader(CKindDlg& window, int column) {
+        return test::U(window.GetList()
+                           .GetControl()
+                           ->model()
+                           ->headerData(column, Qt::Horizontal)
+                           .toString()
+                           .toStdString());
+    }
+    static void Select(CKindDlg& window, int row) { window.GetList().SelectRow(row); }
+};
+
+TEST_F(KindDlgTest, ListsTheChildrenWithTheShownColumnsOnly) {
+    CKindDlg window;
+    EXPECT_TRUE(TemplateLoaded(&window, tmpl::Kind));
+    EXPECT_EQ(window.windowTitle().toStdString(), "Kinderen");
+    window.SetChildrenTable(
+        Children({{"7", "3", "Piet", "05-01-2007", "M"}, {"8", "3", "Anna", "17-03-2010", "V"}}));
+    window.SetEditable(true);
+    ASSERT_EQ(window.GetList().GetColumnCount(), 3);
+    EXPECT_EQ(ShownHeader(window, 0).ToUtf8(), "Naam kind");
+    EXPECT_EQ(ShownHeader(window, 1).ToUtf8(), "Geboortedatum");
+    EXPECT_EQ(ShownHeader(window, 2).ToUtf8(), "Geslacht");
+    EXPECT_EQ(window.GetList().GetRowCount(), 2);
+    EXPECT_FALSE(window.GetList().GetControl()->header()->sectionsClickable());
+    EXPECT_TRUE(ButtonOf(&window, idc::KindToevoegen)->isDefault());
+}
+
+TEST_F(KindDlgTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({})); // a new employee: columns, no rows
+    window.SetEmployeeNumber(42);
+    window.SetEditable(true);
+    window.show();
+    EXPECT_FALSE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::KindWissen)->isEnabled());
+
+    const int today = CCalendarDate::TodayNumber();
+    test::ModalDialogs modal;
+    bool formStartedEmpty = false;
+    modal.When(tmpl::KindEdit, [&](QDialog* form) {
+        formStartedEmpty = test::TextOf(form, idc::KindNaam).empty() &&
+                           FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date() ==
+                               QDate::currentDate() &&
+                           !FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked() &&
+                           !FindControlAs<QRadioButton>(form, idc::KindVrouw)->isChecked();
+        FillChild(form, "Piet", today - 1000, idc::KindMan);
+    });
+    modal.When(tmpl::KindEdit,
+               [&](QDialog* form) { FillChild(form, "Anna", today, idc::KindVrouw); });
+    modal.When(tmpl::KindEdit,
+               [&](QDialog* form) { FillChild(form, "Kees", today - 20, idc::KindMan); });
+    for (int i = 0; i < 3; ++i)
+        ButtonOf(&window, idc::KindToevoegen)->click();
+    EXPECT_EQ(modal.Pending(), 0);
+    EXPECT_TRUE(formStartedEmpty);
+
+    ButtonOf(&window, idc::Ok)->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(RowsOf(window.ChildrenTable()),
+              (Rows{{"", "42", "Piet", DateText(today - 1000), "M"},
+                    {"", "42", "Anna", DateText(today), "V"},
+                    {"", "42", "Kees", DateText(today - 20), "M"}}));
+    EXPECT_EQ(window.ChildrenTable().ShownColumns().GetCount(), 3);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(KindDlgTest, ACancelledFormAddsNothing) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({}));
+    window.SetEditable(true);
+    test::ModalDialogs modal;
+    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    window.OnToevoegen();
+    EXPECT_EQ(window.GetList().GetRowCount(), 0);
+}
+
+TEST_F(KindDlgTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
+    CKindDlg window;
+    window.SetChildrenTable(
+        Children({{"7", "3", "Piet", "05-01-2007", "M"}, {"8", "3", "Anna", "17-03-2010", "m"}}));
+    window.SetEditable(true);
+    window.show();
+    Select(window, 1);
+    ASSERT_TRUE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
+    test::ModalDialogs modal;
+    bool shownAsStored = false;
+    modal.When(tmpl::KindEdit, [&](QDialog* form) {
+        // A stored "m" shows as "&Man".
+        shownAsStored =
+            test::TextOf(form, idc::KindNaam) == "Anna" &&
+            FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date() == QDate(2010, 3, 17) &&
+            FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked();
+        FindControlAs<QLineEdit>(form, idc::KindNaam)->setText("Annabel");
+        ButtonOf(form, idc::Ok)->click();
+    });
+    ButtonOf(&window, idc::KindAanpassen)->click();
+    EXPECT_TRUE(shownAsStored);
+    window.OnOK();
+    EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"7", "3", "Piet", "05-01-2007", "M"},
+                                                    {"8", "3", "Annabel", "17-03-2010", "M"}}));
+}
+
+TEST_F(KindDlgTest, AStoredDateThatIsNoDateShowsToday) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({{"7", "3", "Piet", "5-1-2007", "X"}}));
+    window.SetEditable(true);
+    Select(window, 0);
+    test::ModalDialogs modal;
+    QDate shown;
+    bool noGender = false;
+    modal.When(tmpl::KindEdit, [&](QDialog* form) {
+        shown = FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date();
+        noGender = !FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked() &&
+                   !FindControlAs<QRadioButton>(form, idc::KindVrouw)->isChecked();
+        ButtonOf(form, idc::Cancel)->click();
+    });
+    window.OnAanpassen();
+    EXPECT_EQ(shown, QDate::currentDate());
+    EXPECT_TRUE(noGender);
+}
+
+TEST_F(KindDlgTest, ADoubleClickActsAsAanpassen) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({{"7", "3", "Piet", "05-01-2007", "M"}}));
+    window.SetEditable(true);
+    window.show();
+    Select(window, 0);
+    test::ModalDialogs modal;
+    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    QTreeView* view = window.GetList().GetControl();
+    const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(modal.Pending(), 0);
+}
+
+TEST_F(KindDlgTest, DeletingAsksAndOnlyYesRemovesTheRow) {
+    CKindDlg window;
+    window.SetChildrenTable(
+        Children({{"7", "3", "Piet", "05-01-2007", "M"}, {"8", "3", "Anna", "17-03-2010", "V"}}));
+    window.SetEditable(true);
+    window.show();
+    Select(window, 0);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+    ButtonOf(&window, idc::KindWissen)->click();
+    EXPECT_EQ(window.GetList().GetRowCount(), 2);
+    const std::vector<Box> question{{"Wissen", "Geselecteerde regel wissen?", MsgIcon::Question}};
+    EXPECT_EQ(TakeBoxes(), question);
+
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    ButtonOf(&window, idc::KindWissen)->click();
+    EXPECT_EQ(TakeBoxes(), question);
+    window.OnOK();
+    EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"8", "3", "Anna", "17-03-2010", "V"}}));
+}
+
+TEST_F(KindDlgTest, DeletingAndCancellingLeavesTheCallersTableAsItWas) {
+    const CRecordTable children = Children({{"7", "3", "Piet", "05-01-2007", "M"}});
+    CKindDlg window;
+    window.SetChildrenTable(children);
+    window.SetEditable(true);
+    Select(window, 0);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    window.OnWissen();
+    EXPECT_EQ(window.GetList().GetRowCount(), 0);
+    ButtonOf(&window, idc::Cancel)->click();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(RowsOf(window.ChildrenTable()), RowsOf(children));
+}
+
+TEST_F(KindDlgTest, WithoutColumnsAddingSaysSoAndClosesCancelled) {
+    CKindDlg window;
+    window.SetChildrenTable(CRecordTable());
+    window.SetEditable(true);
+    window.show();
+    test::ModalDialogs modal;
+    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    window.OnToevoegen();
+    EXPECT_EQ(TakeBoxes(), ErrorBoxes("Geen kolommen in lijst!"));
+    EXPECT_EQ(modal.Seen().size(), 0u) << "no form opens";
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(KindDlgTest, ReadOnlyOffersOnlySluitenWhateverIsSelected) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({{"7", "3", "Piet", "05-01-2007", "M"}}));
+    window.SetEditable(false);
+    window.show();
+    Select(window, 0);
+    EXPECT_FALSE(ButtonOf(&window, idc::KindToevoegen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::KindWissen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::Ok)->isVisible());
+    EXPECT_EQ(ButtonOf(&window, idc::Cancel)->text().toStdString(), "&Sluiten");
+
+    // Neither a double click nor the commands themselves open the form or change the list.
+    test::ModalDialogs modal;
+    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    QTreeView* view = window.GetList().GetControl();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(0, 0)).center());
+    window.OnAanpassen();
+    window.OnToevoegen();
+    window.OnWissen();
+    QTest::qWait(20);
+    EXPECT_EQ(modal.Pending(), 1);
+    EXPECT_EQ(window.GetList().GetRowCount(), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+} // namespace
+} // namespace velmora
