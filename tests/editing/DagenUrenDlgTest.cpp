@@ -39,8 +39,8 @@ TEST_P(DagenUrenSaveTest, ChecksInOrderAndKeepsTheTextsAsTyped) {
     dialog.SetHours(U("2"));
     dialog.SetEditable(true);
     dialog.show();
-    FindControlAs<QLineEdit>(&dialog, idc::DagenUrenDagen)->setText(c.days);
-    FindControlAs<QLineEdit>(&dialog, idc::DagenUrenUren)->setText(c.hours);
+    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Dagen)->setText(c.days);
+    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Uren)->setText(c.hours);
     FindControlAs<QPushButton>(&dialog, idc::Ok)->click();
 
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
@@ -64,14 +64,14 @@ constexpr char kNothing[] = "Geen dagen of uren ingevult!\nVul bij dagen of uren
 INSTANTIATE_TEST_SUITE_P(
     Cases, DagenUrenSaveTest,
     ::testing::Values(SaveCase{"Days31Hours744", "31", "744", "", 0},
-                      SaveCase{"Days32", "32", "", kTooManyDays, idc::DagenUrenDagen},
-                      SaveCase{"Hours745", "", "745", kTooManyHours, idc::DagenUrenUren},
-                      SaveCase{"DaysBeforeHours", "32", "745", kTooManyDays, idc::DagenUrenDagen},
+                      SaveCase{"Days32", "32", "", kTooManyDays, idc::dagenuren::Dagen},
+                      SaveCase{"Hours745", "", "745", kTooManyHours, idc::dagenuren::Uren},
+                      SaveCase{"DaysBeforeHours", "32", "745", kTooManyDays, idc::dagenuren::Dagen},
                       SaveCase{"TooManyDaysBeforeEmptyCheck", "99abc", "", kTooManyDays,
-                               idc::DagenUrenDagen},
+                               idc::dagenuren::Dagen},
                       SaveCase{"ZeroDaysNoHours", "0", "", "", 0},
                       SaveCase{"HoursOnly", "", "16", "", 0},
-                      SaveCase{"BothEmpty", "", "", kNothing, idc::DagenUrenDagen},
+                      SaveCase{"BothEmpty", "", "", kNothing, idc::dagenuren::Dagen},
                       SaveCase{"TextCountsAsZeroButIsKept", "abc", "", "", 0},
                       SaveCase{"LeadingNumberOfAText", "12 dagen", "3,5", "", 0}),
     test::CaseName());
@@ -86,11 +86,11 @@ TEST_F(DagenUrenDlgTest, ShowsTheCallersLabelAndTextsWithTenCharacterFields) {
     dialog.SetEditable(true);
     EXPECT_TRUE(TemplateLoaded(&dialog, tmpl::DagenUren));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Gewerkte dagen / uren deze periode");
-    EXPECT_EQ(FindControlAs<QLabel>(&dialog, idc::DagenUrenLabel)->text().toStdString(),
+    EXPECT_EQ(FindControlAs<QLabel>(&dialog, idc::dagenuren::Label)->text().toStdString(),
               "Gewerkte dagen en/of uren van de laatste periode:");
-    EXPECT_EQ(test::TextOf(&dialog, idc::DagenUrenDagen), "3");
-    EXPECT_EQ(test::TextOf(&dialog, idc::DagenUrenUren), "24");
-    for (int id : {idc::DagenUrenDagen, idc::DagenUrenUren}) {
+    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Dagen), "3");
+    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Uren), "24");
+    for (int id : {idc::dagenuren::Dagen, idc::dagenuren::Uren}) {
         auto* edit = FindControlAs<QLineEdit>(&dialog, id);
         EXPECT_EQ(edit->maxLength(), 10);
         EXPECT_FALSE(edit->isReadOnly());
@@ -104,14 +104,14 @@ TEST_F(DagenUrenDlgTest, ReadOnlyShowsTheValuesAndOnlySluiten) {
     dialog.SetHours(U("40"));
     dialog.SetEditable(false);
     dialog.show();
-    for (int id : {idc::DagenUrenDagen, idc::DagenUrenUren})
+    for (int id : {idc::dagenuren::Dagen, idc::dagenuren::Uren})
         EXPECT_TRUE(FindControlAs<QLineEdit>(&dialog, id)->isReadOnly());
     EXPECT_FALSE(FindControlAs<QPushButton>(&dialog, idc::Ok)->isVisible());
     auto* close = FindControlAs<QPushButton>(&dialog, idc::Cancel);
     EXPECT_EQ(close->text().toStdString(), "&Sluiten");
     close->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(test::TextOf(&dialog, idc::DagenUrenDagen), "5");
+    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Dagen), "5");
 }
 
 TEST_F(DagenUrenDlgTest, CancelTakesNothingOver) {
@@ -119,7 +119,7 @@ TEST_F(DagenUrenDlgTest, CancelTakesNothingOver) {
     dialog.SetDays(U("5"));
     dialog.SetEditable(true);
     dialog.show();
-    FindControlAs<QLineEdit>(&dialog, idc::DagenUrenDagen)->setText("7");
+    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Dagen)->setText("7");
     FindControlAs<QPushButton>(&dialog, idc::Cancel)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.Days().ToUtf8(), "5");
@@ -129,7 +129,7 @@ TEST_F(DagenUrenDlgTest, CancelTakesNothingOver) {
 TEST_F(DagenUrenDlgTest, HelpExplainsWhatTheNumbersAreFor) {
     CDagenUrenDlg dialog;
     dialog.SetEditable(true);
-    FindControlAs<QPushButton>(&dialog, idc::DagenUrenHelp)->click();
+    FindControlAs<QPushButton>(&dialog, idc::dagenuren::Help)->click();
     const std::vector<Box> expected{
         {"Help",
          "Deze dagen en/of uren zijn nodig voor het berekenen van het aantal 00gewerkte "

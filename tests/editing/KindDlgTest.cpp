@@ -63,9 +63,9 @@ QPushButton* ButtonOf(const QWidget* window, int id) {
 
 // Fills the child form and saves it.
 void FillChild(QDialog* dialog, const char* name, int dayNumber, int genderId) {
-    FindControlAs<QLineEdit>(dialog, idc::KindNaam)->setText(name);
+    FindControlAs<QLineEdit>(dialog, idc::kindedit::Naam)->setText(name);
     const CCalendarDate date(dayNumber);
-    FindControlAs<QDateEdit>(dialog, idc::KindGeboortedatum)
+    FindControlAs<QDateEdit>(dialog, idc::kindedit::Geboortedatum)
         ->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
     if (genderId)
         FindControlAs<QRadioButton>(dialog, genderId)->setChecked(true);
@@ -96,9 +96,9 @@ TEST_P(KindEditSaveTest, ChecksInOrder) {
     form.SetDate(CCalendarDate(1, 1, 2000));
     form.SetGender(false, true);
     form.show();
-    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setAutoExclusive(false);
-    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setChecked(false);
-    FindControlAs<QRadioButton>(&form, idc::KindVrouw)->setAutoExclusive(true);
+    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setAutoExclusive(false);
+    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setChecked(false);
+    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setAutoExclusive(true);
     FillChild(&form, c.childName, CCalendarDate::TodayNumber() + c.daysFromToday, c.gender);
 
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
@@ -111,23 +111,23 @@ TEST_P(KindEditSaveTest, ChecksInOrder) {
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.Name().ToUtf8(), c.childName);
         EXPECT_EQ(form.Date().GetDayNumber(), CCalendarDate::TodayNumber() + c.daysFromToday);
-        EXPECT_EQ(form.IsMan(), c.gender == idc::KindMan);
-        EXPECT_EQ(form.IsWoman(), c.gender == idc::KindVrouw);
+        EXPECT_EQ(form.IsMan(), c.gender == idc::kindedit::Man);
+        EXPECT_EQ(form.IsWoman(), c.gender == idc::kindedit::Vrouw);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KindEditSaveTest,
-    ::testing::Values(FormCase{"BornTodayIsAccepted", "Piet", 0, idc::KindMan, "", 0},
-                      FormCase{"BornLongAgo", "Anna", -4000, idc::KindVrouw, "", 0},
-                      FormCase{"NoName", "", 0, idc::KindMan, "Geen naam gegeven", idc::KindNaam},
-                      FormCase{"NameBeforeDate", "", 1, 0, "Geen naam gegeven", idc::KindNaam},
-                      FormCase{"BornTomorrow", "Piet", 1, idc::KindMan,
-                               "Geboortedatum ligt in de toekomst", idc::KindGeboortedatum},
-                      FormCase{"DateBeforeGender", "Piet", 1, 0,
-                               "Geboortedatum ligt in de toekomst", idc::KindGeboortedatum},
-                      FormCase{"NoGender", "Piet", 0, 0, "Geen geslacht geselecteerd",
-                               idc::KindMan}),
+    ::testing::Values(
+        FormCase{"BornTodayIsAccepted", "Piet", 0, idc::kindedit::Man, "", 0},
+        FormCase{"BornLongAgo", "Anna", -4000, idc::kindedit::Vrouw, "", 0},
+        FormCase{"NoName", "", 0, idc::kindedit::Man, "Geen naam gegeven", idc::kindedit::Naam},
+        FormCase{"NameBeforeDate", "", 1, 0, "Geen naam gegeven", idc::kindedit::Naam},
+        FormCase{"BornTomorrow", "Piet", 1, idc::kindedit::Man, "Geboortedatum ligt in de toekomst",
+                 idc::kindedit::Geboortedatum},
+        FormCase{"DateBeforeGender", "Piet", 1, 0, "Geboortedatum ligt in de toekomst",
+                 idc::kindedit::Geboortedatum},
+        FormCase{"NoGender", "Piet", 0, 0, "Geen geslacht geselecteerd", idc::kindedit::Man}),
     test::CaseName());
 
 class KindEditDlgTest : public test::EditingTest {};
@@ -139,13 +139,14 @@ TEST_F(KindEditDlgTest, ShowsNameDateAndGenderAsGiven) {
     form.SetName(U("Jan"));
     form.SetDate(CCalendarDate(5, 1, 2007));
     form.SetGender(true, false);
-    EXPECT_EQ(test::TextOf(&form, idc::KindNaam), "Jan");
-    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::KindGeboortedatum)->date(), QDate(2007, 1, 5));
-    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::KindMan)->isChecked());
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindVrouw)->isChecked());
+    EXPECT_EQ(test::TextOf(&form, idc::kindedit::Naam), "Jan");
+    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::kindedit::Geboortedatum)->date(),
+              QDate(2007, 1, 5));
+    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
     form.SetGender(false, false);
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindMan)->isChecked());
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::KindVrouw)->isChecked());
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
+    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
 }
 
 // --- children window ----------------------------------------------------------------------
@@ -176,7 +177,7 @@ TEST_F(KindDlgTest, ListsTheChildrenWithTheShownColumnsOnly) {
     EXPECT_EQ(ShownHeader(window, 2).ToUtf8(), "Geslacht");
     EXPECT_EQ(window.GetList().GetRowCount(), 2);
     EXPECT_FALSE(window.GetList().GetControl()->header()->sectionsClickable());
-    EXPECT_TRUE(ButtonOf(&window, idc::KindToevoegen)->isDefault());
+    EXPECT_TRUE(ButtonOf(&window, idc::kind::Toevoegen)->isDefault());
 }
 
 TEST_F(KindDlgTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
@@ -185,26 +186,26 @@ TEST_F(KindDlgTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
     window.SetEmployeeNumber(42);
     window.SetEditable(true);
     window.show();
-    EXPECT_FALSE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::KindWissen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::kind::Wissen)->isEnabled());
 
     const int today = CCalendarDate::TodayNumber();
     test::ModalDialogs modal;
     bool formStartedEmpty = false;
     modal.When(tmpl::KindEdit, [&](QDialog* form) {
-        formStartedEmpty = test::TextOf(form, idc::KindNaam).empty() &&
-                           FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date() ==
+        formStartedEmpty = test::TextOf(form, idc::kindedit::Naam).empty() &&
+                           FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date() ==
                                QDate::currentDate() &&
-                           !FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked() &&
-                           !FindControlAs<QRadioButton>(form, idc::KindVrouw)->isChecked();
-        FillChild(form, "Piet", today - 1000, idc::KindMan);
+                           !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
+                           !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
+        FillChild(form, "Piet", today - 1000, idc::kindedit::Man);
     });
     modal.When(tmpl::KindEdit,
-               [&](QDialog* form) { FillChild(form, "Anna", today, idc::KindVrouw); });
+               [&](QDialog* form) { FillChild(form, "Anna", today, idc::kindedit::Vrouw); });
     modal.When(tmpl::KindEdit,
-               [&](QDialog* form) { FillChild(form, "Kees", today - 20, idc::KindMan); });
+               [&](QDialog* form) { FillChild(form, "Kees", today - 20, idc::kindedit::Man); });
     for (int i = 0; i < 3; ++i)
-        ButtonOf(&window, idc::KindToevoegen)->click();
+        ButtonOf(&window, idc::kind::Toevoegen)->click();
     EXPECT_EQ(modal.Pending(), 0);
     EXPECT_TRUE(formStartedEmpty);
 
@@ -235,19 +236,19 @@ TEST_F(KindDlgTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
     window.SetEditable(true);
     window.show();
     Select(window, 1);
-    ASSERT_TRUE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
+    ASSERT_TRUE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
     test::ModalDialogs modal;
     bool shownAsStored = false;
     modal.When(tmpl::KindEdit, [&](QDialog* form) {
         // A stored "m" shows as "&Man".
-        shownAsStored =
-            test::TextOf(form, idc::KindNaam) == "Anna" &&
-            FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date() == QDate(2010, 3, 17) &&
-            FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked();
-        FindControlAs<QLineEdit>(form, idc::KindNaam)->setText("Annabel");
+        shownAsStored = test::TextOf(form, idc::kindedit::Naam) == "Anna" &&
+                        FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date() ==
+                            QDate(2010, 3, 17) &&
+                        FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked();
+        FindControlAs<QLineEdit>(form, idc::kindedit::Naam)->setText("Annabel");
         ButtonOf(form, idc::Ok)->click();
     });
-    ButtonOf(&window, idc::KindAanpassen)->click();
+    ButtonOf(&window, idc::kind::Aanpassen)->click();
     EXPECT_TRUE(shownAsStored);
     window.OnOK();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"7", "3", "Piet", "05-01-2007", "M"},
@@ -263,9 +264,9 @@ TEST_F(KindDlgTest, AStoredDateThatIsNoDateShowsToday) {
     QDate shown;
     bool noGender = false;
     modal.When(tmpl::KindEdit, [&](QDialog* form) {
-        shown = FindControlAs<QDateEdit>(form, idc::KindGeboortedatum)->date();
-        noGender = !FindControlAs<QRadioButton>(form, idc::KindMan)->isChecked() &&
-                   !FindControlAs<QRadioButton>(form, idc::KindVrouw)->isChecked();
+        shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
+        noGender = !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
+                   !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
         ButtonOf(form, idc::Cancel)->click();
     });
     window.OnAanpassen();
@@ -295,13 +296,13 @@ TEST_F(KindDlgTest, DeletingAsksAndOnlyYesRemovesTheRow) {
     window.show();
     Select(window, 0);
     MessageBoxHook::PrepareAnswer(MsgAnswer::No);
-    ButtonOf(&window, idc::KindWissen)->click();
+    ButtonOf(&window, idc::kind::Wissen)->click();
     EXPECT_EQ(window.GetList().GetRowCount(), 2);
     const std::vector<Box> question{{"Wissen", "Geselecteerde regel wissen?", MsgIcon::Question}};
     EXPECT_EQ(TakeBoxes(), question);
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-    ButtonOf(&window, idc::KindWissen)->click();
+    ButtonOf(&window, idc::kind::Wissen)->click();
     EXPECT_EQ(TakeBoxes(), question);
     window.OnOK();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"8", "3", "Anna", "17-03-2010", "V"}}));
@@ -341,9 +342,9 @@ TEST_F(KindDlgTest, ReadOnlyOffersOnlySluitenWhateverIsSelected) {
     window.SetEditable(false);
     window.show();
     Select(window, 0);
-    EXPECT_FALSE(ButtonOf(&window, idc::KindToevoegen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::KindAanpassen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::KindWissen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::kind::Toevoegen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, idc::kind::Wissen)->isEnabled());
     EXPECT_FALSE(ButtonOf(&window, idc::Ok)->isVisible());
     EXPECT_EQ(ButtonOf(&window, idc::Cancel)->text().toStdString(), "&Sluiten");
 

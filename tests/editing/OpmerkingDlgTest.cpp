@@ -17,7 +17,7 @@ using test::U;
 class OpmerkingDlgTest : public test::EditingTest {
 protected:
     static QPlainTextEdit* Edit(COpmerkingDlg& dialog) {
-        return FindControlAs<QPlainTextEdit>(&dialog, idc::OpmerkingText);
+        return FindControlAs<QPlainTextEdit>(&dialog, idc::opmerking::Text);
     }
     static QPushButton* ButtonOf(COpmerkingDlg& dialog, int id) {
         return FindControlAs<QPushButton>(&dialog, id);

@@ -15,13 +15,14 @@ inline constexpr int About = 100;      // CAboutDlg
 inline constexpr int MainWindow = 102; // CZPH_ClientDlg
 inline constexpr int Edit = 129;       // CEditDlg
 inline constexpr int Kind = 130;       // CKindDlg
-inline constexpr int KindEdit = 134;   // CKindEditDlg
-inline constexpr int Loonadm = 135;    // CWerknemerLoonadmDlg (a page of the editor)
-inline constexpr int Opmerking = 136;  // COpmerkingDlg
-inline constexpr int DagenUren = 142;  // CDagenUrenDlg
+inline constexpr int WerknemerAlgemeen = 132; // CWerknemerAlgemeenDlg, page "Algemeen"
+inline constexpr int KindEdit = 134;          // CKindEditDlg
+inline constexpr int WerknemerLoonadm = 135;  // CWerknemerLoonadmDlg, page "Loonadm."
+inline constexpr int Opmerking = 136;         // COpmerkingDlg
 inline constexpr int Historie = 137;   // CHistorieDlg
 inline constexpr int Forms = 138;
 inline constexpr int Drop = 140;      // CDropDlg
+inline constexpr int DagenUren = 142; // CDagenUrenDlg
 inline constexpr int Import = 143;    // CImportDlg
 inline constexpr int Verschil = 144;  // CVerschilDlg
 inline constexpr int Export = 145;    // CExportDlg
@@ -62,61 +63,140 @@ inline constexpr int HistorieWissen = 1051;
 inline constexpr int HistorieBekijken = 1052;
 inline constexpr int HistorieVerschillen = 1103;
 
-// Children window (template 130).
-inline constexpr int KindList = 1034;
-inline constexpr int KindToevoegen = 1042;
-inline constexpr int KindAanpassen = 1048;
-inline constexpr int KindWissen = 1036;
-
-// Child form (template 134).
-inline constexpr int KindNaam = 1037;
-inline constexpr int KindGeboortedatum = 1038;
-inline constexpr int KindMan = 1039;
-inline constexpr int KindVrouw = 1040;
-
-// Remark window (template 136).
-inline constexpr int OpmerkingText = 1051;
-
-// Worked days/hours window (template 142).
-inline constexpr int DagenUrenLabel = 1097;
-inline constexpr int DagenUrenDagen = 1085;
-inline constexpr int DagenUrenUren = 1095;
-inline constexpr int DagenUrenHelp = 1098;
-
-// Payroll tab (template 135).
-inline constexpr int LoonBanknummer = 1026;
-inline constexpr int LoonZW = 1057;
-inline constexpr int LoonWW = 1058;
-inline constexpr int LoonWAO = 1059;
-inline constexpr int LoonZFW = 1060;
-inline constexpr int LoonSalarisFrequentie = 1061;
-inline constexpr int LoonReiskosten = 1062;
-inline constexpr int LoonReiskostenSoort = 1063;
-inline constexpr int LoonReiskostenBedrag = 1064;
-inline constexpr int LoonVergoeding1 = 1065;    // 1065, 1067, 1069, 1071
-inline constexpr int LoonVergoeding1Opm = 1066; // 1066, 1068, 1070, 1072
-inline constexpr int LoonInhouding1 = 1073;     // 1073, 1075, 1077, 1079
-inline constexpr int LoonInhouding1Opm = 1074;  // 1074, 1076, 1078, 1080
-inline constexpr int LoonSoortWerknemer = 1081;
-inline constexpr int LoonAuto = 1082;
-inline constexpr int LoonAutoSoort = 1083;
-inline constexpr int LoonAutoBedrag = 1084;
-inline constexpr int LoonDagenPerWeek = 1085;
-inline constexpr int LoonFamilie = 1086;
-inline constexpr int LoonExEigenaar = 1088;
-inline constexpr int LoonDga = 1089;
-inline constexpr int LoonOproepkracht = 1090;
-inline constexpr int LoonGeenSituatie = 1091;
-inline constexpr int LoonTweedeWerkgever = 1092;
-inline constexpr int LoonDeelUitkering = 1093;
-inline constexpr int LoonGeenCorrectie = 1094;
-inline constexpr int LoonUrenPerWeek = 1095;
-inline constexpr int LoonOpmerkingen = 1029;
-inline constexpr int LoonOpmerkingenKnop = 1047;
-
 // Differences window (template 144).
 inline constexpr int VerschilList = 1102;
 inline constexpr int VerschilCount = 1104;
+
+// The employee editor and its windows. The ids repeat between templates (1095 is the editor's
+// "&Nieuwe medewerker" and the Payroll tab's "Uren per week"), so look a control up in its own
+// page or window.
+
+// Employee editor (template 129).
+namespace edit {
+inline constexpr int Tabs = 1044;
+inline constexpr int Mutatie = 1050;
+inline constexpr int IngangsdatumLabel = 1054;
+inline constexpr int Ingangsdatum = 1055;
+inline constexpr int NieuweMedewerker = 1095;
+inline constexpr int EerstePeriode = 1048; // "!": worked days/hours of the first period
+} // namespace edit
+
+// General tab (template 132).
+namespace algemeen {
+inline constexpr int Naam = 1001;
+inline constexpr int Tussenvoegsel = 1015;
+inline constexpr int Voorletters = 1012;
+inline constexpr int Voornaam = 1019;
+inline constexpr int Adres = 1002;
+inline constexpr int Postcode = 1003;
+inline constexpr int Woonplaats = 1004;
+inline constexpr int SofiNummer = 1010;
+inline constexpr int Telefoon = 1006;
+inline constexpr int Geboortedatum = 1014;
+inline constexpr int Man = 1007;
+inline constexpr int Vrouw = 1008;
+inline constexpr int Salaris = 1009;
+inline constexpr int SalarisHelp = 1046;
+inline constexpr int AantalKinderen = 1023;
+inline constexpr int WijzigKind = 1024;
+inline constexpr int Opmerkingen = 1029;
+inline constexpr int OpmerkingenKnop = 1047;
+inline constexpr int UitDienst = 1056;
+inline constexpr int DatumUitDienst = 1026;
+inline constexpr int LaatstePeriode = 1096; // "!": worked days/hours of the last period
+inline constexpr int Nationaliteit = 1025;
+inline constexpr int Functie = 1005;
+inline constexpr int DatumInDienst = 1017;
+inline constexpr int Contract = 1030;
+inline constexpr int Parttime = 1013;
+inline constexpr int Afdeling = 1027;
+inline constexpr int Personeelsnummer = 1028;
+inline constexpr int BurgelijkeStaat = 1016;
+inline constexpr int SindsLabel = 1053;
+inline constexpr int SamenwonendSinds = 1018;
+inline constexpr int NaamPartner = 1011;
+inline constexpr int TussenvoegselPartner = 1040;
+inline constexpr int VoorlettersPartner = 1041;
+inline constexpr int VoornaamPartner = 1042;
+inline constexpr int GeboortedatumPartner = 1020;
+inline constexpr int ManPartner = 1021;
+inline constexpr int VrouwPartner = 1022;
+inline constexpr int Pensioen = 1031;
+inline constexpr int AnwHiaat = 1037;
+inline constexpr int WaoGat = 1032;
+inline constexpr int WaoExcedent = 1038;
+inline constexpr int Spaarloon = 1033;
+inline constexpr int Premiespaarregeling = 1034;
+inline constexpr int Levensloop = 1035;
+inline constexpr int Ziektekosten = 1036;
+inline constexpr int Ongevallen = 1039;
+} // namespace algemeen
+
+// Payroll tab (template 135).
+namespace loonadm {
+inline constexpr int Banknummer = 1026;
+inline constexpr int Zw = 1057;
+inline constexpr int Ww = 1058;
+inline constexpr int Wao = 1059;
+inline constexpr int Zfw = 1060;
+inline constexpr int SalarisFrequentie = 1061;
+inline constexpr int ReiskostenJN = 1062;
+inline constexpr int ReiskostenSoort = 1063;
+inline constexpr int ReiskostenBedrag = 1064;
+inline constexpr int Auto = 1082;
+inline constexpr int AutoSoort = 1083;
+inline constexpr int AutoBedrag = 1084;
+inline constexpr int SoortWerknemer = 1081;
+inline constexpr int DagenPerWeek = 1085;
+inline constexpr int UrenPerWeek = 1095;
+inline constexpr int Vergoeding1 = 1065; // amount; its remark is the next id (1066)
+inline constexpr int Vergoeding2 = 1067;
+inline constexpr int Vergoeding3 = 1069;
+inline constexpr int Vergoeding4 = 1071;
+inline constexpr int Inhoudingen1 = 1073; // amount; its remark is the next id (1074)
+inline constexpr int Inhoudingen2 = 1075;
+inline constexpr int Inhoudingen3 = 1077;
+inline constexpr int Inhoudingen4 = 1079;
+inline constexpr int Familie = 1086;
+inline constexpr int ExEigenaar = 1088;
+inline constexpr int Dga = 1089;
+inline constexpr int Oproepkracht = 1090;
+inline constexpr int GeenSituatie = 1091;
+inline constexpr int TweeWerkgevers = 1092;
+inline constexpr int DeelUitkering = 1093;
+inline constexpr int GeenCorrectie = 1094;
+inline constexpr int Opmerkingen = 1029;
+inline constexpr int OpmerkingenKnop = 1047;
+} // namespace loonadm
+
+// Children list (template 130).
+namespace kind {
+inline constexpr int List = 1034;
+inline constexpr int Toevoegen = 1042;
+inline constexpr int Aanpassen = 1048;
+inline constexpr int Wissen = 1036;
+} // namespace kind
+
+// One child (template 134).
+namespace kindedit {
+inline constexpr int Naam = 1037;
+inline constexpr int Geboortedatum = 1038;
+inline constexpr int Man = 1039;
+inline constexpr int Vrouw = 1040;
+} // namespace kindedit
+
+// Worked days/hours of an incomplete period (template 142).
+namespace dagenuren {
+inline constexpr int Label = 1097;
+inline constexpr int Dagen = 1085;
+inline constexpr int Uren = 1095;
+inline constexpr int Help = 1098;
+} // namespace dagenuren
+
+// Remark window (template 136).
+namespace opmerking {
+inline constexpr int Text = 1051;
+} // namespace opmerking
 } // namespace idc
 
 // Menu and system-menu command ids.
