@@ -42,3 +42,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     fonts-dejavu-core \
     desktop-file-utils appstream groff-base dpkg-dev file
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports libsqlcipher-dev
+# LibreOffice Calc, the spreadsheet the export fills and leaves open for the user, and for the
+# build its SDK: cppumaker, the type libraries and the UNO libraries.
+$SUDO apt-get install -y -qq --no-install-recommends \
+    libreoffice-calc libreoffice-dev libreoffice-dev-common

@@ -1,0 +1,679 @@
+// LibreOffice Calc over UNO: a local UNO environment from the installation's own bootstrap
+// files, a URP bridge over the program's private pipe, and the Calc API behind the operations
+// of CSpreadsheetApp. Every UNO exception is caught here and kept as the last failure.
+#include "platform/uno/SpreadsheetApp.h"
+
+#include "platform/uno/OfficeProcess.h"
+
+#if VELMORA_HAVE_UNO
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/exc_hlp.hxx>
+#include <osl/file.hxx>
+#include <rtl/ustring.hxx>
+
+namespace velmora {
+
+namespace uno = css::uno;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OStringToOUString;
+using rtl::OUString;
+
+namespace {
+
+OUString ToOUString(std::u16string_view text) {
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.data()),
+                    static_cast<sal_Int32>(text.size()));
+}
+
+std::u16string FromOUString(const OUString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.getStr()),
+                          static_cast<std::size_t>(text.getLength()));
+}
+
+// A failure of this layer itself, raised where an object lacks an interface it must have.
+struct SupportError {
+    std::uint32_t code;
+    std::u16string description;
+};
+
+template <class T> Reference<T> Query(const Reference<uno::XInterface>& object, const char* what) {
+    Reference<T> result(object, UNO_QUERY);
+    if (!result.is()) {
+        std::string text = std::string("missing interface: ") + what;
+        throw SupportError{spreadsheet_code::NoInterface, std::u16string(text.begin(), text.end())};
+    }
+    return result;
+}
+
+// The local UNO environment, made once per process from the installation's bootstrap file.
+Reference<uno::XComponentContext> LocalContext(std::u16string* error) {
+    static std::mutex guard;
+    static Reference<uno::XComponentContext> context;
+    static std::u16string failure;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!context.is() && failure.empty()) {
+        try {
+            // The installation's bootstrap file names its type and service registries; a
+            // setting of the user's own is left alone.
+            ::setenv("URE_BOOTSTRAP",
+                     "vnd.sun.star.pathname:" VELMORA_OFFICE_PROGRAM_DIR "/fundamentalrc", 0);
+            context = cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const uno::Exception& e) {
+            failure = FromOUString(e.Message);
+            if (failure.empty())
+                failure = u"no UNO environment";
+        }
+    }
+    if (!context.is() && error)
+        *error = failure;
+    return context;
+}
+
+} // namespace
+
+struct CSpreadsheetApp::Impl {
+    Reference<uno::XComponentContext> remote;
+    sal_Int32 dateFormat = -1; // the workbook's key of the date format, once looked up
+    Reference<css::frame::XDesktop2> desktop;
+    Reference<css::sheet::XSpreadsheetDocument> document;
+    Reference<css::sheet::XSpreadsheets> sheets;
+
+    // The number format dates are shown in: day, month and four-digit year, as the program
+    // writes dates itself.
+    sal_Int32 DateFormat() {
+        if (dateFormat >= 0)
+            return dateFormat;
+        Reference<css::util::XNumberFormats> formats =
+            Query<css::util::XNumberFormatsSupplier>(document, "XNumberFormatsSupplier")
+                ->getNumberFormats();
+        const css::lang::Locale dutch(OUString("nl"), OUString("NL"), OUString());
+        const OUString code("DD-MM-YYYY");
+        dateFormat = formats->queryKey(code, dutch, false);
+        if (dateFormat < 0)
+            dateFormat = formats->addNew(code, dutch);
+        return dateFormat;
+    }
+
+    // Worksheet `sheet` (from 1); null when there is none.
+    Reference<css::sheet::XSpreadsheet> Sheet(int sheet) {
+        Reference<css::container::XIndexAccess> index =
+            Query<css::container::XIndexAccess>(sheets, "XIndexAccess");
+        if (sheet < 1 || sheet > index->getCount())
+            return {};
+        Reference<css::sheet::XSpreadsheet> result(index->getByIndex(sheet - 1), UNO_QUERY);
+        return result;
+    }
+};
+
+namespace {
+
+// Runs `call`, turning what it throws into `failure`. True when it returned normally.
+template <class Call> bool Guarded(SpreadsheetFailure& failure, Call&& call) {
+    failure = SpreadsheetFailure{};
+    try {
+        call();
+        return true;
+    } catch (const css::lang::DisposedException& e) {
+        failure = {SpreadsheetFailureKind::Automation, spreadsheet_code::Disconnected,
+                   FromOUString(e.Message), u"com.sun.star.lang.DisposedException"};
+    } catch (const uno::RuntimeException& e) {
+        failure = {SpreadsheetFailureKind::Automation, spreadsheet_code::Failed,
+                   FromOUString(e.Message),
+                   FromOUString(cppu::getCaughtException().getValueTypeName())};
+    } catch (const uno::Exception& e) {
+        failure = {SpreadsheetFailureKind::Application, spreadsheet_code::Exception,
+                   FromOUString(e.Message),
+                   FromOUString(cppu::getCaughtException().getValueTypeName())};
+    } catch (const SupportError& e) {
+        failure = {SpreadsheetFailureKind::Support, e.code, e.description, u"Velmora UNO"};
+    } catch (...) {
+        failure = {SpreadsheetFailureKind::Unknown, spreadsheet_code::Failed, {}, {}};
+    }
+    return false;
+}
+
+bool MustStayText(const std::u16string& text) {
+    return TypedInputAltersText(text);
+}
+
+// Puts `text` into the cell: as typed input, or as plain text where typed input would change it.
+void SetCellContent(const Reference<css::table::XCell>& cell, const std::u16string& text) {
+    if (MustStayText(text)) {
+        Reference<css::text::XTextRange> range = Query<css::text::XTextRange>(cell, "XTextRange");
+        range->setString(ToOUString(text));
+    } else {
+        cell->setFormula(ToOUString(text));
+    }
+}
+
+void SetNumberFormat(const Reference<uno::XInterface>& range, sal_Int32 format) {
+    Query<css::beans::XPropertySet>(range, "XPropertySet")
+        ->setPropertyValue(OUString("NumberFormat"), uno::Any(format));
+}
+
+void SetStandardStyle(const Reference<uno::XInterface>& range) {
+    Reference<css::beans::XPropertySet> properties =
+        Query<css::beans::XPropertySet>(range, "XPropertySet");
+    properties->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+}
+
+} // namespace
+
+CSpreadsheetApp::CSpreadsheetApp() : m_impl(std::make_unique<Impl>()) {}
+
+CSpreadsheetApp::~CSpreadsheetApp() {
+    // Letting go only: the program and the workbook stay as they are.
+    try {
+        m_impl.reset();
+    } catch (...) {
+    }
+}
+
+bool CSpreadsheetApp::IsAvailable() {
+    return true;
+}
+
+bool CSpreadsheetApp::IsStarted() const {
+    return m_impl->desktop.is();
+}
+
+bool CSpreadsheetApp::Start(const OfficeOptions& options) {
+    m_failure = SpreadsheetFailure{};
+    std::u16string error;
+    Reference<uno::XComponentContext> local = LocalContext(&error);
+    if (!local.is()) {
+        m_failure = {SpreadsheetFailureKind::Support, spreadsheet_code::Failed, error, {}};
+        return false;
+    }
+    const OUString url = OUString("uno:pipe,name=") +
+                         OStringToOUString(options.pipeName.c_str(), RTL_TEXTENCODING_UTF8) +
+                         ";urp;StarOffice.ComponentContext";
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
+    bool started = false;
+    while (true) {
+        bool noAnswer = false;
+        const bool connected = Guarded(m_failure, [&] {
+            Reference<css::bridge::XUnoUrlResolver> resolver =
+                css::bridge::UnoUrlResolver::create(local);
+            try {
+                Reference<uno::XInterface> remote = resolver->resolve(url);
+                m_impl->remote.set(remote, UNO_QUERY_THROW);
+                m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
+            } catch (const css::connection::NoConnectException&) {
+                noAnswer = true;
+            }
+        });
+        if (connected && !noAnswer)
+            return true;
+        if (!connected && !noAnswer)
+            return false; // something answered, but not as the program does
+        if (!started) {
+            const std::string program = FindOfficeProgram(options.program);
+            std::string why;
+            if (program.empty() || !StartDetached(OfficeStartArguments(program, options), &why)) {
+                m_failure = {SpreadsheetFailureKind::Support,
+                             spreadsheet_code::Failed,
+                             std::u16string(u"cannot start the spreadsheet program"),
+                             {}};
+                return false;
+            }
+            started = true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_failure = {SpreadsheetFailureKind::Automation,
+                         spreadsheet_code::Failed,
+                         u"the spreadsheet program does not answer",
+                         {}};
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+bool CSpreadsheetApp::OpenWorkbook(const std::string& path) {
+    return Guarded(m_failure, [&] {
+        if (!m_impl->desktop.is())
+            throw SupportError{spreadsheet_code::Failed, u"not started"};
+        OUString fileUrl;
+        const OUString systemPath = OStringToOUString(path.c_str(), RTL_TEXTENCODING_UTF8);
+        if (osl::FileBase::getFileURLFromSystemPath(systemPath, fileUrl) != osl::FileBase::E_None)
+            throw css::lang::IllegalArgumentException(OUString("not a file path: ") + systemPath,
+                                                      {}, 0);
+        uno::Sequence<css::beans::PropertyValue> arguments(2);
+        auto* argument = arguments.getArray();
+        argument[0].Name = OUString("Hidden");
+        argument[0].Value <<= !m_visible;
+        argument[1].Name = OUString("PickListEntry");
+        argument[1].Value <<= false;
+        Reference<css::frame::XComponentLoader> loader =
+            Query<css::frame::XComponentLoader>(m_impl->desktop, "XComponentLoader");
+        Reference<css::lang::XComponent> component =
+            loader->loadComponentFromURL(fileUrl, OUString("_blank"), 0, arguments);
+        if (!component.is())
+            throw css::lang::IllegalArgumentException(OUString("cannot open ") + systemPath, {}, 0);
+        m_impl->document =
+            Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument");
+        m_impl->sheets = m_impl->document->getSheets();
+        m_impl->dateFormat = -1;
+    });
+}
+
+bool CSpreadsheetApp::GetSheetCount(int* count) {
+    return Guarded(m_failure, [&] {
+        Reference<css::container::XIndexAccess> index =
+            Query<css::container::XIndexAccess>(m_impl->sheets, "XIndexAccess");
+        *count = index->getCount();
+    });
+}
+
+bool CSpreadsheetApp::HasSheet(int sheet) {
+    bool found = false;
+    return Guarded(m_failure, [&] { found = m_impl->Sheet(sheet).is(); }) && found;
+}
+
+bool CSpreadsheetApp::GetSheetName(int sheet, std::u16string* name) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        *name = FromOUString(Query<css::container::XNamed>(worksheet, "XNamed")->getName());
+    });
+}
+
+bool CSpreadsheetApp::GetSheetLimits(int* columns, int* rows) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(1);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no sheet"), {});
+        Reference<css::table::XColumnRowRange> range =
+            Query<css::table::XColumnRowRange>(worksheet, "XColumnRowRange");
+        *columns = range->getColumns()->getCount();
+        *rows = range->getRows()->getCount();
+    });
+}
+
+bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> previous = m_impl->Sheet(after);
+        if (!previous.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        // The program's own way of naming a new sheet: "Sheet" and the first free number.
+        Reference<css::container::XIndexAccess> index =
+            Query<css::container::XIndexAccess>(m_impl->sheets, "XIndexAccess");
+        OUString defaultName;
+        for (sal_Int32 n = index->getCount() + 1;; ++n) {
+            defaultName = OUString("Sheet") + OUString::number(n);
+            if (!m_impl->sheets->hasByName(defaultName))
+                break;
+        }
+        m_impl->sheets->insertNewByName(defaultName, static_cast<sal_Int16>(after));
+        Reference<css::sheet::XSpreadsheet> added = m_impl->Sheet(after + 1);
+        if (!added.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("new sheet not found"), {});
+        // A refused name leaves the default one.
+        try {
+            Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
+        } catch (const uno::RuntimeException&) {
+            throw;
+        } catch (const uno::Exception&) {
+        }
+    });
+}
+
+bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const std::u16string& text) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCell> cell = worksheet->getCellByPosition(column, row);
+        SetStandardStyle(cell);
+        SetCellContent(cell, text);
+        // Typed in by hand the date would get a date format; through the API only its number.
+        if (TypedInputIsDate(text))
+            SetNumberFormat(cell, m_impl->DateFormat());
+    });
+}
+
+bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
+    if (block.columns < 1 || block.rows < 1 ||
+        block.texts.size() != static_cast<std::size_t>(block.columns) * block.rows)
+        return false;
+    const bool written = Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            block.column, block.row, block.column + block.columns - 1, block.row + block.rows - 1);
+        SetStandardStyle(range);
+        // All cells as typed input in one call; the few that must stay text as they stand
+        // are left empty there and set on their own.
+        uno::Sequence<uno::Sequence<OUString>> formulas(block.rows);
+        std::vector<std::size_t> literal;
+        std::vector<std::size_t> dates;
+        auto* rows = formulas.getArray();
+        for (int r = 0; r < block.rows; ++r) {
+            rows[r].realloc(block.columns);
+            auto* cells = rows[r].getArray();
+            for (int c = 0; c < block.columns; ++c) {
+                const std::size_t at = static_cast<std::size_t>(r) * block.columns + c;
+                if (MustStayText(block.texts[at]))
+                    literal.push_back(at);
+                else
+                    cells[c] = ToOUString(block.texts[at]);
+                if (TypedInputIsDate(block.texts[at]))
+                    dates.push_back(at);
+            }
+        }
+        Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->setFormulaArray(formulas);
+        for (std::size_t at : literal) {
+            Reference<css::table::XCell> cell =
+                range->getCellByPosition(static_cast<sal_Int32>(at % block.columns),
+                                         static_cast<sal_Int32>(at / block.columns));
+            Query<css::text::XTextRange>(cell, "XTextRange")
+                ->setString(ToOUString(block.texts[at]));
+        }
+        // The dates' format in one call for all of them (a set of one-cell ranges).
+        if (!dates.empty()) {
+            Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                Query<css::lang::XMultiServiceFactory>(m_impl->document, "XMultiServiceFactory")
+                    ->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")),
+                UNO_QUERY);
+            if (!ranges.is())
+                throw SupportError{spreadsheet_code::NoInterface,
+                                   u"missing interface: XSheetCellRangeContainer"};
+            const sal_Int16 sheetIndex = static_cast<sal_Int16>(sheet - 1);
+            uno::Sequence<css::table::CellRangeAddress> addresses(
+                static_cast<sal_Int32>(dates.size()));
+            auto* address = addresses.getArray();
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                const sal_Int32 column =
+                    block.column + static_cast<sal_Int32>(dates[i] % block.columns);
+                const sal_Int32 row = block.row + static_cast<sal_Int32>(dates[i] / block.columns);
+                address[i] = css::table::CellRangeAddress(sheetIndex, column, row, column, row);
+            }
+            ranges->addRangeAddresses(addresses, false);
+            SetNumberFormat(ranges, m_impl->DateFormat());
+        }
+    });
+    if (written || m_failure.code == spreadsheet_code::Disconnected)
+        return written;
+    // Refused as a whole: cell by cell, so that only the refused cells are lost.
+    bool all = true;
+    for (int r = 0; r < block.rows; ++r)
+        for (int c = 0; c < block.columns; ++c)
+            all = WriteCell(sheet, block.column + c, block.row + r,
+                            block.texts[static_cast<std::size_t>(r) * block.columns + c]) &&
+                  all;
+    return all;
+}
+
+bool CSpreadsheetApp::SetUserControl() {
+    const bool done = Guarded(m_failure, [&] {
+        if (!m_impl->desktop.is())
+            throw SupportError{spreadsheet_code::Failed, u"not started"};
+        if (m_impl->document.is() && m_visible) {
+            Reference<css::frame::XModel> model =
+                Query<css::frame::XModel>(m_impl->document, "XModel");
+            Reference<css::frame::XController> controller = model->getCurrentController();
+            if (controller.is()) {
+                Reference<css::awt::XTopWindow> top(controller->getFrame()->getContainerWindow(),
+                                                    UNO_QUERY);
+                if (top.is())
+                    top->toFront();
+            }
+        }
+    });
+    // Let go of everything; what the program holds stays open.
+    m_impl->sheets.clear();
+    m_impl->document.clear();
+    m_impl->desktop.clear();
+    m_impl->remote.clear();
+    return done;
+}
+
+bool CSpreadsheetApp::ReadCell(int sheet, int column, int row, CellReading* reading) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCell> cell = worksheet->getCellByPosition(column, row);
+        CellReading result;
+        switch (cell->getType()) {
+        case css::table::CellContentType_EMPTY:
+            result.kind = CellReading::Kind::Empty;
+            break;
+        case css::table::CellContentType_VALUE:
+            result.kind = CellReading::Kind::Number;
+            break;
+        case css::table::CellContentType_TEXT:
+            result.kind = CellReading::Kind::Text;
+            break;
+        default:
+            result.kind = CellReading::Kind::Formula;
+            break;
+        }
+        result.value = cell->getValue();
+        result.text = FromOUString(cell->getFormula());
+        result.shown = FromOUString(Query<css::text::XTextRange>(cell, "XTextRange")->getString());
+        Reference<css::beans::XPropertySet> properties =
+            Query<css::beans::XPropertySet>(cell, "XPropertySet");
+        OUString style;
+        properties->getPropertyValue(OUString("CellStyle")) >>= style;
+        result.style = FromOUString(style);
+        sal_Int32 format = 0;
+        properties->getPropertyValue(OUString("NumberFormat")) >>= format;
+        Reference<css::util::XNumberFormats> formats =
+            Query<css::util::XNumberFormatsSupplier>(m_impl->document, "XNumberFormatsSupplier")
+                ->getNumberFormats();
+        sal_Int16 type = 0;
+        formats->getByKey(format)->getPropertyValue(OUString("Type")) >>= type;
+        result.isDate =
+            result.kind == CellReading::Kind::Number && (type & css::util::NumberFormat::DATE) != 0;
+        *reading = std::move(result);
+    });
+}
+
+bool CSpreadsheetApp::NewWorkbook() {
+    return Guarded(m_failure, [&] {
+        if (!m_impl->desktop.is())
+            throw SupportError{spreadsheet_code::Failed, u"not started"};
+        uno::Sequence<css::beans::PropertyValue> arguments(1);
+        arguments.getArray()[0].Name = OUString("Hidden");
+        arguments.getArray()[0].Value <<= !m_visible;
+        Reference<css::lang::XComponent> component =
+            Query<css::frame::XComponentLoader>(m_impl->desktop, "XComponentLoader")
+                ->loadComponentFromURL(OUString("private:factory/scalc"), OUString("_blank"), 0,
+                                       arguments);
+        m_impl->document =
+            Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument");
+        m_impl->sheets = m_impl->document->getSheets();
+        m_impl->dateFormat = -1;
+    });
+}
+
+bool CSpreadsheetApp::SaveWorkbookAs(const std::string& path) {
+    return Guarded(m_failure, [&] {
+        static const struct {
+            const char* extension;
+            const char* filter;
+        } kFilters[] = {{".xls", "MS Excel 97"},
+                        {".xlt", "MS Excel 97 Vorlage/Template"},
+                        {".xlsx", "Calc MS Excel 2007 XML"},
+                        {".xltx", "Calc MS Excel 2007 XML Template"},
+                        {".ods", "calc8"},
+                        {".ots", "calc8_template"}};
+        const char* filter = "calc8";
+        for (const auto& entry : kFilters) {
+            const std::string extension = entry.extension;
+            if (path.size() > extension.size() &&
+                path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+                filter = entry.filter;
+        }
+        OUString fileUrl;
+        osl::FileBase::getFileURLFromSystemPath(
+            OStringToOUString(path.c_str(), RTL_TEXTENCODING_UTF8), fileUrl);
+        uno::Sequence<css::beans::PropertyValue> arguments(2);
+        auto* argument = arguments.getArray();
+        argument[0].Name = OUString("FilterName");
+        argument[0].Value <<= OUString::createFromAscii(filter);
+        argument[1].Name = OUString("Overwrite");
+        argument[1].Value <<= true;
+        Query<css::frame::XStorable>(m_impl->document, "XStorable")->storeToURL(fileUrl, arguments);
+    });
+}
+
+bool CSpreadsheetApp::CloseWorkbook() {
+    const bool done = Guarded(m_failure, [&] {
+        if (!m_impl->document.is())
+            return;
+        Reference<css::util::XCloseable> closeable(m_impl->document, UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+        else
+            Query<css::lang::XComponent>(m_impl->document, "XComponent")->dispose();
+    });
+    m_impl->sheets.clear();
+    m_impl->document.clear();
+    m_impl->dateFormat = -1;
+    return done;
+}
+
+bool CSpreadsheetApp::Terminate() {
+    bool done = Guarded(m_failure, [&] {
+        if (m_impl->desktop.is())
+            m_impl->desktop->terminate();
+    });
+    // The link goes down with the program, often before its answer arrives.
+    if (!done && m_failure.code == spreadsheet_code::Disconnected)
+        done = true;
+    m_impl->sheets.clear();
+    m_impl->document.clear();
+    m_impl->desktop.clear();
+    m_impl->remote.clear();
+    return done;
+}
+
+} // namespace velmora
+
+#else // no UNO in this build: every start fails, so the export says the program cannot start
+
+namespace velmora {
+
+struct CSpreadsheetApp::Impl {};
+
+namespace {
+bool NotAvailable(SpreadsheetFailure& failure) {
+    failure = {SpreadsheetFailureKind::Support,
+               spreadsheet_code::Failed,
+               u"built without spreadsheet automation",
+               {}};
+    return false;
+}
+} // namespace
+
+CSpreadsheetApp::CSpreadsheetApp() : m_impl(std::make_unique<Impl>()) {}
+CSpreadsheetApp::~CSpreadsheetApp() = default;
+bool CSpreadsheetApp::IsAvailable() {
+    return false;
+}
+bool CSpreadsheetApp::IsStarted() const {
+    return false;
+}
+bool CSpreadsheetApp::Start(const OfficeOptions&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::OpenWorkbook(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::GetSheetCount(int*) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::HasSheet(int) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::GetSheetName(int, std::u16string*) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::GetSheetLimits(int*, int*) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::AddSheetAfter(int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteCell(int, int, int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteBlock(int, const CellBlock&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::SetUserControl() {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::ReadCell(int, int, int, CellReading*) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::CloseWorkbook() {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::NewWorkbook() {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::SaveWorkbookAs(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::Terminate() {
+    return NotAvailable(m_failure);
+}
+
+} // namespace velmora
+
+#endif

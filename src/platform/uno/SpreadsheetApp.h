@@ -1,0 +1,165 @@
+// The spreadsheet program the export fills: LibreOffice Calc, driven over UNO. This header
+// offers what the export asks of its spreadsheet program (start it, open a workbook visibly,
+// count, get and add worksheets, name them, put typed input into cells, hand the program over
+// to the user) in the program's own terms; no UNO type shows here.
+//
+// Sheets are numbered from 1, columns and rows from 0 (column 0 is "A", row 0 is "1").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// What went wrong in the spreadsheet program, in the kinds the export reports.
+enum class SpreadsheetFailureKind {
+    None,
+    Automation,  // the call did not get through: a runtime error of the UNO bridge or the
+                 // program, also a link that is gone (the program was closed or ended)
+    Application, // the program refused the request and said why (a declared UNO exception)
+    Support,     // this layer's own UNO support failed: no local UNO environment, or an
+                 // object that lacks an interface it must have
+    Unknown,
+};
+
+struct SpreadsheetFailure {
+    SpreadsheetFailureKind kind = SpreadsheetFailureKind::None;
+    std::uint32_t code = 0;     // status code in the automation's numbering
+    std::u16string description; // the program's own text
+    std::u16string source;      // the kind of error raised (its UNO type name)
+};
+
+// The status codes the failures carry.
+namespace spreadsheet_code {
+inline constexpr std::uint32_t Failed = 0x80004005;       // unspecified failure
+inline constexpr std::uint32_t NoInterface = 0x80004002;  // an interface is missing
+inline constexpr std::uint32_t Exception = 0x80020009;    // the program raised an error
+inline constexpr std::uint32_t Disconnected = 0x80010108; // the program's object is gone
+} // namespace spreadsheet_code
+
+// Where the spreadsheet program is found and how it is started.
+struct OfficeOptions {
+    std::string program;                // empty: "soffice" on PATH, else the installation's
+    std::string pipeName;               // the private pipe it accepts connections on
+    std::vector<std::string> arguments; // more arguments for the program (profile, headless)
+    int timeoutMilliseconds = 30000;    // how long to wait for it to answer
+};
+
+// The options every start uses unless given others: the pipe is private to this user and the
+// program; tests point them at an instance of their own.
+OfficeOptions& DefaultOfficeOptions();
+
+// The argument vector that starts the program of `options` (its path first).
+std::vector<std::string> OfficeStartArguments(const std::string& programPath,
+                                              const OfficeOptions& options);
+
+// One cell's content as typed input.
+struct SheetCell {
+    int column = 0;
+    int row = 0;
+    std::u16string text;
+};
+
+// One rectangle of cells, written in one call: `texts` row by row, each read as typed input.
+struct CellBlock {
+    int column = 0;
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::u16string> texts;
+};
+
+// Groups cells (each position at most once) into as few rectangles as the simple rule finds:
+// runs of neighbouring cells in a row, and runs of equal width stacked in neighbouring rows.
+// Only the given cells are covered, so cells between them keep what the workbook holds.
+std::vector<CellBlock> GroupIntoBlocks(std::vector<SheetCell> cells);
+
+// Reads a cell address as the spreadsheet program reads one: column letters (either case)
+// and a row number from 1, each optionally preceded by "$" ("B12", "$B$12", "b12"). False for
+// anything else.
+bool ParseCellAddress(std::u16string_view address, int* column, int* row);
+
+// A cell read back.
+struct CellReading {
+    enum class Kind { Empty, Number, Text, Formula };
+    Kind kind = Kind::Empty;
+    double value = 0;
+    std::u16string text;  // the content as typed (a formula with its "=", a text as it stands)
+    std::u16string shown; // the text the cell shows
+    bool isDate = false;  // a number with a date format
+    std::u16string style;
+};
+
+class CSpreadsheetApp {
+public:
+    CSpreadsheetApp();
+    ~CSpreadsheetApp();
+    CSpreadsheetApp(const CSpreadsheetApp&) = delete;
+    CSpreadsheetApp& operator=(const CSpreadsheetApp&) = delete;
+
+    // Whether this build can drive the spreadsheet program at all.
+    static bool IsAvailable();
+
+    // Connects to the program on the options' pipe, starting it first when nothing answers
+    // (a running LibreOffice of the user's takes the request over). False when the program is
+    // missing or does not answer within the time limit.
+    bool Start(const OfficeOptions& options = DefaultOfficeOptions());
+    bool IsStarted() const;
+
+    // Whether opened workbooks show in a window (Visible).
+    void SetVisible(bool visible) { m_visible = visible; }
+    // Opens the workbook file (Workbooks.Open), not adding it to the recent files.
+    bool OpenWorkbook(const std::string& path);
+    bool GetSheetCount(int* count);
+    bool HasSheet(int sheet);
+    bool GetSheetName(int sheet, std::u16string* name);
+    // The size of a worksheet: how many columns and rows a cell address may reach.
+    bool GetSheetLimits(int* columns, int* rows);
+    // Adds a worksheet directly after sheet `after` with a default name, then names it `name`;
+    // a refused name (a duplicate, a forbidden character) leaves the default name and still
+    // succeeds.
+    bool AddSheetAfter(int after, const std::u16string& name);
+    // Sets one cell to the standard style, then its content to `text` read as typed input.
+    // Text that typed input would turn into a formula, or whose first character it would drop,
+    // goes in as text exactly as it stands.
+    bool WriteCell(int sheet, int column, int row, const std::u16string& text);
+    // The same for a rectangle of cells in a few calls. When the program refuses the block it
+    // is written cell by cell, so that each refused cell is skipped on its own.
+    bool WriteBlock(int sheet, const CellBlock& block);
+    // Lets go of the workbook and the program, which stay open under the user's control; the
+    // workbook's window comes to the front.
+    bool SetUserControl();
+
+    const SpreadsheetFailure& LastFailure() const { return m_failure; }
+
+    // For checks and tests.
+    bool ReadCell(int sheet, int column, int row, CellReading* reading);
+    // A new empty workbook, hidden or not as SetVisible says; saved in the format its name's
+    // extension asks for (.xls, .xlt, .xlsx, .xltx, .ods, .ots).
+    bool NewWorkbook();
+    bool SaveWorkbookAs(const std::string& path);
+    bool CloseWorkbook();
+    // Ends the program (tests end their own instance this way).
+    bool Terminate();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    SpreadsheetFailure m_failure;
+    bool m_visible = true;
+};
+
+// Whether Calc, reading `text` as typed input, would not keep it as it stands but make a
+// formula of it or drop its leading character (a leading "'" marks text). Such texts are
+// written as plain text.
+bool TypedInputAltersText(std::u16string_view text);
+
+// Whether Calc reads `text`, typed in the en-US conventions, as a date: month/day/year (year of
+// two or four digits), month/day, or year-month-day, naming a day that exists. Such cells get
+// a date format, as typing them in would give them.
+bool TypedInputIsDate(std::u16string_view text);
+
+} // namespace velmora
