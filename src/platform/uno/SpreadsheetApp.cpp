@@ -259,7 +259,8 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
         if (!started) {
             const std::string program = FindOfficeProgram(options.program);
             std::string why;
-            if (program.empty() || !StartDetached(OfficeStartArguments(program, options), &why)) {
+            if (program.empty() ||
+                !StartOfficeProgram(OfficeStartArguments(program, options), &why)) {
                 m_failure = {SpreadsheetFailureKind::Support,
                              spreadsheet_code::Failed,
                              std::u16string(u"cannot start the spreadsheet program"),
