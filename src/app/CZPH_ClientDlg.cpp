@@ -376,28 +376,8 @@ void CZPH_ClientDlg::OnAbout() {
     SetDropReady();
 }
 
-// The commands below open the editor, the history, the forms, sending, importing and exporting
-// windows; each keeps the drop window busy while it runs.
-void CZPH_ClientDlg::OnNew() {
-    SetDropBusy();
-    SetDropReady();
-}
-
-void CZPH_ClientDlg::OnView() {
-    SetDropBusy();
-    SetDropReady();
-}
-
-void CZPH_ClientDlg::OnDelete() {
-    SetDropBusy();
-    SetDropReady();
-}
-
-void CZPH_ClientDlg::OnHistory() {
-    SetDropBusy();
-    SetDropReady();
-}
-
+// New, View, Delete and History are in EmployeeCommands.cpp. The commands below open the forms,
+// sending, importing and exporting windows; each keeps the drop window busy while it runs.
 void CZPH_ClientDlg::OnSend() {
     SetDropBusy();
     SetDropReady();

@@ -1,0 +1,255 @@
+// The main window's employee commands on a real database: New and View with its change
+// (the editor's part played by a stand-in), Delete with its two questions, History; each
+// leaves no progress window behind.
+#include "AppTestSupport.h"
+#include "CHistorieDlg.h"
+#include "EmployeeEditor.h"
+
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "support/gui/ModalWindow.h"
+
+#include <QApplication>
+
+namespace velmora {
+namespace {
+
+using test::Employee;
+
+std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
+    CUnicodeString value;
+    table.GetValue(row, column, &value);
+    return value.ToUtf8();
+}
+
+class EmployeeCommandsTest : public test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        CreateDatabase();
+        AddEmployees({{"Bakker", "31-12-1969", "90"},
+                      {"Jansen", "01-02-1970", "100"},
+                      {"Visser", "29-02-1988", "50"}});
+        window = std::make_unique<CZPH_ClientDlg>();
+        ASSERT_TRUE(window->OnInitDialog());
+        SetEmployeeEditorHook([this](EmployeeEditorSession& session) {
+            sessions.push_back(session);
+            if (edit)
+                edit(session);
+        });
+    }
+    void TearDown() override {
+        SetEmployeeEditorHook({});
+        if (window)
+            window->OnDestroy();
+        window.reset();
+        AppWindowTest::TearDown();
+    }
+
+    // No window of the program but the main window is left open.
+    void ExpectNoWindowLeft() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != window.get()) {
+                EXPECT_FALSE(widget->isVisible()) << widget->windowTitle().toStdString();
+            }
+        }
+    }
+
+    int Count(const char* sql) {
+        CDbRecordset recordset;
+        recordset.SetConnection(window->GetDatabase().GetConnection());
+        EXPECT_TRUE(recordset.Open(CUnicodeString(sql)));
+        return recordset.GetRecordCount();
+    }
+
+    void SelectName(const char* naam) {
+        ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString(naam)));
+    }
+
+    // A change of the shown version, as "&Mutatie" and "&Bewaren" make it.
+    static void Change(EmployeeEditorSession& session, const char* datumMutatie,
+                       std::initializer_list<const char*> kids) {
+        session.saved = true;
+        session.hasMutation = true;
+        session.mutationEmployee = session.employee;
+        session.mutationEmployee.SetValue(0, "Datum mutatie", CUnicodeString(datumMutatie));
+        session.mutationChildren = session.children;
+        for (const char* kid : kids) {
+            CUnicodeStringArray row;
+            row.SetSize(session.mutationChildren.GetColumnCount());
+            const int at = session.mutationChildren.AddRow(row);
+            session.mutationChildren.SetValue(at, "Naam kind", CUnicodeString(kid));
+        }
+    }
+
+    std::unique_ptr<CZPH_ClientDlg> window;
+    std::vector<EmployeeEditorSession> sessions;
+    std::function<void(EmployeeEditorSession&)> edit;
+};
+
+TEST_F(EmployeeCommandsTest, ANewEmployeeIsListedInItsPlaceAndSelected) {
+    edit = [](EmployeeEditorSession& session) {
+        session.saved = true;
+        session.savedEmployee = session.employee;
+        session.savedEmployee.SetValue(0, "Naam", CUnicodeString("Mulder"));
+        session.savedChildren = session.children;
+        CUnicodeStringArray kid;
+        kid.SetSize(session.savedChildren.GetColumnCount());
+        session.savedChildren.AddRow(kid);
+        session.savedChildren.SetValue(0, "Naam kind", CUnicodeString("Noor"));
+    };
+    WriteSettings("[Defaults]\nUren per week=32\n[Settings]\nLoonAdmin=0\n");
+    window->OnNew();
+
+    ASSERT_EQ(sessions.size(), 1u);
+    const EmployeeEditorSession& opened = sessions[0];
+    EXPECT_EQ(opened.mode, EditorMode::New);
+    ASSERT_EQ(opened.employee.GetRowCount(), 1);
+    EXPECT_EQ(opened.employee.GetColumnCount(), 85);
+    EXPECT_EQ(ValueOf(opened.employee, "ID_Aangever"), "4");
+    EXPECT_EQ(ValueOf(opened.employee, "Uren per week"), "32");
+    EXPECT_EQ(opened.employeeNumber, 4);
+    EXPECT_FALSE(opened.daysHours);
+    EXPECT_EQ(opened.children.GetRowCount(), 0);
+    EXPECT_GT(opened.children.GetColumnCount(), 0);
+
+    EXPECT_EQ(ColumnValues(*window, "Naam"),
+              (std::vector<std::string>{"Bakker", "Jansen", "Mulder", "Visser"}));
+    CRecordTable selected;
+    ASSERT_TRUE(window->GetEmployeeList().GetSelectedRows(&selected));
+    ASSERT_EQ(selected.GetRowCount(), 1);
+    EXPECT_EQ(ValueOf(selected, "Naam"), "Mulder");
+    EXPECT_EQ(Count("select * from Kinderen"), 1);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    ExpectNoWindowLeft();
+}
+
+TEST_F(EmployeeCommandsTest, AnEditorClosedWithoutSavingStoresNothing) {
+    window->OnNew();
+    SelectName("Jansen");
+    window->OnView();
+    edit = [](EmployeeEditorSession& session) { session.saved = true; }; // saved, no change
+    window->OnView();
+    EXPECT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    ExpectNoWindowLeft();
+}
+
+TEST_F(EmployeeCommandsTest, AChangeReplacesTheVersionInItsPlaceAndTheOldOneGoesToTheHistory) {
+    SelectName("Jansen");
+    edit = [](EmployeeEditorSession& session) { Change(session, "01-05-2024", {"Tim"}); };
+    window->OnView();
+
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].mode, EditorMode::View);
+    EXPECT_EQ(ValueOf(sessions[0].employee, "Naam"), "Jansen");
+    EXPECT_EQ(sessions[0].employeeNumber, 2);
+    EXPECT_EQ(ColumnValues(*window, "Naam"),
+              (std::vector<std::string>{"Bakker", "Jansen", "Visser"}));
+    EXPECT_EQ(ColumnValues(*window, "Datum mutatie")[1], "01-05-2024");
+    EXPECT_EQ(window->GetEmployeeList().GetFocusedIndex(), 1);
+    EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 2);
+    EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2 and Historie = True"), 1);
+
+    // The next view of it shows the new version with its children.
+    edit = nullptr;
+    window->OnView();
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(ValueOf(sessions[1].employee, "Datum mutatie"), "01-05-2024");
+    ASSERT_EQ(sessions[1].children.GetRowCount(), 1);
+    EXPECT_EQ(ValueOf(sessions[1].children, "Naam kind"), "Tim");
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    ExpectNoWindowLeft();
+}
+
+TEST_F(EmployeeCommandsTest, AChangeOfAVersionThatIsGoneIsReportedAndStoresNothing) {
+    SelectName("Jansen");
+    edit = [this](EmployeeEditorSession& session) {
+        Change(session, "01-05-2024", {});
+        // Meanwhile the employee has gone from the database.
+        CEmployeeStore store(window->GetDatabase(), window->GetMainRecordset());
+        ASSERT_EQ(store.DeleteEmployee(CUnicodeString("2")), StoreOutcome::Ok);
+    };
+    window->OnView();
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16("Fout met bewaren"));
+    EXPECT_EQ(shown[0].caption, U16("Fout"));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 0);
+    ExpectNoWindowLeft();
+}
+
+TEST_F(EmployeeCommandsTest, DeletingAsksTwiceAndNoKeepsEverything) {
+    struct Case {
+        std::vector<MsgAnswer> answers;
+        int questions;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{MsgAnswer::No}, 1}, {{MsgAnswer::Yes, MsgAnswer::No}, 2}}) {
+        SelectName("Jansen");
+        for (MsgAnswer answer : c.answers)
+            MessageBoxHook::PrepareAnswer(answer);
+        window->OnDelete();
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(static_cast<int>(shown.size()), c.questions);
+        EXPECT_EQ(shown[0].text, U16("Geselecteerde werknemer wissen?"));
+        EXPECT_EQ(shown[0].caption, U16("Werknemer wissen"));
+        EXPECT_EQ(shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+        if (c.questions == 2) {
+            EXPECT_EQ(shown[1].text, U16("Weet u het zeker?\n\nAlle historie van deze werknemer "
+                                         "wordt hiermee ook gewist.\n\nWissen?"));
+            EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+        }
+        EXPECT_EQ(Count("select * from Werknemer"), 3);
+        ExpectNoWindowLeft();
+    }
+}
+
+TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers) {
+    SelectName("Jansen");
+    for (const char* date : {"01-05-2024", "01-06-2024"}) {
+        edit = [date](EmployeeEditorSession& session) { Change(session, date, {"Tim"}); };
+        window->OnView();
+    }
+    ASSERT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 3);
+    ASSERT_EQ(Count("select * from Kinderen"), 3);
+
+    window->OnDelete(); // both questions answered Yes
+    EXPECT_EQ(MessageBoxHook::TakeShown().size(), 2u);
+    EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 0);
+    EXPECT_EQ(Count("select * from Kinderen"), 0);
+    EXPECT_EQ(ColumnValues(*window, "Naam"), (std::vector<std::string>{"Bakker", "Visser"}));
+    EXPECT_EQ(window->GetEmployeeList().GetSelectedCount(), 1);
+    ExpectNoWindowLeft();
+
+    // Nothing selected: no question.
+    window->GetEmployeeList().SelectRow(-1);
+    window->OnDelete();
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+TEST_F(EmployeeCommandsTest, HistoryShowsTheSelectedEmployeesVersions) {
+    SelectName("Jansen");
+    edit = [](EmployeeEditorSession& session) { Change(session, "01-05-2024", {}); };
+    window->OnView();
+    SelectName("Jansen");
+    int rows = -1;
+    EXPECT_EQ(test::WithModal(
+                  tmpl::Historie, [&] { window->OnHistory(); },
+                  [&](QDialog& dialog) {
+                      rows = static_cast<CHistorieDlg&>(dialog).GetList().GetRowCount();
+                  }),
+              1);
+    EXPECT_EQ(rows, 2);
+    // Nothing selected: no window.
+    window->GetEmployeeList().SelectRow(-1);
+    EXPECT_EQ(test::WithModal(tmpl::Historie, [&] { window->OnHistory(); }), 0);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    ExpectNoWindowLeft();
+}
+
+} // namespace
+} // namespace velmora
