@@ -26,11 +26,15 @@ inline constexpr char RestoreWarning[] =
 // An installed program's first start for a user, which makes that user's empty database.
 inline constexpr char CreatedOnFirstStart[] =
     "Er is een nieuwe, lege database voor u aangemaakt:\n\n";
-inline constexpr char NotCreatedOnFirstStart[] = "De nieuwe database kan niet worden aangemaakt:\n\n";
+inline constexpr char NotCreatedOnFirstStart[] =
+    "De nieuwe database kan niet worden aangemaakt:\n\n";
 inline constexpr char DatabaseError[] = "Database error";
 inline constexpr char NoDataSource[] = "The connection string names no database file.";
 inline constexpr char FileMissing[] = "The database file does not exist: ";
 inline constexpr char FileNotRegular[] = "The database path is not a file: ";
+inline constexpr char FileEmpty[] = "The database file is empty, so it holds no employees: ";
+inline constexpr char NotOurDatabase[] =
+    "The file is no employee database (it has neither a Werknemer nor a Kinderen table): ";
 inline constexpr char FileInUse[] =
     "The database file is in use by another program (or another copy of this one): ";
 inline constexpr char WrongKey[] =

@@ -13,6 +13,20 @@
 namespace velmora {
 namespace {
 
+// Whether the open database is an employee register: it holds the Werknemer or the Kinderen
+// table (one of ours that has lost a table still opens, and its query then says what is
+// wrong). Reading the schema is also the first read of the file, which tells a wrong key.
+bool HasEmployeeTables(SqlDatabase& db, bool* ours) {
+    SqlStatement query;
+    if (db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                   "('Werknemer', 'Kinderen')",
+                   &query) != SqlStatus::Ok ||
+        query.Step() != SqlStatus::Row)
+        return false;
+    *ours = std::string_view(query.ColumnText(0)) != "0";
+    return true;
+}
+
 constexpr std::size_t kStatementCacheLimit = 64;
 
 bool IsBlank(char16_t c) {
@@ -312,6 +326,11 @@ bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* p
             Wipe(parts.password);
             return Fail(dbmsg::FileNotRegular + path);
         }
+        // An empty file is no database of ours; opening it would turn it into one.
+        if (info.st_size == 0) {
+            Wipe(parts.password);
+            return Fail(dbmsg::FileEmpty + path);
+        }
 
         auto state = std::make_shared<DbConnectionState>();
         state->path = path;
@@ -329,12 +348,17 @@ bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* p
         ok = ok && state->db.Execute("PRAGMA cache_size = -32768") == SqlStatus::Ok;
         ok = ok && state->db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
         ok = ok && state->db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
-        ok = ok && state->db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
+        bool ours = false;
+        ok = ok && HasEmployeeTables(state->db, &ours);
         ok = ok && state->db.Execute("COMMIT") == SqlStatus::Ok;
         if (!ok) {
             m_errorText = state->ErrorText();
             state->Close();
             return false;
+        }
+        if (!ours) {
+            state->Close();
+            return Fail(dbmsg::NotOurDatabase + path);
         }
         m_state = std::move(state);
         m_path = path;

@@ -7,11 +7,18 @@
 #include "data/Schema.h"
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora::test {
 namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool Contains(const CUnicodeString& text, const std::string& part) {
     return Utf8(text).find(part) != std::string::npos;
@@ -78,6 +85,41 @@ TEST(DbConnection, RefusesWhatItCannotOpenWithoutCreatingAnything) {
     EXPECT_FALSE(FileExists(missing));
     CDbConnection connection;
     EXPECT_FALSE(connection.Open(nullptr, nullptr, nullptr));
+}
+
+TEST(DbConnection, RefusesAFileThatIsNoEmployeeDatabaseWithoutWritingToIt) {
+    DatabaseFolder db;
+    const std::string empty = db.Folder() + "/empty.dat";
+    { std::ofstream create(empty); }
+    // A database with the right key that holds other tables only.
+    const std::string other = db.Folder() + "/other.dat";
+    {
+        SqlDatabase database;
+        ASSERT_EQ(database.Open(other, true), SqlStatus::Ok);
+        ASSERT_EQ(database.SetKey(CipherKey(CUnicodeString(kTestKey).View())), SqlStatus::Ok);
+        ASSERT_EQ(database.Execute("CREATE TABLE Notes (Text TEXT)"), SqlStatus::Ok);
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an empty file", empty, dbmsg::FileEmpty},
+        {"a database of other tables", other, dbmsg::NotOurDatabase},
+    };
+    for (const Case& c : cases) {
+        const std::string before = ReadAll(c.path);
+        CDbConnection connection;
+        EXPECT_FALSE(connection.Open(
+            MakeConnectionString(CUnicodeString::FromUtf8(c.path), CUnicodeString(kTestKey))))
+            << c.what;
+        EXPECT_TRUE(Contains(connection.GetErrorText(), c.expected))
+            << c.what << ": " << Utf8(connection.GetErrorText());
+        EXPECT_FALSE(connection.IsOpen());
+        EXPECT_EQ(ReadAll(c.path), before) << c.what << " was written to";
+    }
+    EXPECT_EQ(FolderNames(db.Folder()).size(), 3u) << "no journal or other file was left";
 }
 
 TEST(DbConnection, WrongKeyGivesAReadableTextWithoutAnyKey) {
