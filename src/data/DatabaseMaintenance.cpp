@@ -4,13 +4,13 @@
 #include "DbConnectionState.h"
 #include "EmployeeColumns.h"
 #include "Schema.h"
+#include "platform/posix/FileIo.h"
 #include "support/ResourceString.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -37,34 +37,9 @@ std::string SystemError(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool FlushFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool FlushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 void RemoveWithJournal(const std::string& path) {
@@ -72,50 +47,10 @@ void RemoveWithJournal(const std::string& path) {
     ::unlink((path + "-journal").c_str());
 }
 
-// A copy for file systems without hard links, flushed before it counts.
-bool CopyFile(const std::string& from, const std::string& to, mode_t mode) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n && ok;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
-        if (!ok)
-            break;
-    }
-    ok = ok && ::fsync(out) == 0;
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    if (!ok)
-        ::unlink(to.c_str());
-    return ok;
-}
-
 // Left-overs of a close procedure that was interrupted: temporary copies and backup names
 // of this database (never the database or its backup).
 void RemoveLeftovers(const std::string& databasePath) {
-    const std::string folder = FolderOf(databasePath);
+    const std::string folder = FolderOfPath(databasePath);
     const std::string base = BaseName(databasePath);
     const std::string copyPrefix = base + ".compact-";
     const std::string linkName = base + ".bak.new";
@@ -204,13 +139,10 @@ bool CompactHoldingSource(SqlDatabase& db, const CUnicodeString* source,
 
     // The database is opened without the right to create files, and so is what it attaches:
     // the destination is made here, empty and private.
-    if (!destinationExisted) {
-        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            SetText(errorText, SystemError("Cannot create", to));
-            return false;
-        }
-        ::close(fd);
+    std::string createError;
+    if (!destinationExisted && !WriteWholeFile(to, {}, 0600, &createError)) {
+        SetText(errorText, createError);
+        return false;
     }
 
     std::string key = password ? CipherKey(password->View()) : std::string();
@@ -288,7 +220,7 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     if (!heldDatabase || databasePath.IsEmpty())
         return CloseOutcome::BackupNotPossible;
     const std::string database = databasePath.ToUtf8();
-    const std::string folder = FolderOf(database);
+    const std::string folder = FolderOfPath(database);
     const std::string backup = BackupFileName(database);
     struct stat info {};
     if (::stat(database.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -298,14 +230,12 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     RemoveLeftovers(database);
 
     // 1. The compacted copy, in a new file of our own beside the database.
-    std::string copy = database + ".compact-XXXXXX";
-    const int fd = ::mkstemp(copy.data());
-    if (fd < 0) {
-        SetText(errorText, SystemError("Cannot create a file beside", database));
+    std::string createError;
+    const std::string copy = CreateUniqueFile(database + ".compact-", info.st_mode, &createError);
+    if (copy.empty()) {
+        SetText(errorText, createError);
         return CloseOutcome::CompactionFailed;
     }
-    ::fchmod(fd, info.st_mode & 07777);
-    ::close(fd);
     const CUnicodeString copyName = CUnicodeString::FromUtf8(copy);
     const auto compactionFailed = [&](const std::string& reason) {
         RemoveWithJournal(copy);
@@ -323,8 +253,9 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
         const std::string reason = compactError.ToUtf8();
         return compactionFailed(reason.empty() ? std::string(dbmsg::DatabaseError) : reason);
     }
-    if (!Allowed(MaintenanceStep::FlushCopy) || !FlushFile(copy))
-        return compactionFailed(SystemError("Cannot flush", copy));
+    std::string flushError = "The flush was refused.";
+    if (!Allowed(MaintenanceStep::FlushCopy) || !SyncFile(copy, &flushError))
+        return compactionFailed(flushError);
 
     // 2. The backup: a second name for the database as it is, put in place of the previous
     // backup in one rename, so that the previous one goes only once the new one exists.
@@ -338,33 +269,28 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     };
     if (!Allowed(MaintenanceStep::LinkBackup))
         return backupFailed(SystemError("Cannot back up", database));
-    if (::link(database.c_str(), link.c_str()) != 0) {
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK &&
-            errno != ENOSYS)
-            return backupFailed(SystemError("Cannot back up", database));
-        // Closing the copy's descriptor of the database ends this process's locks on it
-        // (POSIX record locks): on such a file system the lock is not kept to the end.
-        if (!CopyFile(database, link, info.st_mode & 07777))
-            return backupFailed(SystemError("Cannot back up", database));
-    }
-    if (!Allowed(MaintenanceStep::PlaceBackup) || ::rename(link.c_str(), backup.c_str()) != 0)
+    // Where the file system has no hard links the backup is a copy; closing the copy's
+    // descriptor of the database ends this process's locks on it (POSIX record locks), so on
+    // such a file system the lock is not kept to the end.
+    if (!LinkOrCopyFile(database, link, info.st_mode, nullptr))
+        return backupFailed(SystemError("Cannot back up", database));
+    if (!Allowed(MaintenanceStep::PlaceBackup) || !RenameFile(link, backup, nullptr))
         return backupFailed(SystemError("Cannot back up", database));
     // When the backup already was this very file (a close that stopped after this step), the
     // rename leaves both names: the temporary one goes.
     ::unlink(link.c_str());
-    FlushFolder(folder);
+    SyncFolder(folder, nullptr);
 
     // 3. The compacted copy takes the database's name in one rename. A rollback journal of
     // the database left by an earlier run is not hot any more (opening the database for the
     // compaction rolled it back) and must not meet the new file under that name.
     ::unlink((database + "-journal").c_str());
-    if (!Allowed(MaintenanceStep::ReplaceDatabase) ||
-        ::rename(copy.c_str(), database.c_str()) != 0) {
+    if (!Allowed(MaintenanceStep::ReplaceDatabase) || !RenameFile(copy, database, nullptr)) {
         const std::string reason = SystemError("Cannot replace", database);
         // The backup is still the database's own file, which the next run would go on
         // changing; the compacted copy holds the same rows and becomes the backup instead.
-        if (::rename(copy.c_str(), backup.c_str()) == 0)
-            FlushFolder(folder);
+        if (RenameFile(copy, backup, nullptr))
+            SyncFolder(folder, nullptr);
         RemoveWithJournal(copy);
         SetText(errorText, reason);
         if (::stat(database.c_str(), &info) != 0)
@@ -373,7 +299,7 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     }
     // Both names hold a complete database whether or not this reaches the disk.
     if (Allowed(MaintenanceStep::FlushFolder))
-        FlushFolder(folder);
+        SyncFolder(folder, nullptr);
     Allowed(MaintenanceStep::Finished);
     return CloseOutcome::Success;
 }
@@ -397,23 +323,11 @@ bool BuildSchema(const std::string& file, const CUnicodeString& password, std::s
     return ok;
 }
 
-// A new empty file beside `path` with a unique name that begins with `path`; its name, or
-// empty (errno set) when it cannot be made.
-std::string CreateSiblingFile(const std::string& path, const char* suffix) {
-    std::string name = path + suffix + "XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    return name;
-}
-
 // Removes what a create killed part-way left beside `path`: its ".new-" copies (and their
 // journals). Nothing else is touched.
 void RemoveLeftoverCopies(const std::string& path) {
     const std::string prefix = BaseName(path) + ".new-";
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderOfPath(path);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
@@ -427,34 +341,6 @@ void RemoveLeftoverCopies(const std::string& path) {
     ::closedir(dir);
     for (const std::string& file : leftovers)
         ::unlink(file.c_str());
-}
-
-// Gives the complete file `from` its final name `to` without ever replacing a file of that
-// name. File systems without that kind of rename (FAT on a USB stick) get the check and a
-// plain rename.
-bool MoveIntoPlace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A new random database password: 32 bytes from the kernel as 64 hexadecimal digits.
@@ -488,13 +374,12 @@ bool CreateDatabase(const CUnicodeString& path, const CUnicodeString& password,
         SetText(errorText, dbmsg::NoDataSource);
         return false;
     }
-    // O_EXCL: an existing file, whatever it holds, is never touched.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetText(errorText, SystemError("Cannot create", file));
+    // Only a new file: an existing one, whatever it holds, is never touched.
+    std::string createError;
+    if (!WriteWholeFile(file, {}, 0600, &createError)) {
+        SetText(errorText, createError);
         return false;
     }
-    ::close(fd);
     std::string failure;
     if (!BuildSchema(file, password, &failure)) {
         RemoveWithJournal(file);
@@ -532,40 +417,26 @@ bool CreateProgramDatabase(const std::string& databasePath, const std::string& k
     // Both files are made complete under names of their own first; the key then takes its
     // name and the database last, so that a program killed at any moment leaves either no
     // database or a complete one with its key.
-    const std::string keyCopy = CreateSiblingFile(keyPath, ".new-");
-    if (keyCopy.empty()) {
-        Wipe(hidden);
-        SetText(errorText, SystemError("Cannot create", keyPath));
-        return false;
-    }
-    int fd = ::open(keyCopy.c_str(), O_WRONLY | O_CLOEXEC);
-    bool written = fd >= 0 && WriteAll(fd, hidden) && ::fsync(fd) == 0;
-    written = (fd < 0 || ::close(fd) == 0) && written;
+    std::string failure;
+    const std::string keyCopy = WriteUniqueFile(keyPath + ".new-", hidden, 0600, &failure);
     Wipe(hidden);
-    if (!written) {
-        SetText(errorText, SystemError("Cannot write", keyPath));
-        ::unlink(keyCopy.c_str());
+    if (keyCopy.empty()) {
+        SetText(errorText, failure);
         return false;
     }
 
-    const std::string databaseCopy = CreateSiblingFile(databasePath, ".new-");
-    std::string failure;
-    if (databaseCopy.empty()) {
-        failure = SystemError("Cannot create", databasePath);
-    } else if (BuildSchema(databaseCopy, key, &failure) && FlushFile(databaseCopy)) {
-        if (!MoveIntoPlace(keyCopy, keyPath)) {
-            failure = SystemError("Cannot create", keyPath);
-        } else if (!MoveIntoPlace(databaseCopy, databasePath)) {
-            failure = SystemError("Cannot create", databasePath);
-            ::unlink(keyPath.c_str());
-        } else {
-            FlushFolder(FolderOf(keyPath));
-            FlushFolder(FolderOf(databasePath));
+    const std::string databaseCopy = CreateUniqueFile(databasePath + ".new-", 0600, &failure);
+    if (!databaseCopy.empty() && BuildSchema(databaseCopy, key, &failure) &&
+        SyncFile(databaseCopy, &failure) && RenameWithoutReplacing(keyCopy, keyPath, &failure)) {
+        if (RenameWithoutReplacing(databaseCopy, databasePath, &failure)) {
+            SyncFolder(FolderOfPath(keyPath), nullptr);
+            SyncFolder(FolderOfPath(databasePath), nullptr);
             return true;
         }
-    } else if (failure.empty()) {
-        failure = SystemError("Cannot write", databasePath);
+        ::unlink(keyPath.c_str());
     }
+    if (failure.empty())
+        failure = SystemError("Cannot write", databasePath);
     ::unlink(keyCopy.c_str());
     if (!databaseCopy.empty())
         RemoveWithJournal(databaseCopy);

@@ -2,20 +2,16 @@
 
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
+#include "platform/posix/FileIo.h"
 #include "support/AnsiCodePage.h"
 #include "support/Base64Coder.h"
 #include "support/SettingsFile.h"
-#include "platform/posix/FileIo.h"
 #include "support/UnicodeString.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -114,61 +110,6 @@ std::string BuildPlainText(const CRecordTable& employee, const CRecordTable& chi
         }
     }
     return text;
-}
-
-// Writes all of `bytes`; a short write that makes no progress, an error or a failing close
-// is a failure.
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            ok = false;
-    }
-    if (close(fd) != 0)
-        ok = false;
-    return ok;
-}
-
-// The file's bytes, at most kMaxTransferFileSize; false for anything that is not a readable
-// regular file or is larger.
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-    // O_NONBLOCK keeps a FIFO from blocking the open; it is refused just below.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    bytes->clear();
-    if (ok) {
-        // One byte more than allowed tells a file at the limit from a larger one.
-        bytes->resize(kMaxTransferFileSize + 1);
-        std::size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-            else if (n == 0)
-                break;
-            else if (errno != EINTR) {
-                ok = false;
-                break;
-            }
-        }
-        bytes->resize(done);
-        if (done > kMaxTransferFileSize)
-            ok = false;
-    }
-    close(fd);
-    return ok;
 }
 
 CUnicodeString DataValue(const IniText& ini, const std::string& key) {
@@ -290,7 +231,7 @@ bool WriteTransferFile(const CRecordTable* employee, const CRecordTable* childre
         } guard{folder};
 
         const std::string filePath = folder + "/" + fileName;
-        if (!WriteWholeFile(filePath, outer))
+        if (!WriteWholeFile(filePath, outer, 0600, nullptr))
             return false;
         const CUnicodeString newPath = CUnicodeString::FromUtf8(filePath);
         const CUnicodeString newName = CUnicodeString::FromUtf8(fileName);
@@ -316,7 +257,7 @@ bool ReadTransferFile(const CUnicodeString* path, CRecordTable* employee, CRecor
         return false;
     try {
         std::string bytes;
-        if (!ReadWholeFile(path->ToUtf8(), &bytes))
+        if (!ReadWholeFile(path->ToUtf8(), kMaxTransferFileSize, &bytes, nullptr))
             return false;
         return ReadTables(bytes, employee, children);
     } catch (const CUnicodeStringException&) {

@@ -2,14 +2,11 @@
 
 #include "Base64Coder.h"
 #include "ProgramFiles.h"
+#include "platform/posix/FileIo.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -75,45 +72,22 @@ bool ReadKeyFile(std::string* line) {
     CUnicodeString name;
     if (!ProgramFileName(".key", &name))
         return true;
-    // Non-blocking, so that a FIFO in the file's place cannot hang the program.
-    const int fd = open(name.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
+    // Enough for a first line of the longest entry and its line break; a FIFO in the file's
+    // place is refused without hanging the program.
+    std::string start;
+    ReadStatus status = ReadStatus::Failed;
+    if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
+        Wipe(start);
+        return status == ReadStatus::Missing;
     }
-    // Enough for a first line of the longest entry and its line break.
-    char buffer[kMaxEntryLength + 64];
-    std::size_t used = 0;
-    bool ok = true;
-    while (used < sizeof buffer) {
-        const ssize_t n = read(fd, buffer + used, sizeof buffer - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0 || std::memchr(buffer + used, '\n', static_cast<std::size_t>(n))) {
-            used += static_cast<std::size_t>(n);
-            break;
-        }
-        used += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    if (ok) {
-        std::size_t end = 0;
-        while (end < used && buffer[end] != '\n' && buffer[end] != '\0')
-            ++end;
-        while (end > 0 &&
-               (buffer[end - 1] == '\r' || buffer[end - 1] == ' ' || buffer[end - 1] == '\t'))
-            --end;
-        line->assign(buffer, end < kMaxEntryLength ? end : kMaxEntryLength);
-    }
-    explicit_bzero(buffer, sizeof buffer);
-    return ok;
+    std::size_t end = 0;
+    while (end < start.size() && start[end] != '\n' && start[end] != '\0')
+        ++end;
+    while (end > 0 && (start[end - 1] == '\r' || start[end - 1] == ' ' || start[end - 1] == '\t'))
+        --end;
+    line->assign(start, 0, end < kMaxEntryLength ? end : kMaxEntryLength);
+    Wipe(start);
+    return true;
 }
 
 } // namespace

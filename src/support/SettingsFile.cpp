@@ -2,13 +2,9 @@
 
 #include "AnsiCodePage.h"
 #include "ProgramFiles.h"
+#include "platform/posix/FileIo.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -119,102 +115,17 @@ template <typename OnLine> void ScanIni(std::string_view text, OnLine&& onLine) 
     }
 }
 
+// Far more than any settings file holds; a larger file is refused rather than read whole at
+// every lookup.
+constexpr std::size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
+
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadWholeFile(const std::string& path, std::string* content) {
-    content->clear();
-    // O_NONBLOCK keeps a FIFO in the file's place from hanging the open; it is refused below.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return ReadResult::Failed;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            content->clear();
-            return ReadResult::Failed;
-        }
-        if (n == 0)
-            break;
-        content->append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Replaces the file at `path` by `content`: a temporary file in the same folder is written,
-// flushed to disk and renamed over the original, so that a reader or a crash sees either the
-// old file or the new one. A symbolic link is followed, so the link stays a link.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content) {
-    std::string target = path;
-    struct stat st {};
-    bool exists = false;
-    if (lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char* resolved = realpath(path.c_str(), nullptr);
-            if (!resolved)
-                return false;
-            target = resolved;
-            std::free(resolved);
-            if (stat(target.c_str(), &st) != 0)
-                return false;
-        }
-        if (!S_ISREG(st.st_mode))
-            return false;
-        exists = true;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, content);
-    ok = ok && fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
-    if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-        // Keep the owner when we may (an administrator editing a user's file); a plain user
-        // cannot give files away, and the file is then theirs, as any editor would leave it.
-        [[maybe_unused]] const int ignored = fchown(fd, st.st_uid, st.st_gid);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
+ReadResult ReadSettingsText(const std::string& path, std::string* content) {
+    ReadStatus status = ReadStatus::Failed;
+    if (ReadWholeFile(path, kMaxSettingsFileSize, content, nullptr, &status))
+        return ReadResult::Ok;
+    return status == ReadStatus::Missing ? ReadResult::Missing : ReadResult::Failed;
 }
 
 bool HasLineBreakOrNul(std::string_view s) {
@@ -391,7 +302,7 @@ bool CSettingsFile::ReadString(const char* section, const char* key, CUnicodeStr
     }
     std::string content;
     // An unreadable file reads as one without entries, like a missing one.
-    if (m_path.IsEmpty() || ReadWholeFile(m_path.ToUtf8(), &content) != ReadResult::Ok) {
+    if (m_path.IsEmpty() || ReadSettingsText(m_path.ToUtf8(), &content) != ReadResult::Ok) {
         value->SetString(static_cast<const char*>(nullptr));
         return true;
     }
@@ -429,13 +340,13 @@ bool CSettingsFile::WriteString(const char* section, const char* key, const CUni
 
     const std::string path = m_path.ToUtf8();
     std::string content;
-    const ReadResult read = ReadWholeFile(path, &content);
+    const ReadResult read = ReadSettingsText(path, &content);
     if (read == ReadResult::Failed)
         return false; // never replace a file we could not read: its entries would be lost
     const std::string updated = SetEntry(content, sectionName, keyName, EncodeValue(ansiValue));
     if (read == ReadResult::Ok && updated == content)
         return true;
-    return ReplaceFileAtomically(path, updated);
+    return ReplaceFileAtomically(path, updated, 0644, nullptr);
 }
 
 bool LoonAdminOn(const CSettingsFile& settings) {

@@ -1,6 +1,8 @@
 #include "FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +17,7 @@ namespace {
 bool Fail(std::string* error, const char* what, const std::string& path, int code = errno) {
     if (error)
         *error = std::string(what) + " " + path + ": " + std::strerror(code);
+    errno = code;
     return false;
 }
 
@@ -34,6 +37,12 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// Empties *data, overwriting what it held first (it may have been a secret, like a key).
+void ClearData(std::string* data) {
+    std::fill(data->begin(), data->end(), '\0');
+    data->clear();
+}
+
 // Reads from `fd` into *data until the end or until more than `limit` bytes are there.
 bool ReadUpTo(int fd, std::size_t limit, std::size_t expected, std::string* data) {
     std::size_t done = 0;
@@ -50,7 +59,7 @@ bool ReadUpTo(int fd, std::size_t limit, std::size_t expected, std::string* data
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            data->clear();
+            ClearData(data);
             return false;
         }
     }
@@ -97,7 +106,7 @@ bool ReadFile(const std::string& path, std::size_t maxBytes, ReadMode mode, std:
         if (mode == ReadMode::Start) {
             data->resize(maxBytes);
         } else {
-            data->clear();
+            ClearData(data);
             result = ReadStatus::TooLarge;
             if (error)
                 *error =
@@ -321,6 +330,46 @@ bool CopyWholeFile(const std::string& from, const std::string& to, unsigned mode
     return FinishWrite(out, to, ok, error);
 }
 
+std::string WriteUniqueFile(std::string_view pathPrefix, std::string_view data, unsigned mode,
+                            std::string* error) {
+    std::string path(pathPrefix);
+    path.append("XXXXXX");
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, "Cannot create a file", std::string(pathPrefix) + "*");
+        return {};
+    }
+    const bool ok = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 && WriteAll(fd, data);
+    if (!FinishWrite(fd, path, ok, error))
+        return {};
+    return path;
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return Fail(error, "Cannot rename to", to);
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0)
+        return Fail(error, "Cannot rename to", to, EEXIST);
+    return rename(from.c_str(), to.c_str()) == 0 || Fail(error, "Cannot rename to", to);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+    return rename(from.c_str(), to.c_str()) == 0 || Fail(error, "Cannot rename to", to);
+}
+
+bool LinkOrCopyFile(const std::string& from, const std::string& to, unsigned mode,
+                    std::string* error) {
+    if (link(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK &&
+        errno != ENOSYS)
+        return Fail(error, "Cannot link to", to);
+    return CopyWholeFile(from, to, mode, error);
+}
+
 namespace {
 bool SyncPath(const std::string& path, int flags, std::string* error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
@@ -349,20 +398,7 @@ std::string FolderOfPath(const std::string& path) {
 }
 
 std::string CreateUniqueFile(std::string_view pathPrefix, unsigned mode, std::string* error) {
-    std::string path(pathPrefix);
-    path.append("XXXXXX");
-    const int fd = mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Fail(error, "Cannot create a file", std::string(pathPrefix) + "*");
-        return {};
-    }
-    if (fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0 || close(fd) != 0) {
-        const int code = errno;
-        unlink(path.c_str());
-        Fail(error, "Cannot create", path, code);
-        return {};
-    }
-    return path;
+    return WriteUniqueFile(pathPrefix, {}, mode, error);
 }
 
 std::string TempFolder() {

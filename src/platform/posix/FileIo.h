@@ -1,7 +1,8 @@
 // The one file module: every file the program reads or writes whole, every flush, atomic
 // replacement and private temporary file goes through these functions, so that EINTR, short
 // reads and writes, FIFOs in a file's place and the error texts are handled in one place.
-// Error texts are "<what> <path>: <reason>", for the log and the details of a message.
+// Error texts are "<what> <path>: <reason>", for the log and the details of a message; on a
+// failure errno is left as the failing call set it.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,23 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data, unsig
 // and flushes it.
 bool CopyWholeFile(const std::string& from, const std::string& to, unsigned mode,
                    std::string* error);
+
+// Creates a new file named `pathPrefix` followed by six unique characters, with `mode`, and
+// writes and flushes `data` in it (WriteWholeFile's rules); its path, or empty on failure.
+std::string WriteUniqueFile(std::string_view pathPrefix, std::string_view data, unsigned mode,
+                            std::string* error);
+
+// Gives `from` the name `to` in one rename, never replacing a file of that name. File
+// systems without such a rename (FAT on a USB stick) get a check and a plain rename.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, std::string* error);
+
+// Renames `from` to `to`, replacing what has that name (one rename: never half done).
+bool RenameFile(const std::string& from, const std::string& to, std::string* error);
+
+// Gives the file `from` the second name `to` (a new name). On file systems without hard
+// links (FAT on a USB stick) `to` becomes a flushed copy with `mode` instead.
+bool LinkOrCopyFile(const std::string& from, const std::string& to, unsigned mode,
+                    std::string* error);
 
 // Flushes a file's data, or a folder's entries (so that a rename or a new name in it lasts).
 bool SyncFile(const std::string& path, std::string* error);

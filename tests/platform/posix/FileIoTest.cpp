@@ -185,5 +185,37 @@ TEST_F(FileIoTest, SyncAndPathHelpers) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(FileIoTest, NewNamesNeverReplaceAndRenamesDo) {
+    std::string error;
+    const std::string key = WriteUniqueFile(PathOf("app.key.new-"), "secret\n", 0600, &error);
+    ASSERT_FALSE(key.empty()) << error;
+    EXPECT_EQ(test::ReadFile(key), "secret\n");
+    EXPECT_EQ(ModeOf(key), 0600u);
+    EXPECT_TRUE(WriteUniqueFile(PathOf("no/x-"), "x", 0600, &error).empty());
+
+    // Without replacing: the first rename succeeds, the second is refused and keeps both.
+    ASSERT_TRUE(RenameWithoutReplacing(key, PathOf("app.key"), &error)) << error;
+    WriteFile(PathOf("other"), "other");
+    EXPECT_FALSE(RenameWithoutReplacing(PathOf("other"), PathOf("app.key"), &error));
+    EXPECT_NE(error.find("app.key"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(PathOf("app.key")), "secret\n");
+    EXPECT_EQ(test::ReadFile(PathOf("other")), "other");
+
+    // A plain rename replaces.
+    ASSERT_TRUE(RenameFile(PathOf("other"), PathOf("app.key"), &error)) << error;
+    EXPECT_EQ(test::ReadFile(PathOf("app.key")), "other");
+    EXPECT_FALSE(RenameFile(PathOf("gone"), PathOf("app.key"), &error));
+
+    // A second name is the same file; an existing name is never replaced.
+    ASSERT_TRUE(LinkOrCopyFile(PathOf("app.key"), PathOf("app.bak"), 0600, &error)) << error;
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(stat(PathOf("app.key").c_str(), &a), 0);
+    ASSERT_EQ(stat(PathOf("app.bak").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_FALSE(LinkOrCopyFile(PathOf("app.key"), PathOf("app.bak"), 0600, &error));
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"app.bak", "app.key"}));
+}
+
 } // namespace
 } // namespace velmora
