@@ -1,38 +1,29 @@
 #include "FileDialog.h"
 
 #include "QtText.h"
+#include "platform/posix/AnswerQueue.h"
 
 #include <QFileDialog>
 #include <QString>
-#include <deque>
 
 namespace velmora {
 namespace {
 
-struct HookState {
-    bool enabled = false;
-    std::deque<std::string> answers;
-    std::vector<FileDialogHook::Shown> shown;
-};
-
-HookState& Hook() {
-    static HookState state;
-    return state;
+AnswerQueue<std::string, FileDialogHook::Shown>& Hook() {
+    static AnswerQueue<std::string, FileDialogHook::Shown> hook;
+    return hook;
 }
 
 } // namespace
 
 std::string ShowFileDialog(QWidget* owner, FileDialogMode mode, const CUnicodeString& caption,
                            const std::string& folder, const CUnicodeString& filter) {
-    HookState& hook = Hook();
-    if (hook.enabled) {
-        std::string answer;
-        if (!hook.answers.empty()) {
-            answer = std::move(hook.answers.front());
-            hook.answers.pop_front();
-        }
-        hook.shown.push_back(
-            {mode, std::u16string(caption.View()), folder, std::u16string(filter.View()), answer});
+    if (Hook().IsEnabled()) {
+        std::string answer; // none prepared: a cancel
+        Hook().Next(&answer, [&](const std::string& given, bool) {
+            return FileDialogHook::Shown{mode, std::u16string(caption.View()), folder,
+                                         std::u16string(filter.View()), given};
+        });
         return answer;
     }
     const QString qFolder = QString::fromStdString(folder);
@@ -44,21 +35,16 @@ std::string ShowFileDialog(QWidget* owner, FileDialogMode mode, const CUnicodeSt
 }
 
 void FileDialogHook::Enable(bool on) {
-    Hook().enabled = on;
+    Hook().Enable(on);
 }
 void FileDialogHook::PrepareAnswer(std::string path) {
-    Hook().answers.push_back(std::move(path));
+    Hook().Prepare(std::move(path));
 }
-
 std::vector<FileDialogHook::Shown> FileDialogHook::TakeShown() {
-    std::vector<Shown> shown;
-    shown.swap(Hook().shown);
-    return shown;
+    return Hook().TakeRecords();
 }
-
 void FileDialogHook::Reset() {
-    Hook().answers.clear();
-    Hook().shown.clear();
+    Hook().Reset();
 }
 
 } // namespace velmora

@@ -1,25 +1,19 @@
 #include "MessageBox.h"
 
 #include "QtText.h"
+#include "platform/posix/AnswerQueue.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
-#include <deque>
 #include <utility>
 
 namespace velmora {
 namespace {
 
-struct HookState {
-    bool enabled = false;
-    std::deque<MsgAnswer> answers;
-    std::vector<MessageBoxHook::Shown> shown;
-};
-
-HookState& Hook() {
-    static HookState state;
-    return state;
+AnswerQueue<MsgAnswer, MessageBoxHook::Shown>& Hook() {
+    static AnswerQueue<MsgAnswer, MessageBoxHook::Shown> hook;
+    return hook;
 }
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
@@ -46,21 +40,19 @@ MsgAnswer FirstAnswer(MsgButtons buttons) {
 
 MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnicodeString& caption,
                          MsgIcon icon, MsgButtons buttons) {
-    HookState& hook = Hook();
-    if (hook.enabled) {
-        MessageBoxHook::Shown shown{std::u16string(caption.View()),
-                                    std::u16string(text.View()),
-                                    icon,
-                                    buttons,
-                                    owner != nullptr,
-                                    !hook.answers.empty(),
-                                    FirstAnswer(buttons)};
-        if (shown.prepared) {
-            shown.answer = hook.answers.front();
-            hook.answers.pop_front();
-        }
-        hook.shown.push_back(shown);
-        return shown.answer;
+    if (Hook().IsEnabled()) {
+        // None prepared: the first button, as Enter would answer.
+        MsgAnswer answer = FirstAnswer(buttons);
+        Hook().Next(&answer, [&](MsgAnswer given, bool prepared) {
+            return MessageBoxHook::Shown{std::u16string(caption.View()),
+                                         std::u16string(text.View()),
+                                         icon,
+                                         buttons,
+                                         owner != nullptr,
+                                         prepared,
+                                         given};
+        });
+        return answer;
     }
 
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
@@ -110,27 +102,22 @@ void ShowErrorBox(QWidget* owner, const CUnicodeString& text, const CUnicodeStri
 }
 
 void MessageBoxHook::Enable(bool on) {
-    Hook().enabled = on;
+    Hook().Enable(on);
 }
 bool MessageBoxHook::IsEnabled() {
-    return Hook().enabled;
+    return Hook().IsEnabled();
 }
 void MessageBoxHook::PrepareAnswer(MsgAnswer answer) {
-    Hook().answers.push_back(answer);
+    Hook().Prepare(answer);
 }
 int MessageBoxHook::PreparedCount() {
-    return static_cast<int>(Hook().answers.size());
+    return Hook().PreparedCount();
 }
-
 std::vector<MessageBoxHook::Shown> MessageBoxHook::TakeShown() {
-    std::vector<Shown> shown;
-    shown.swap(Hook().shown);
-    return shown;
+    return Hook().TakeRecords();
 }
-
 void MessageBoxHook::Reset() {
-    Hook().answers.clear();
-    Hook().shown.clear();
+    Hook().Reset();
 }
 
 } // namespace velmora
