@@ -175,7 +175,9 @@ constexpr bool PositionsInOrder() {
 }
 static_assert(PositionsInOrder(), "column positions must follow the table order");
 
-const ColumnDef* FindIn(std::span<const ColumnDef> columns, const char* name) {
+} // namespace
+
+const ColumnDef* FindColumn(std::span<const ColumnDef> columns, const char* name) {
     if (!name)
         return nullptr;
     for (const ColumnDef& column : columns) {
@@ -185,8 +187,6 @@ const ColumnDef* FindIn(std::span<const ColumnDef> columns, const char* name) {
     return nullptr;
 }
 
-} // namespace
-
 std::span<const ColumnDef> WerknemerColumns() {
     return kWerknemer;
 }
@@ -195,10 +195,10 @@ std::span<const ColumnDef> KinderenColumns() {
 }
 
 const ColumnDef* FindWerknemerColumn(const char* name) {
-    return FindIn(kWerknemer, name);
+    return FindColumn(kWerknemer, name);
 }
 const ColumnDef* FindKinderenColumn(const char* name) {
-    return FindIn(kKinderen, name);
+    return FindColumn(kKinderen, name);
 }
 
 const char* ColumnCaption(const ColumnDef& column) {

@@ -38,6 +38,7 @@ std::span<const ColumnDef> WerknemerColumns();
 std::span<const ColumnDef> KinderenColumns();
 
 // Lookup by name without regard to case (A-Z); null when the table has no such column.
+const ColumnDef* FindColumn(std::span<const ColumnDef> columns, const char* name);
 const ColumnDef* FindWerknemerColumn(const char* name);
 const ColumnDef* FindKinderenColumn(const char* name);
 
@@ -57,6 +58,13 @@ inline constexpr char SofiNummer[] = "Sofi-nummer";
 inline constexpr char Historie[] = "Historie";
 inline constexpr char DatumMutatie[] = "Datum mutatie";
 inline constexpr char AantalKinderen[] = "Aantal kinderen";
+inline constexpr char UitDienst[] = "Uit dienst";
+inline constexpr char DatumUitDienst[] = "Datum uit dienst";
+inline constexpr char Opmerkingen[] = "Opmerkingen";
+inline constexpr char OpmerkingenLoonadm[] = "Opmerkingen loonadm";
+inline constexpr char PeriodeDagen[] = "In-Uit dienst periode dagen";
+inline constexpr char PeriodeUren[] = "In-Uit dienst periode uren";
+inline constexpr char NieuweMedewerker[] = "Nieuwe medewerker";
 inline constexpr char NaamKind[] = "Naam kind";
 inline constexpr char Geboortedatum[] = "Geboortedatum";
 inline constexpr char Geslacht[] = "Geslacht";

@@ -105,7 +105,7 @@ QAction* FindCommand(const QWidget* window, int id) {
     return nullptr;
 }
 
-bool TemplateLoaded(const QDialog* dialog, int templateId) {
+bool TemplateLoaded(const QWidget* dialog, int templateId) {
     return dialog && dialog->property(kTemplateProperty).toInt() == templateId;
 }
 

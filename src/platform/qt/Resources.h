@@ -38,12 +38,12 @@ template <class T> T* FindControlAs(const QWidget* window, int id) {
 // The menu action of `window` (menu bar or any menu below it) that carries command `id`.
 QAction* FindCommand(const QWidget* window, int id);
 
-// Builds a dialog from its template (the class uic makes from the .ui file) and checks that it
-// carries the expected template number.
-template <class Ui> bool LoadTemplate(QDialog* dialog, Ui& ui, int templateId);
-bool TemplateLoaded(const QDialog* dialog, int templateId);
+// Builds a dialog, or a page of one, from its template (the class uic makes from the .ui file)
+// and checks that it carries the expected template number.
+template <class Ui, class Window> bool LoadTemplate(Window* dialog, Ui& ui, int templateId);
+bool TemplateLoaded(const QWidget* dialog, int templateId);
 
-template <class Ui> bool LoadTemplate(QDialog* dialog, Ui& ui, int templateId) {
+template <class Ui, class Window> bool LoadTemplate(Window* dialog, Ui& ui, int templateId) {
     ui.setupUi(dialog);
     return TemplateLoaded(dialog, templateId);
 }

@@ -1,0 +1,109 @@
+// The employee editor (template 129, "Werknemer"): one version of one employee shown, created
+// or changed on two pages, "Algemeen" (CWerknemerAlgemeenDlg) and "Loonadm."
+// (CWerknemerLoonadmDlg), with the effective date "Ingangsdatum", "&Mutatie" (a change made in a
+// second editor), "&Nieuwe medewerker" and "!" (worked days/hours of a new employee's first
+// period). The editor never touches the database: it works on copies of the caller's tables
+// and hands back edited tables, which the caller stores.
+//
+// Modes, by the inputs:        editable  mutation allowed  new employee
+//   new       (main "Nieuw")      yes         yes              yes
+//   view      (main "Bekijken")   no          yes              no
+//   change    ("&Mutatie")        yes         yes              no
+//   read-only (history, import)   no          no               no
+#pragma once
+
+#include "data/RecordTable.h"
+#include "support/SettingsFile.h"
+#include "support/UnicodeString.h"
+#include "support/gui/DateControl.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class CEditDlg;
+}
+
+namespace velmora {
+
+class CWerknemerAlgemeenDlg;
+class CWerknemerLoonadmDlg;
+
+class CEditDlg : public QDialog {
+public:
+    explicit CEditDlg(QWidget* parent = nullptr);
+    ~CEditDlg() override;
+
+    // Inputs, before exec(). The tables are copied in: the caller's own stay as they are,
+    // whatever happens in the window.
+    void SetEmployeeTable(const CRecordTable& employee); // row 0 is the version shown
+    void SetChildrenTable(const CRecordTable& children);
+    void SetEmployeeNumber(long long number); // "ID_Aangever"
+    void SetEditable(bool editable);
+    void SetMutationAllowed(bool allowed);
+    void SetNewEmployee(bool isNew);
+    void SetDaysHoursFeature(bool on); // "Settings"/"LoonAdmin" not "0"
+    // Where the pages read "Verzekeringen"; null (the default) reads the program's own file.
+    void SetSettingsFile(const CSettingsFile* settings);
+
+    // exec() == QDialog::Accepted means saved. Outputs, meaningful only after saved:
+    const CRecordTable& EmployeeTable() const { return m_employee; } // new and change mode
+    const CRecordTable& ChildrenTable() const { return m_children; }
+    bool HasMutation() const { return m_hasMutation; } // view mode: "&Mutatie" was saved
+    const CRecordTable& MutationEmployeeTable() const { return m_mutationEmployee; }
+    const CRecordTable& MutationChildrenTable() const { return m_mutationChildren; }
+
+    int DoModal() { return exec(); }
+
+    // For tests and the benchmark.
+    CWerknemerAlgemeenDlg* GeneralPage() const { return m_general; }
+    CWerknemerLoonadmDlg* PayrollPage() const { return m_payroll; }
+    int CurrentPage() const;
+    // Opens the pages and sets the command states as showing the window does; exec() and
+    // show() call it themselves, once.
+    void Prepare();
+    // "&Bewaren": validates and stores both pages and the editor's own columns; closes the
+    // window as saved when all is well.
+    bool Save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnTabChanged(int index);
+    void SwitchPage(int from, int to);
+    void OnNieuweMedewerker();
+    void OnEerstePeriode();
+    void OnMutatie();
+    void SetUpNewEmployeeBox();
+    void ShowFirstPeriodButton(bool show);
+
+    std::unique_ptr<Ui::CEditDlg> m_ui;
+    CWerknemerAlgemeenDlg* m_general = nullptr;
+    CWerknemerLoonadmDlg* m_payroll = nullptr;
+    DateControl m_ingangsdatum;
+
+    CRecordTable m_employee;
+    CRecordTable m_children;
+    CRecordTable m_mutationEmployee;
+    CRecordTable m_mutationChildren;
+    bool m_hasMutation = false;
+    CSettingsFile m_settings;
+    const CSettingsFile* m_settingsInput = nullptr;
+
+    long long m_employeeNumber = 0;
+    bool m_editable = false;
+    bool m_mutationAllowed = false;
+    bool m_newEmployee = false;
+    bool m_daysHours = true;
+    bool m_current = false; // the version's "Historie" is "Nee"
+    bool m_prepared = false;
+    int m_page = 0;           // the page shown
+    bool m_switching = false; // the tab index is being put back or set by the window itself
+
+    // Worked days and hours of the first period.
+    CUnicodeString m_firstPeriodDays;
+    CUnicodeString m_firstPeriodHours;
+};
+
+} // namespace velmora

@@ -1,0 +1,49 @@
+// The General tab (template 132, page "Algemeen" of the employee editor): personal data,
+// partner, children count, insurances, the general remark and the end of employment. Loads
+// from and stores into row 0 of the editor's employee table (EditorPage.h); opens the children
+// window, the remark window and the worked days/hours of the last period.
+#pragma once
+
+#include "EditorPage.h"
+#include "PageBinding.h"
+
+#include <memory>
+
+namespace Ui {
+class CWerknemerAlgemeenDlg;
+}
+
+namespace velmora {
+
+class CWerknemerAlgemeenDlg : public CEditorPage {
+public:
+    explicit CWerknemerAlgemeenDlg(QWidget* parent = nullptr);
+    ~CWerknemerAlgemeenDlg() override;
+
+    // Binds, loads from row 0 and refreshes.
+    void Open(const EditorInputs& inputs);
+    // Checks in order; the first failure puts the focus on the control at fault, shows its
+    // message and answers false with row 0 untouched. On success row 0 holds the page's values.
+    bool ValidateAndStore();
+    void Refresh();
+    // "Uit dienst" is checked and the employee is not new (as of the last refresh).
+    bool IsOutOfService() const { return m_outOfService; }
+    // From the editor's "&Nieuwe medewerker"; refreshes.
+    void SetNewEmployee(bool isNew);
+
+    // The page's own state, for the editor and tests.
+    const CUnicodeString& RemarkText() const { return m_remark; }
+    const CUnicodeString& LastPeriodDays() const { return m_lastPeriodDays; }
+    const CUnicodeString& LastPeriodHours() const { return m_lastPeriodHours; }
+    CPageBinding& Binding() { return m_binding; }
+
+private:
+    std::unique_ptr<Ui::CWerknemerAlgemeenDlg> m_ui;
+    CPageBinding m_binding;
+    CUnicodeString m_remark;
+    CUnicodeString m_lastPeriodDays;
+    CUnicodeString m_lastPeriodHours;
+    bool m_outOfService = false;
+};
+
+} // namespace velmora

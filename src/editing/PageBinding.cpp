@@ -1,0 +1,230 @@
+#include "PageBinding.h"
+
+#include "platform/qt/Resources.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace velmora {
+
+namespace {
+
+enum class FieldKind { Edit, List, Check, Radio, Date };
+
+} // namespace
+
+struct CPageBinding::Field {
+    PageField spec;
+    const ColumnDef* column = nullptr;
+    FieldKind kind = FieldKind::Edit;
+    EditBox edit;
+    ComboBox list;
+    Button button;
+    DateControl date;
+};
+
+CPageBinding::CPageBinding() = default;
+CPageBinding::~CPageBinding() = default;
+
+bool CPageBinding::Bind(QWidget* page, std::span<const PageField> fields,
+                        std::span<const ColumnDef> columns) {
+    bool all = page != nullptr;
+    for (const PageField& spec : fields) {
+        QWidget* control = FindControl(page, spec.controlId);
+        const ColumnDef* column = FindColumn(columns, spec.column);
+        if (!control || !column) {
+            all = false;
+            continue;
+        }
+        auto field = std::make_unique<Field>();
+        field->spec = spec;
+        field->column = column;
+        const int limit = spec.limit >= 0 ? spec.limit : column->limit;
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            field->kind = FieldKind::List;
+            field->list.Attach(list);
+            field->list.SetColumn(column->name);
+            field->list.Reset();
+            for (const char* const* item = column->choices; item && *item; ++item)
+                field->list.AddItem(*item);
+        } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
+            field->kind = FieldKind::Date;
+            field->date.Attach(date);
+            field->date.SetColumn(column->name);
+        } else if (qobject_cast<QRadioButton*>(control)) {
+            field->kind = FieldKind::Radio;
+            field->button.Attach(control);
+            field->button.SetColumn(column->name);
+        } else if (qobject_cast<QCheckBox*>(control)) {
+            field->kind = FieldKind::Check;
+            field->button.Attach(control);
+            field->button.SetColumn(column->name);
+        } else if (field->edit.Attach(control)) {
+            field->kind = FieldKind::Edit;
+            field->edit.SetColumn(column->name);
+            field->edit.SetLimit(limit);
+        } else {
+            all = false;
+            continue;
+        }
+        m_fields.push_back(std::move(field));
+    }
+    return all;
+}
+
+void CPageBinding::Load(const CUnicodeStringArray& names, const CUnicodeStringArray& values) {
+    for (const auto& field : m_fields) {
+        switch (field->kind) {
+        case FieldKind::Edit:
+            field->edit.LoadFromRow(&names, &values);
+            break;
+        case FieldKind::List:
+            field->list.LoadFromRow(&names, &values, false);
+            break;
+        case FieldKind::Check:
+            field->button.LoadCheck(&names, &values);
+            break;
+        case FieldKind::Radio: {
+            const CUnicodeString compare(field->spec.value ? field->spec.value : "");
+            field->button.LoadCheck(&names, &values, &compare);
+            break;
+        }
+        case FieldKind::Date:
+            field->date.LoadFromRow(&names, &values);
+            break;
+        }
+    }
+}
+
+CUnicodeString CPageBinding::Value(int controlId) const {
+    const Field* field = Find(controlId);
+    CUnicodeString value;
+    if (!field)
+        return value;
+    switch (field->kind) {
+    case FieldKind::Edit:
+        field->edit.GetText(&value);
+        break;
+    case FieldKind::List:
+        if (field->list.GetSelection() >= 0)
+            field->list.GetText(&value);
+        break;
+    case FieldKind::Check:
+        value.SetString(field->button.GetCheck() ? "Ja" : "Nee");
+        break;
+    case FieldKind::Radio:
+        // The column's value is that of whichever of its buttons is checked.
+        for (const auto& other : m_fields) {
+            if (other->kind == FieldKind::Radio && other->column == field->column &&
+                other->button.GetCheck() && other->spec.value) {
+                value.SetString(other->spec.value);
+                break;
+            }
+        }
+        break;
+    case FieldKind::Date:
+        field->date.GetText(&value);
+        break;
+    }
+    return value;
+}
+
+void CPageBinding::Store(const CUnicodeStringArray& names, CUnicodeStringArray* values) const {
+    if (!values)
+        return;
+    for (const auto& field : m_fields) {
+        const int index = names.FindNoCase(field->column->name);
+        if (index >= 0)
+            values->SetAt(index, Value(field->spec.controlId));
+    }
+}
+
+void CPageBinding::SetUsable(int controlId, bool usable) {
+    Field* field = Find(controlId);
+    if (!field)
+        return;
+    if (field->kind == FieldKind::Edit)
+        field->edit.SetReadOnly(!usable);
+    else if (QWidget* control = Control(controlId))
+        control->setEnabled(usable);
+}
+
+void CPageBinding::SetAllUsable(bool usable) {
+    for (const auto& field : m_fields)
+        SetUsable(field->spec.controlId, usable);
+}
+
+QWidget* CPageBinding::Control(int controlId) const {
+    const Field* field = Find(controlId);
+    if (!field)
+        return nullptr;
+    switch (field->kind) {
+    case FieldKind::Edit:
+        return field->edit.GetControl();
+    case FieldKind::List:
+        return field->list.GetControl();
+    case FieldKind::Check:
+    case FieldKind::Radio:
+        return field->button.GetControl();
+    case FieldKind::Date:
+        return field->date.GetControl();
+    }
+    return nullptr;
+}
+
+EditBox* CPageBinding::Edit(int controlId) {
+    Field* field = Find(controlId);
+    return field && field->kind == FieldKind::Edit ? &field->edit : nullptr;
+}
+
+ComboBox* CPageBinding::List(int controlId) {
+    Field* field = Find(controlId);
+    return field && field->kind == FieldKind::List ? &field->list : nullptr;
+}
+
+Button* CPageBinding::Check(int controlId) {
+    Field* field = Find(controlId);
+    return field && (field->kind == FieldKind::Check || field->kind == FieldKind::Radio)
+               ? &field->button
+               : nullptr;
+}
+
+DateControl* CPageBinding::Date(int controlId) {
+    Field* field = Find(controlId);
+    return field && field->kind == FieldKind::Date ? &field->date : nullptr;
+}
+
+const ColumnDef* CPageBinding::Column(int controlId) const {
+    const Field* field = Find(controlId);
+    return field ? field->column : nullptr;
+}
+
+bool CPageBinding::SetFocus(int controlId) {
+    QWidget* control = Control(controlId);
+    if (!control)
+        return false;
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+CPageBinding::Field* CPageBinding::Find(int controlId) {
+    for (const auto& field : m_fields) {
+        if (field->spec.controlId == controlId)
+            return field.get();
+    }
+    return nullptr;
+}
+
+const CPageBinding::Field* CPageBinding::Find(int controlId) const {
+    for (const auto& field : m_fields) {
+        if (field->spec.controlId == controlId)
+            return field.get();
+    }
+    return nullptr;
+}
+
+} // namespace velmora
