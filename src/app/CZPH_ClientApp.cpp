@@ -2,6 +2,8 @@
 
 #include "CZPH_ClientDlg.h"
 #include "Edition.h"
+#include "platform/mail/MailAttachments.h"
+#include "platform/posix/FileIo.h"
 #include "platform/qt/Resources.h"
 
 #include <QApplication>
@@ -58,8 +60,14 @@ bool DisplayAvailable(std::string* reason) {
 }
 
 bool CZPH_ClientApp::InitInstance() {
-    CZPH_ClientDlg dialog;
-    dialog.DoModal();
+    // Transfer files handed to the mail program live until the program closes; those of a run
+    // that ended otherwise go once they are a day old.
+    RemoveStaleMailFolders(TempFolder());
+    {
+        CZPH_ClientDlg dialog;
+        dialog.DoModal();
+    }
+    RemoveKeptMailFiles();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "CZPH_ClientDlg.h"
 
 #include "CAboutDlg.h"
+#include "CDocPrintDlg.h"
 #include "Edition.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DatabaseMessages.h"
@@ -376,15 +377,14 @@ void CZPH_ClientDlg::OnAbout() {
     SetDropReady();
 }
 
-// New, View, Delete and History are in EmployeeCommands.cpp. The commands below open the forms,
-// sending, importing and exporting windows; each keeps the drop window busy while it runs.
-void CZPH_ClientDlg::OnSend() {
-    SetDropBusy();
-    SetDropReady();
-}
+// New, View, Delete and History are in EmployeeCommands.cpp, Send in SendCommand.cpp. The
+// commands below open the forms, importing and exporting windows; each keeps the drop window
+// busy while it runs.
 
 void CZPH_ClientDlg::OnForms() {
     SetDropBusy();
+    CDocPrintDlg forms(this);
+    forms.DoModal();
     SetDropReady();
 }
 

@@ -20,7 +20,7 @@ inline constexpr int KindEdit = 134;          // CKindEditDlg
 inline constexpr int WerknemerLoonadm = 135;  // CWerknemerLoonadmDlg, page "Loonadm."
 inline constexpr int Opmerking = 136;         // COpmerkingDlg
 inline constexpr int Historie = 137;   // CHistorieDlg
-inline constexpr int Forms = 138;
+inline constexpr int Forms = 138;      // CDocPrintDlg
 inline constexpr int Drop = 140;      // CDropDlg
 inline constexpr int DagenUren = 142; // CDagenUrenDlg
 inline constexpr int Import = 143;    // CImportDlg
@@ -53,6 +53,11 @@ inline constexpr int Bekijken = 1015;
 inline constexpr int Versturen = 1017;
 inline constexpr int Historie = 1049;
 inline constexpr int Formulieren = 1092;
+
+// Forms window (template 138).
+inline constexpr int DocPrint = 1088;  // "&Print" / "&Openen"
+inline constexpr int DocDirect = 1089; // "&Direct printen naar standaard printer"
+inline constexpr int DocList = 1091;
 
 // About window (template 100).
 inline constexpr int AboutIcon = 1043;
