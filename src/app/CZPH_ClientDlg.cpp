@@ -380,7 +380,6 @@ void CZPH_ClientDlg::OnAbout() {
 // New, View, Delete and History are in EmployeeCommands.cpp, Send in SendCommand.cpp. The
 // commands below open the forms, importing and exporting windows; each keeps the drop window
 // busy while it runs.
-
 void CZPH_ClientDlg::OnForms() {
     SetDropBusy();
     CDocPrintDlg forms(this);
