@@ -5,10 +5,11 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
+#include "support/gui/WaitCursor.h"
 #include "ui_CDocPrintDlg.h"
 
-#include <QApplication>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QLocale>
@@ -168,10 +169,12 @@ void CDocPrintDlg::OnPrint() {
     const std::string path = selected.front()->data(Qt::UserRole).toByteArray().toStdString();
     const ShellVerb verb = m_direct.GetCheck() ? ShellVerb::Print : ShellVerb::Open;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool answered = false;
-    const ShellOutcome outcome = RunShellVerbBriefly(verb, path, &answered);
-    QApplication::restoreOverrideCursor();
+    ShellOutcome outcome;
+    {
+        WaitCursor waitCursor;
+        outcome = RunShellVerbBriefly(verb, path, &answered);
+    }
     // Still running after the wait: the viewer is up. The window stays open either way.
     if (answered && !outcome.succeeded)
         ShowErrorBox(this, CUnicodeString::FromUtf8(outcome.errorText));

@@ -12,6 +12,7 @@
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
 #include "support/gui/ProgressDlg.h"
+#include "support/gui/WaitCursor.h"
 
 #include <QApplication>
 
@@ -49,15 +50,6 @@ CSettingsFile ProgramSettings() {
     settings.UseProgramFile();
     return settings;
 }
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

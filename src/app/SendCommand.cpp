@@ -7,8 +7,7 @@
 #include "data/EmployeeStore.h"
 #include "exchange/SendByMail.h"
 #include "platform/qt/MessageBox.h"
-
-#include <QApplication>
+#include "support/gui/WaitCursor.h"
 
 namespace velmora {
 
@@ -17,15 +16,6 @@ namespace {
 constexpr char kSendQuestion[] = "Geselecteerde regel versturen met E-Mail?";
 constexpr char kSendCaption[] = "Versturen";
 constexpr char kSelectedRowMissing[] = "Fout met vinden geselecteerde regel";
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
