@@ -196,6 +196,9 @@ bool CZPH_ClientDlg::OnInitDialog() {
     // or written anywhere.
     CreateDatabaseOnFirstStart(this);
     const CUnicodeString databaseName = DatabaseFileName();
+    // A backup that an earlier crash left as the database itself is made a copy of its own
+    // before this run changes anything.
+    RepairBackup(databaseName);
     CUnicodeResourceString password;
     password.Load(strings::DatabasePassword);
     const CUnicodeString connection = MakeConnectionString(databaseName, password);

@@ -65,6 +65,13 @@ void RemoveLeftovers(const std::string& databasePath) {
     ::closedir(dir);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool QueryCount(SqlDatabase& db, const std::string& sql, long long* count) {
     SqlStatement statement;
     if (db.Prepare(sql, &statement) != SqlStatus::Ok || statement.Step() != SqlStatus::Row)
@@ -228,6 +235,10 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
         return CloseOutcome::BackupNotPossible;
     }
     RemoveLeftovers(database);
+    // A backup that is the database itself (left by a crash of an earlier release) is no
+    // backup; this close makes a real one.
+    if (SameFile(database, backup))
+        ::unlink(backup.c_str());
 
     // 1. The compacted copy, in a new file of our own beside the database.
     std::string createError;
@@ -257,8 +268,7 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     if (!Allowed(MaintenanceStep::FlushCopy) || !SyncFile(copy, &flushError))
         return compactionFailed(flushError);
 
-    // 2. The backup: a second name for the database as it is, put in place of the previous
-    // backup in one rename, so that the previous one goes only once the new one exists.
+    // 2. The database as it is gets a second, temporary name: the coming backup.
     const std::string link = backup + ".new";
     ::unlink(link.c_str());
     const auto backupFailed = [&](const std::string& reason) {
@@ -274,21 +284,18 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     // such a file system the lock is not kept to the end.
     if (!LinkOrCopyFile(database, link, info.st_mode, nullptr))
         return backupFailed(SystemError("Cannot back up", database));
-    if (!Allowed(MaintenanceStep::PlaceBackup) || !RenameFile(link, backup, nullptr))
-        return backupFailed(SystemError("Cannot back up", database));
-    // When the backup already was this very file (a close that stopped after this step), the
-    // rename leaves both names: the temporary one goes.
-    ::unlink(link.c_str());
-    SyncFolder(folder, nullptr);
 
-    // 3. The compacted copy takes the database's name in one rename. A rollback journal of
-    // the database left by an earlier run is not hot any more (opening the database for the
-    // compaction rolled it back) and must not meet the new file under that name.
+    // 3. The compacted copy takes the database's name in one rename. Only then does the
+    // temporary name replace the previous backup, so that at no moment is the backup's name
+    // on the live database (a run after a crash would otherwise write into its own backup).
+    // A rollback journal of the database left by an earlier run is not hot any more (opening
+    // the database for the compaction rolled it back) and must not meet the new file.
     ::unlink((database + "-journal").c_str());
     if (!Allowed(MaintenanceStep::ReplaceDatabase) || !RenameFile(copy, database, nullptr)) {
         const std::string reason = SystemError("Cannot replace", database);
-        // The backup is still the database's own file, which the next run would go on
-        // changing; the compacted copy holds the same rows and becomes the backup instead.
+        // The database stays as it was; the compacted copy holds the same rows and becomes
+        // the backup, a file of its own.
+        ::unlink(link.c_str());
         if (RenameFile(copy, backup, nullptr))
             SyncFolder(folder, nullptr);
         RemoveWithJournal(copy);
@@ -296,6 +303,14 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
         if (::stat(database.c_str(), &info) != 0)
             return CloseOutcome::CloseFailed;
         return CloseOutcome::CompactionFailed;
+    }
+    if (!Allowed(MaintenanceStep::PlaceBackup) || !RenameFile(link, backup, nullptr)) {
+        // The compacted database is in place; the previous backup stays.
+        const std::string reason = SystemError("Cannot back up", database);
+        ::unlink(link.c_str());
+        SyncFolder(folder, nullptr);
+        SetText(errorText, reason);
+        return CloseOutcome::BackupNotPossible;
     }
     // Both names hold a complete database whether or not this reaches the disk.
     if (Allowed(MaintenanceStep::FlushFolder))
@@ -442,6 +457,26 @@ bool CreateProgramDatabase(const std::string& databasePath, const std::string& k
         RemoveWithJournal(databaseCopy);
     SetText(errorText, failure);
     return false;
+}
+
+bool RepairBackup(const CUnicodeString& databasePath) {
+    const std::string database = databasePath.ToUtf8();
+    const std::string backup = BackupFileName(database);
+    if (database.empty() || !SameFile(database, backup))
+        return true;
+    // An independent copy of the database as it is now takes the backup's name in one
+    // rename; the run's changes then reach the database only.
+    struct stat info {};
+    const std::string copy = backup + ".new";
+    ::unlink(copy.c_str());
+    if (::stat(database.c_str(), &info) != 0 ||
+        !CopyWholeFile(database, copy, info.st_mode & 07777, nullptr) ||
+        !RenameFile(copy, backup, nullptr)) {
+        ::unlink(copy.c_str());
+        return false;
+    }
+    SyncFolder(FolderOfPath(database), nullptr);
+    return true;
 }
 
 bool CheckDatabase(const CUnicodeString& connectionString, DatabaseCheck* check,

@@ -2,10 +2,10 @@
 //
 // At every instant of the close procedure a complete database stands under its own name:
 // the compacted copy is written to a temporary file beside the database and flushed to disk,
-// the backup is made as a second name of the database as it is (the previous backup is
-// replaced only once the new one exists), and only then is the compacted copy renamed over
-// the database and the folder flushed. A program killed at any point leaves the database
-// (and a backup, when one was made) complete. From the compaction until that rename the
+// the database as it is gets a second, temporary name, the compacted copy is renamed over the
+// database, and only then does the temporary name replace the previous backup. A program
+// killed at any point leaves the database (and a backup, when one was made) complete, and
+// the backup never is the database file itself. From the compaction until that rename the
 // database file stays locked, so a program started meanwhile is refused rather than writing
 // into the file that then becomes the backup.
 #pragma once
@@ -33,6 +33,12 @@ bool CompactDatabase(const CUnicodeString* source, const CUnicodeString* destina
 CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
                                       const CUnicodeString& password, bool heldDatabase,
                                       CUnicodeString* errorText);
+
+// A backup that is the same file as the database (two names of one file, as a crash of an
+// earlier release could leave them) becomes an independent copy of the database as it is.
+// Called at start-up, before the database is opened; true when nothing needed repair or the
+// repair succeeded.
+bool RepairBackup(const CUnicodeString& databasePath);
 
 // The backup name of a database file.
 std::string BackupFileName(const std::string& databasePath);
@@ -70,8 +76,8 @@ enum class MaintenanceStep {
     Compact,         // write the compacted copy to a temporary file beside the database
     FlushCopy,       // flush that file to disk
     LinkBackup,      // give the database as it is a second, temporary name
-    PlaceBackup,     // put that name in place of the previous backup
     ReplaceDatabase, // rename the compacted copy over the database
+    PlaceBackup,     // put the temporary name in place of the previous backup
     FlushFolder,     // flush the folder's entries to disk
     Finished,        // everything is done
 };

@@ -284,6 +284,8 @@ TEST_F(MaintenanceTest, AProgramKilledAtAnyStepLosesNothing) {
         if (FileExists(Backup())) {
             const std::vector<std::string> backup = ContentOf(Backup(), db.Password());
             EXPECT_TRUE(backup == previous || backup == current) << "killed at step " << step;
+            // Never the database itself, which the next run would change through both names.
+            EXPECT_NE(InodeOf(Backup()), InodeOf(db.Path())) << "killed at step " << step;
         }
         // The next close is a normal one and leaves only the two names.
         CUnicodeString error;
@@ -300,20 +302,32 @@ TEST_F(MaintenanceTest, AProgramKilledAtAnyStepLosesNothing) {
     }
 }
 
-// Killed after the backup was placed and before the compacted copy took the database's name,
-// the close leaves the backup as a second name of the database itself. The next run writes
-// through both names; its close still ends with every row in the database and a backup that
-// is a file of its own holding the state before that close.
-TEST_F(MaintenanceTest, ABackupLeftAsASecondNameOfTheDatabaseLosesNothing) {
+// A backup that is a second name of the database itself (as a crash of an earlier release left
+// it between placing the backup and renaming the compacted copy) is repaired at start-up: the
+// run then writes into the database only, and its close ends with every row in the database
+// and a backup that is a file of its own holding the state before that close.
+TEST_F(MaintenanceTest, ABackupLeftAsASecondNameOfTheDatabaseIsRepairedAndLosesNothing) {
     AddSome(2, "Eerst");
+    const std::vector<std::string> before = Snapshot(connection);
     main.Close();
     connection.Close();
-    ASSERT_TRUE(CloseKilledAt(MaintenanceStep::ReplaceDatabase));
-    ASSERT_EQ(InodeOf(Backup()), InodeOf(db.Path()));
+    ::unlink(Backup().c_str());
+    ASSERT_EQ(::link(db.Path().c_str(), Backup().c_str()), 0);
 
+    ASSERT_TRUE(RepairBackup(db.PathText()));
+    EXPECT_NE(InodeOf(Backup()), InodeOf(db.Path()));
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), before);
     Reopen();
     AddSome(1, "Daarna");
     const std::vector<std::string> current = Snapshot(connection);
+    main.Close();
+    connection.Close();
+    EXPECT_EQ(ContentOf(Backup(), db.Password()), before) << "the run changed its backup";
+
+    // The close repairs it as well, for a run that did not repair at start-up.
+    ::unlink(Backup().c_str());
+    ASSERT_EQ(::link(db.Path().c_str(), Backup().c_str()), 0);
+    Reopen();
     ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;
     EXPECT_EQ(ContentOf(db.Path(), db.Password()), current);
     EXPECT_EQ(ContentOf(Backup(), db.Password()), current);
@@ -341,8 +355,10 @@ TEST_F(MaintenanceTest, AProgramStartedDuringTheCloseIsRefused) {
     connection.Close();
     std::vector<std::string> opened;
     SetMaintenanceHook([&](MaintenanceStep step) {
-        if (step == MaintenanceStep::Compact || step == MaintenanceStep::FlushFolder ||
-            step == MaintenanceStep::Finished)
+        // Once the compacted copy has the database's name, a program that starts opens that
+        // new file, which is the database from then on.
+        if (step == MaintenanceStep::Compact || step == MaintenanceStep::PlaceBackup ||
+            step == MaintenanceStep::FlushFolder || step == MaintenanceStep::Finished)
             return true;
         const pid_t child = fork();
         if (child == 0) {
