@@ -23,18 +23,39 @@ public:
 
     // Binds, loads from row 0 and refreshes.
     void Open(const EditorInputs& inputs);
-    // Checks in order; on success row 0 holds the page's values.
+    // Checks in order; the first failure puts the focus on the field at fault, shows its
+    // message and answers false with row 0 untouched. On success row 0 holds the page's values.
     bool ValidateAndStore();
+    // Defaults for lists without a selection, the two "Geen" boxes, and which controls can be
+    // used: none while the page is read-only or the employee is out of service; the kind lists
+    // and amounts of travel and car only as their lists allow.
     void Refresh();
     // Copied from the General tab by the editor each time a page is shown; an employee out of
     // service freezes this page.
     void SetOutOfService(bool outOfService) { m_outOfService = outOfService; }
     bool IsOutOfService() const { return m_outOfService; }
 
+    // "&...": the remark for the payroll administration in the remark window.
+    void OnOpmerkingen();
+
+    // The remark as it will be stored (the page shows only its summary).
+    const CUnicodeString& Remark() const { return m_remark; }
+
 private:
+    void Connect();
+    void ClearBoxes(std::initializer_list<int> ids);
+    bool SelectedIs(int listId, const char* item) const;
+    void ShowRemarkSummary();
+    // Gives the focus to a field and shows why it is refused.
+    bool Refuse(int controlId, const char* message);
+
     std::unique_ptr<Ui::CWerknemerLoonadmDlg> m_ui;
     CPageBinding m_binding;
+    EditBox m_remarkSummary;
+    CUnicodeString m_remark;
     bool m_outOfService = false;
+    bool m_refreshing = false;
+    bool m_opened = false;
 };
 
 } // namespace velmora
