@@ -166,14 +166,8 @@ bool CZPH_ClientDlg::OnInitDialog() {
 
     // The employer's edition neither receives nor exports: its menu has no such entries.
     if constexpr (edition::kClient) {
-        QMenuBar* bar = m_ui->IDR_MAINMENU;
-        for (const char* text : {"&Import", "&Export"}) {
-            const QList<QAction*> items = bar->actions();
-            for (QAction* item : items) {
-                if (item->text() == QLatin1String(text))
-                    bar->removeAction(item);
-            }
-        }
+        for (QMenu* menu : {m_ui->menuImport, m_ui->menuExport})
+            m_ui->IDR_MAINMENU->removeAction(menu->menuAction());
     }
 
     setWindowTitle(QString::fromLatin1(edition::kTitle));
@@ -381,8 +375,7 @@ void CZPH_ClientDlg::OnAbout() {
 }
 
 // New, View, Delete and History are in EmployeeCommands.cpp, Send in SendCommand.cpp. The
-// commands below open the forms, importing and exporting windows; each keeps the drop window
-// busy while it runs.
+// command below opens the forms window; it keeps the drop window busy while it runs.
 void CZPH_ClientDlg::OnForms() {
     SetDropBusy();
     CDocPrintDlg forms(this);
@@ -390,25 +383,8 @@ void CZPH_ClientDlg::OnForms() {
     SetDropReady();
 }
 
-void CZPH_ClientDlg::OnImportFile() {
-    if constexpr (edition::kClient)
-        return;
-    SetDropBusy();
-    SetDropReady();
-}
-
-void CZPH_ClientDlg::OnImportWindow() {}
-
-void CZPH_ClientDlg::OnExport() {
-    if constexpr (edition::kClient)
-        return;
-    SetDropBusy();
-    SetDropReady();
-}
-
-void CZPH_ClientDlg::SetDropBusy() {}
-
-void CZPH_ClientDlg::SetDropReady() {}
+// Importing, the drop window and exporting are the administrator's: ImportCommands.cpp and
+// ExportCommand.cpp, or the employer's stand-ins in ClientCommands.cpp.
 
 void CZPH_ClientDlg::OnHeaderClick(int column) {
     m_employeeList.SortByHeaderClick(column, SortState(), &CZPH_ClientDlg::CompareRows);

@@ -1,4 +1,5 @@
 #include "TransferFile.h"
+#include "TransferFormat.h"
 
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
@@ -16,12 +17,7 @@
 namespace velmora {
 namespace {
 
-constexpr char kVersionSection[] = "Version";
-constexpr char kVersionKey[] = "Version";
-constexpr char kVersion[] = "1.1";
-constexpr char kDataSection[] = "Data";
-constexpr char kChildPrefix[] = "Kind";
-constexpr char kLineEnd[] = "\r\n";
+using namespace transfer;
 
 // Base64 of 8-bit text with the "=" padding removed.
 std::string EncodeBytes(std::string_view bytes) {
@@ -33,28 +29,11 @@ std::string EncodeBytes(std::string_view bytes) {
     return text;
 }
 
-// The bytes a Base64 text stands for, up to the first zero byte.
-std::string DecodeBytes(std::string_view text) {
-    CBase64Coder coder;
-    coder.Decode(text.data(), text.size());
-    std::string bytes = coder.GetBytes();
-    const std::size_t zero = bytes.find('\0');
-    if (zero != std::string::npos)
-        bytes.resize(zero);
-    return bytes;
-}
-
 // "ID" and "ID_Aangever" of a child are the database's keys; the receiving side assigns its
 // own, so only the child's own data travels.
 bool IsTransferredChildColumn(const ColumnDef& column) {
     return CompareNoCaseAZ(std::string_view(column.name), std::string_view(col::ID)) != 0 &&
            CompareNoCaseAZ(std::string_view(column.name), std::string_view(col::IdAangever)) != 0;
-}
-
-// Whether `text` can take a new content of `length` characters under its maximum length; a
-// refused assignment would empty it, so a text that cannot take the result keeps its own.
-bool Fits(const CUnicodeString& text, std::size_t length) {
-    return text.GetMaxLength() == 0 || length < text.GetMaxLength();
 }
 
 // The first bytes of a UTF-8 text, at most `max`, never ending inside a character.
@@ -112,88 +91,10 @@ std::string BuildPlainText(const CRecordTable& employee, const CRecordTable& chi
     return text;
 }
 
-CUnicodeString DataValue(const IniText& ini, const std::string& key) {
-    CUnicodeString value;
-    if (const std::string* coded = ini.Find(kDataSection, key))
-        value.SetString(AnsiToWide(DecodeBytes(*coded)));
-    return value;
-}
-
-bool ReadTables(const std::string& bytes, CRecordTable* employee, CRecordTable* children) {
-    // The text ends at the first zero byte, the decoded text at its first zero byte.
-    const std::string_view text(bytes.data(), std::strlen(bytes.c_str()));
-    const IniText ini(DecodeBytes(text));
-
-    const std::string* version = ini.Find(kVersionSection, kVersionKey);
-    if (!version || *version != kVersion)
-        return false;
-
-    CUnicodeStringArray values;
-    const CUnicodeStringArray& employeeColumns = employee->Columns();
-    for (int i = 0; i < employeeColumns.GetCount(); ++i) {
-        if (values.Add(DataValue(ini, WideToAnsi(employeeColumns.ElementAt(i)->View()))) < 0)
-            return false;
-    }
-    if (employee->AddRow(values) < 0)
-        return false;
-
-    // The list of children ends at the first child without a name; a table without that
-    // column could never see one, so it gets no children rather than an endless list.
-    const int nameColumn = children->GetColumnIndex(col::NaamKind);
-    if (nameColumn < 0)
-        return true;
-    const CUnicodeStringArray& childColumns = children->Columns();
-    for (long n = 1;; ++n) {
-        const std::string prefix = kChildPrefix + std::to_string(n) + " ";
-        values.RemoveAll();
-        for (int i = 0; i < childColumns.GetCount(); ++i) {
-            const std::string key = prefix + WideToAnsi(childColumns.ElementAt(i)->View());
-            if (values.Add(DataValue(ini, key)) < 0)
-                return false;
-        }
-        if (values.ElementAt(nameColumn)->IsEmpty())
-            return true;
-        if (children->AddRow(values) < 0)
-            return false;
-    }
-}
-
 } // namespace
 
 bool EncodeTransferValue(CUnicodeString* text) {
-    if (!text)
-        return false;
-    if (text->IsEmpty())
-        return true;
-    try {
-        const std::u16string coded = AnsiToWide(EncodeBytes(WideToAnsi(text->View())));
-        if (!Fits(*text, coded.size()))
-            return false;
-        text->SetString(coded);
-    } catch (const CUnicodeStringException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-bool DecodeTransferValue(CUnicodeString* text) {
-    if (!text)
-        return false;
-    if (text->IsEmpty())
-        return true;
-    try {
-        const std::u16string plain = AnsiToWide(DecodeBytes(WideToAnsi(text->View())));
-        if (!Fits(*text, plain.size()))
-            return false;
-        text->SetString(plain);
-    } catch (const CUnicodeStringException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return RecodeInPlace(text, [](const std::string& bytes) { return EncodeBytes(bytes); });
 }
 
 bool WriteTransferFile(const CRecordTable* employee, const CRecordTable* children,
@@ -243,23 +144,6 @@ bool WriteTransferFile(const CRecordTable* employee, const CRecordTable* childre
         subject->SetString(subjectText.View());
         guard.keep = true;
         return true;
-    } catch (const CUnicodeStringException&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-bool ReadTransferFile(const CUnicodeString* path, CRecordTable* employee, CRecordTable* children) {
-    if (!path || path->IsEmpty() || !employee || !children)
-        return false;
-    if (employee->GetColumnCount() == 0 || children->GetColumnCount() == 0)
-        return false;
-    try {
-        std::string bytes;
-        if (!ReadWholeFile(path->ToUtf8(), kMaxTransferFileSize, &bytes, nullptr))
-            return false;
-        return ReadTables(bytes, employee, children);
     } catch (const CUnicodeStringException&) {
         return false;
     } catch (const std::bad_alloc&) {

@@ -13,16 +13,14 @@ namespace velmora {
 class CRecordTable;
 class CUnicodeString;
 
+// The writing half (both editions) is library velmora_exchange; the reading half is below.
+
 // The reader refuses larger files as malformed; a real transfer file is a few kilobytes.
 inline constexpr std::size_t kMaxTransferFileSize = 1024 * 1024;
 
 // In place: the text's Windows-1252 form, Base64-coded, without trailing "=". An empty text
 // stays empty. False only when the text cannot hold the result (its maximum length).
 bool EncodeTransferValue(CUnicodeString* text);
-
-// In place: the inverse. The decoded bytes end at the first zero byte. An empty text stays
-// empty.
-bool DecodeTransferValue(CUnicodeString* text);
 
 // Writes row 0 of `employee` and every row of `children` into a new file. The file lives in a
 // new private folder (name beginning with "VL", mode 0700) under the attachment name
@@ -36,6 +34,12 @@ bool DecodeTransferValue(CUnicodeString* text);
 bool WriteTransferFile(const CRecordTable* employee, const CRecordTable* children,
                        CUnicodeString* path, CUnicodeString* attachmentName,
                        CUnicodeString* subject);
+
+// ---- Reading: library velmora_exchange_reader, which only velmora-server links. ----
+
+// In place: the inverse of EncodeTransferValue. The decoded bytes end at the first zero
+// byte. An empty text stays empty.
+bool DecodeTransferValue(CUnicodeString* text);
 
 // Reads a received file into the tables, which must already have their columns: the employee
 // table gains one row, the children table one row per child up to the first child whose
