@@ -15,10 +15,9 @@ inline constexpr int AboutMenuItem = 101;      // "&About Velmora..."
 inline constexpr int DatabasePassword = 32777; // the key file
 } // namespace strings
 
-class CUnicodeResourceString : public CUnicodeString {
+class CUnicodeResourceString final : public CUnicodeString {
 public:
     CUnicodeResourceString() = default;
-    ~CUnicodeResourceString() override = default;
 
     // Loads entry `id` (at most 2,046 characters; for strings::DatabasePassword the first line
     // of the key file) and unpacks it from its hidden form: false, with the hidden form kept,

@@ -6,6 +6,10 @@
 #include <new>
 
 namespace velmora {
+
+// The text and its limit, nothing else: a row of the employee list carries 88 of these.
+static_assert(sizeof(CUnicodeString) <= sizeof(std::u16string) + sizeof(void*));
+
 namespace {
 
 constexpr char16_t kLengthReason[] = u"given string exceeds specified MaxLength";
@@ -40,6 +44,15 @@ template <typename View> long LeadingLongOf(View text) {
                    ? LONG_MIN
                    : -static_cast<long>(magnitude);
     return static_cast<long>(magnitude);
+}
+
+// An ANSI argument in wide form; an allocation failure is reported under `signature`.
+std::u16string WideOf(const char* ansi, const char16_t* signature) {
+    try {
+        return ansi ? AnsiToWide(ansi) : std::u16string();
+    } catch (const std::bad_alloc&) {
+        throw CUnicodeStringException(signature, kAllocReason);
+    }
 }
 
 std::u16string_view ViewOf(const char16_t* wide) {
@@ -143,13 +156,12 @@ CUnicodeString& CUnicodeString::Assign(const CUnicodeString& other) {
     return *this;
 }
 
-const char* CUnicodeString::GetStringA() const {
+CAnsiText CUnicodeString::GetStringA() const {
     try {
-        m_ansi = WideToAnsi(m_text);
+        return CAnsiText(WideToAnsi(m_text));
     } catch (const std::bad_alloc&) {
         throw CUnicodeStringException(u"CUnicodeString::GetStringA(void)", kAllocReason);
     }
-    return m_ansi.c_str();
 }
 
 std::string CUnicodeString::ToUtf8() const {
@@ -181,15 +193,6 @@ void CUnicodeString::Append(std::u16string_view tail) {
     }
 }
 
-const std::u16string& CUnicodeString::ToScratch(const char* ansi, const char16_t* signature) {
-    try {
-        m_scratch = ansi ? AnsiToWide(ansi) : std::u16string();
-    } catch (const std::bad_alloc&) {
-        throw CUnicodeStringException(signature, kAllocReason);
-    }
-    return m_scratch;
-}
-
 void CUnicodeString::ConcatenateString(const char16_t* wide) {
     if (wide)
         Append(wide);
@@ -197,7 +200,7 @@ void CUnicodeString::ConcatenateString(const char16_t* wide) {
 
 void CUnicodeString::ConcatenateString(const char* ansi) {
     if (ansi)
-        Append(ToScratch(ansi, u"CUnicodeString::ConcatenateString(const char* AString)"));
+        Append(WideOf(ansi, u"CUnicodeString::ConcatenateString(const char* AString)"));
 }
 
 void CUnicodeString::ConcatenateString(const CUnicodeString& other) {
@@ -237,17 +240,15 @@ long CUnicodeString::ToLong() const {
     return LeadingLong(View());
 }
 
-const char16_t* CUnicodeString::Left(unsigned n) {
+std::u16string CUnicodeString::Left(unsigned n) const {
     try {
         if (n > m_text.size())
-            m_scratch.clear();
-        else
-            m_scratch.assign(m_text, 0, n);
+            return std::u16string();
+        return m_text.substr(0, n);
     } catch (const std::bad_alloc&) {
         throw CUnicodeStringException(u"CUnicodeString::Left(const unsigned int nLength)",
                                       kAllocReason);
     }
-    return m_scratch.c_str();
 }
 
 int CUnicodeString::FindInString(int start, const char16_t* sub) const {
@@ -257,11 +258,10 @@ int CUnicodeString::FindInString(int start, const char16_t* sub) const {
     return at == std::u16string::npos ? -1 : static_cast<int>(at);
 }
 
-int CUnicodeString::FindInString(int start, const char* sub) {
+int CUnicodeString::FindInString(int start, const char* sub) const {
     if (!sub)
         return -1;
-    const std::u16string& wide =
-        ToScratch(sub, u"CUnicodeString::FindInString(const char* SubString)");
+    const std::u16string wide = WideOf(sub, u"CUnicodeString::FindInString(const char* SubString)");
     return FindInString(start, wide.c_str());
 }
 
@@ -269,10 +269,10 @@ int CUnicodeString::StringCompare(const char16_t* wide) const {
     return wide ? Ordinal(m_text, wide) : 1;
 }
 
-int CUnicodeString::StringCompare(const char* ansi) {
+int CUnicodeString::StringCompare(const char* ansi) const {
     if (!ansi)
         return 1;
-    return Ordinal(m_text, ToScratch(ansi, u"CUnicodeString::StringCompare(const char* AString)"));
+    return Ordinal(m_text, WideOf(ansi, u"CUnicodeString::StringCompare(const char* AString)"));
 }
 
 int CUnicodeString::StringCompare(const CUnicodeString& other) const {
@@ -290,7 +290,8 @@ int CUnicodeString::StringCompareNoCase(const CUnicodeString& other) const {
 int CUnicodeString::StringCompareNoCaseA(const char* ansi) const {
     if (!ansi)
         return 1;
-    return CompareNoCaseAZ(std::string_view(GetStringA()), std::string_view(ansi));
+    const std::string mine = GetStringA();
+    return CompareNoCaseAZ(std::string_view(mine), std::string_view(ansi));
 }
 
 void CUnicodeString::TrimRight() {
@@ -317,13 +318,13 @@ const char16_t* CUnicodeString::SetStringAndGet(const char16_t* wide) {
     return GetString();
 }
 
-const char* CUnicodeString::SetStringAndGetA(const char* ansi) {
+CAnsiText CUnicodeString::SetStringAndGetA(const char* ansi) {
     if (ansi)
         SetString(ansi);
     return GetStringA();
 }
 
-const char* CUnicodeString::ConcatenateStringAndGetA(const char* ansi) {
+CAnsiText CUnicodeString::ConcatenateStringAndGetA(const char* ansi) {
     if (ansi)
         ConcatenateString(ansi);
     return GetStringA();

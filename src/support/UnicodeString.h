@@ -1,5 +1,9 @@
 // The text type of every value, name, statement, path and message in Velmora: an owned UTF-16
 // text with an optional maximum length, converted to and from Windows-1252 on demand.
+//
+// A CUnicodeString is one small object, the text and its limit, because a register holds
+// hundreds of thousands of them (a row of the employee list carries 88). It keeps no buffer
+// besides its text: the ANSI form and Left are made when asked for and handed out by value.
 #pragma once
 
 #include <string>
@@ -20,6 +24,15 @@ private:
     std::u16string m_message;
 };
 
+// An ANSI (Windows-1252) text handed out by value. It reads as the 8-bit text pointer that
+// callers pass on within the same expression; to keep it longer, keep it as a std::string.
+class CAnsiText : public std::string {
+public:
+    CAnsiText() = default;
+    explicit CAnsiText(std::string text) : std::string(std::move(text)) {}
+    operator const char*() const { return c_str(); }
+};
+
 class CUnicodeString {
 public:
     CUnicodeString() = default;
@@ -31,15 +44,19 @@ public:
     // is refused as SetString refuses it, moved or not.
     CUnicodeString& operator=(const CUnicodeString& other);
     CUnicodeString& operator=(CUnicodeString&& other);
-    virtual ~CUnicodeString() = default;
+    // Not virtual: no text is ever deleted through a pointer to a base of its own, and a
+    // table pointer would be a fifth of every text's size.
+    ~CUnicodeString() = default;
 
     void SetString(const char16_t* wide);
     void SetString(const char* ansi);
     void SetString(std::u16string_view wide);
+    void SetString(const std::u16string& wide) { SetString(std::u16string_view(wide)); }
     CUnicodeString& Assign(const CUnicodeString& other);
 
     const char16_t* GetString() const { return m_text.c_str(); }
-    const char* GetStringA() const;
+    // The text in the ANSI code page, made on each call.
+    CAnsiText GetStringA() const;
     std::u16string_view View() const { return m_text; }
     std::string ToUtf8() const;
     static CUnicodeString FromUtf8(std::string_view utf8);
@@ -61,14 +78,14 @@ public:
     void SetInt(int value);
     long ToLong() const;
 
-    // The first n characters, in the scratch buffer; empty when n exceeds the length.
-    const char16_t* Left(unsigned n);
+    // The first n characters; empty when n exceeds the length.
+    std::u16string Left(unsigned n) const;
 
     int FindInString(int start, const char16_t* sub) const;
-    int FindInString(int start, const char* sub);
+    int FindInString(int start, const char* sub) const;
 
     int StringCompare(const char16_t* wide) const;
-    int StringCompare(const char* ansi);
+    int StringCompare(const char* ansi) const;
     int StringCompare(const CUnicodeString& other) const;
     int StringCompareNoCase(const char16_t* wide) const;
     int StringCompareNoCase(const CUnicodeString& other) const;
@@ -78,19 +95,16 @@ public:
     bool ReplaceChar(char from, char to);
 
     const char16_t* SetStringAndGet(const char16_t* wide);
-    const char* SetStringAndGetA(const char* ansi);
-    const char* ConcatenateStringAndGetA(const char* ansi);
+    CAnsiText SetStringAndGetA(const char* ansi);
+    CAnsiText ConcatenateStringAndGetA(const char* ansi);
 
     bool operator==(const CUnicodeString& other) const { return m_text == other.m_text; }
 
 private:
     void StoreChecked(std::u16string&& text, const char16_t* signature);
-    const std::u16string& ToScratch(const char* ansi, const char16_t* signature);
     void Append(std::u16string_view tail);
 
     std::u16string m_text;
-    std::u16string m_scratch;
-    mutable std::string m_ansi;
     unsigned m_maxLength = 0;
 };
 
