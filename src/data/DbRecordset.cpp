@@ -12,7 +12,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace velmora {
 namespace {
@@ -62,6 +65,161 @@ struct KeptRow {
                 std::u16string_view(texts).substr(static_cast<std::size_t>(v.payload), v.length);
         return ref;
     }
+};
+
+// The kept rows of a result in order, in blocks of a few hundred, so that putting one row in
+// place or taking one out moves the rows of its block only, whatever the size of the result.
+// Rows of a statement on a table are known by their row id as well.
+class KeptRows {
+public:
+    explicit KeptRows(bool byRowid = false) : m_byRowid(byRowid) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    void clear() {
+        m_blocks.clear();
+        m_blockOf.clear();
+        m_size = 0;
+        m_startsValid = false;
+    }
+
+    const KeptRow& operator[](std::size_t position) const {
+        const std::size_t b = BlockAt(position);
+        return m_blocks[b]->rows[position - m_starts[b]];
+    }
+
+    template <typename F> void ForEach(F&& f) const {
+        for (const auto& block : m_blocks) {
+            for (const KeptRow& row : block->rows)
+                f(row);
+        }
+    }
+
+    // Appends a row after all others (while a result is read in order).
+    void Append(KeptRow&& row) {
+        if (m_blocks.empty() || m_blocks.back()->rows.size() >= kBlockRows)
+            NewBlock(m_blocks.size());
+        Block* block = m_blocks.back().get();
+        Remember(row.rowid, block);
+        block->rows.push_back(std::move(row));
+        ++m_size;
+        m_startsValid = false;
+    }
+
+    // Puts a row after every row that `before` does not place after it.
+    template <typename Before> void InsertSorted(KeptRow&& row, Before before) {
+        if (m_blocks.empty()) {
+            Append(std::move(row));
+            return;
+        }
+        // The first block whose last row comes after the new one; else the last block.
+        std::size_t b = 0, high = m_blocks.size() - 1;
+        while (b < high) {
+            const std::size_t mid = (b + high) / 2;
+            if (before(row, m_blocks[mid]->rows.back()))
+                high = mid;
+            else
+                b = mid + 1;
+        }
+        Block* block = m_blocks[b].get();
+        const auto place = std::upper_bound(block->rows.begin(), block->rows.end(), row, before);
+        Remember(row.rowid, block);
+        block->rows.insert(place, std::move(row));
+        ++m_size;
+        m_startsValid = false;
+        if (block->rows.size() >= 2 * kBlockRows)
+            Split(b);
+    }
+
+    void Erase(std::size_t position) {
+        const std::size_t b = BlockAt(position);
+        std::vector<KeptRow>& rows = m_blocks[b]->rows;
+        const auto at = rows.begin() + static_cast<std::ptrdiff_t>(position - m_starts[b]);
+        if (m_byRowid)
+            m_blockOf.erase(at->rowid);
+        rows.erase(at);
+        --m_size;
+        if (rows.empty())
+            m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
+        m_startsValid = false;
+    }
+
+    // The position of the row with this row id; -1 when there is none (or rows have none).
+    int PositionOf(std::int64_t rowid) const {
+        if (!m_byRowid)
+            return -1;
+        const auto found = m_blockOf.find(rowid);
+        if (found == m_blockOf.end())
+            return -1;
+        Starts();
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            if (m_blocks[b].get() != found->second)
+                continue;
+            const std::vector<KeptRow>& rows = m_blocks[b]->rows;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].rowid == rowid)
+                    return static_cast<int>(m_starts[b] + i);
+            }
+        }
+        return -1;
+    }
+
+private:
+    static constexpr std::size_t kBlockRows = 256;
+
+    struct Block {
+        std::vector<KeptRow> rows;
+    };
+
+    void NewBlock(std::size_t at) {
+        auto block = std::make_unique<Block>();
+        block->rows.reserve(kBlockRows);
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
+    }
+
+    void Remember(std::int64_t rowid, Block* block) {
+        if (m_byRowid)
+            m_blockOf[rowid] = block;
+    }
+
+    void Split(std::size_t b) {
+        NewBlock(b + 1);
+        std::vector<KeptRow>& from = m_blocks[b]->rows;
+        Block* to = m_blocks[b + 1].get();
+        const auto half = from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2);
+        to->rows.assign(std::make_move_iterator(half), std::make_move_iterator(from.end()));
+        from.erase(half, from.end());
+        for (const KeptRow& row : to->rows)
+            Remember(row.rowid, to);
+        m_startsValid = false;
+    }
+
+    // The first position of every block, made again after a change.
+    void Starts() const {
+        if (m_startsValid)
+            return;
+        m_starts.resize(m_blocks.size());
+        std::size_t start = 0;
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            m_starts[b] = start;
+            start += m_blocks[b]->rows.size();
+        }
+        m_startsValid = true;
+    }
+
+    std::size_t BlockAt(std::size_t position) const {
+        Starts();
+        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+        return static_cast<std::size_t>(after - m_starts.begin()) - 1;
+    }
+
+    bool m_byRowid;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::unordered_map<std::int64_t, Block*> m_blockOf;
+    std::size_t m_size = 0;
+    mutable std::vector<std::size_t> m_starts;
+    mutable bool m_startsValid = false;
 };
 
 struct OrderKey {
@@ -360,15 +518,20 @@ unsigned LeadingUnsigned(const ValueRef& value) {
     return static_cast<unsigned>(n);
 }
 
-int FindField(const std::vector<KeptField>& fields, std::u16string_view name) {
-    std::u16string trimmed(name);
-    while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\t'))
-        trimmed.pop_back();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (CompareNoCaseAZ(fields[i].trimmedName.View(), std::u16string_view(trimmed)) == 0)
-            return static_cast<int>(i);
+std::u16string FoldAZ(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
     }
-    return -1;
+    return folded;
+}
+
+// A name as fields are looked up by it: trailing blanks removed, A-Z folded to a-z.
+std::u16string FoldedName(std::u16string_view name) {
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'\t'))
+        name.remove_suffix(1);
+    return FoldAZ(name);
 }
 
 void DebugLine(const char* line) {
@@ -391,13 +554,85 @@ struct DbRecordsetResult {
     std::vector<KeptField> fields;
     CUnicodeStringArray fieldNames;
     CUnicodeStringArray trimmedNames;
-    std::vector<KeptRow> rows;
+    // The first field of each trimmed name, the name folded (A-Z): columns find their field
+    // in one step.
+    std::unordered_map<std::u16string, int> fieldByName;
+    int idField = -1; // the auto-numbered key, whose value is the row id
+    KeptRows rows;
+    // The fields whose largest number has been asked for: how many rows hold each number,
+    // kept up to date as rows come and go.
+    std::unordered_map<int, std::map<unsigned, std::size_t>> numbers;
+    // The last column list written and the column of each field in it (-1: none).
+    CUnicodeStringArray writtenColumns;
+    std::vector<int> columnOfField;
     int position = -1;
     bool open = false;
     bool stale = false;
     std::uint64_t generation = 0;
 
     int FirstPosition() const { return rows.empty() ? -1 : 0; }
+
+    // The first field of that name (trailing blanks aside, A-Z without regard to case); -1.
+    int FieldOf(std::u16string_view name) const {
+        const auto found = fieldByName.find(FoldedName(name));
+        return found == fieldByName.end() ? -1 : found->second;
+    }
+
+    // The column of `columns` that each field takes its value from (the first of the field's
+    // name; -1: none), worked out once for each list of columns.
+    const std::vector<int>& ColumnsOfFields(const CUnicodeStringArray& columns) {
+        if (columnOfField.size() == fields.size() && columns == writtenColumns)
+            return columnOfField;
+        columnOfField.assign(fields.size(), -1);
+        std::unordered_map<std::u16string, int> firstColumn;
+        for (int c = 0; c < columns.GetCount(); ++c)
+            firstColumn.try_emplace(FoldAZ(columns.ElementAt(c)->View()), c);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const auto found = firstColumn.find(FoldAZ(fields[f].trimmedName.View()));
+            if (found != firstColumn.end())
+                columnOfField[f] = found->second;
+        }
+        writtenColumns = columns;
+        return columnOfField;
+    }
+
+    void ClearRows() {
+        rows.clear();
+        numbers.clear();
+    }
+    void Count(const KeptRow& row, bool added) {
+        for (auto& [field, counts] : numbers) {
+            const unsigned n = LeadingUnsigned(row.At(static_cast<std::size_t>(field)));
+            if (added) {
+                ++counts[n];
+            } else if (auto found = counts.find(n); found != counts.end() && --found->second == 0) {
+                counts.erase(found);
+            }
+        }
+    }
+    void AppendRow(KeptRow&& row) {
+        Count(row, true);
+        rows.Append(std::move(row));
+    }
+    void InsertRow(KeptRow&& row) {
+        Count(row, true);
+        rows.InsertSorted(std::move(row),
+                          [this](const KeptRow& a, const KeptRow& b) { return Before(a, b); });
+    }
+    void EraseRow(std::size_t position) {
+        Count(rows[position], false);
+        rows.Erase(position);
+    }
+    // The largest number in `field` over all rows, counted once and then kept.
+    unsigned Largest(int field) {
+        auto [entry, added] = numbers.try_emplace(field);
+        if (added) {
+            rows.ForEach([&, &counts = entry->second](const KeptRow& row) {
+                ++counts[LeadingUnsigned(row.At(static_cast<std::size_t>(field)))];
+            });
+        }
+        return entry->second.empty() ? 0u : entry->second.rbegin()->first;
+    }
 
     bool Before(const KeptRow& a, const KeptRow& b) const {
         for (const OrderKey& key : order) {
@@ -488,6 +723,7 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
                 ? result->table
                 : text.qualifier;
         result->updatable = text.simple && !result->table.empty();
+        result->rows = KeptRows(result->updatable);
         if (result->updatable) {
             const std::string rowid = QuoteIdentifier(result->qualifier) + "." + kRowidColumn;
             const std::string head = "SELECT " + rowid + "," + text.selectList + text.fromPart;
@@ -513,7 +749,7 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
         // The order keys, now that the fields are known.
         if (m_result->updatable) {
             for (const SqlOrderTerm& term : text.order) {
-                int field = FindField(m_result->fields, Utf8ToWide(term.column));
+                int field = m_result->FieldOf(Utf8ToWide(term.column));
                 if (field < 0) {
                     for (std::size_t i = 0; i < m_result->fields.size(); ++i) {
                         if (CompareNoCaseAZ(std::string_view(m_result->fields[i].column),
@@ -539,7 +775,7 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
 
 bool CDbRecordset::Load() {
     DbRecordsetResult& r = *m_result;
-    r.rows.clear();
+    r.ClearRows();
     r.position = -1;
     r.stale = false;
     if (!m_connection || !m_connection->IsOpen())
@@ -575,6 +811,10 @@ bool CDbRecordset::Load() {
                     CompareNoCaseAZ(std::string_view(table), std::string_view(r.table)) == 0)
                     field.column = origin;
             }
+            if (field.autoIncrement == 1 && !field.column.empty() && r.idField < 0)
+                r.idField = static_cast<int>(r.fields.size());
+            r.fieldByName.try_emplace(FoldAZ(field.trimmedName.View()),
+                                      static_cast<int>(r.fields.size()));
             r.fieldNames.Add(field.name);
             r.trimmedNames.Add(field.trimmedName);
             r.fields.push_back(std::move(field));
@@ -587,11 +827,11 @@ bool CDbRecordset::Load() {
         row.values.reserve(r.fields.size());
         for (int c = first; c < columns; ++c)
             AppendValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type, row);
-        r.rows.push_back(std::move(row));
+        r.AppendRow(std::move(row));
     }
     statement->Reset();
     if (status != SqlStatus::Done) {
-        r.rows.clear();
+        r.ClearRows();
         r.stale = true; // try again at the next access
         return FailFromDatabase();
     }
@@ -647,11 +887,11 @@ bool CDbRecordset::ReadAll(CRecordTable* table) {
         table->SetColumns(&m_result->fieldNames);
         CUnicodeStringArray values;
         values.SetSize(static_cast<int>(m_result->fields.size()));
-        for (const KeptRow& row : m_result->rows) {
+        m_result->rows.ForEach([&](const KeptRow& row) {
             for (std::size_t i = 0; i < row.values.size(); ++i)
                 values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
             table->AddRow(&values);
-        }
+        });
         m_result->position = -1;
         return true;
     });
@@ -731,11 +971,21 @@ bool CDbRecordset::Find(const CUnicodeString& criteria) {
             text.ConcatenateString(criteria);
             return Fail(text);
         }
-        const int field = FindField(m_result->fields, Utf8ToWide(comparison.column));
+        const int field = m_result->FieldOf(Utf8ToWide(comparison.column));
         if (field < 0) {
             CUnicodeString text = CUnicodeString::FromUtf8(dbmsg::UnknownField);
             text.ConcatenateString(CUnicodeString::FromUtf8(comparison.column));
             return Fail(text);
+        }
+        // The auto-numbered key holds the row id: equal to a whole number, one row at most.
+        if (field == m_result->idField && comparison.valueIsNumber &&
+            comparison.op == SqlComparison::Op::Equal) {
+            const double wanted = comparison.number;
+            const bool whole = wanted >= -9.2e18 && wanted <= 9.2e18 &&
+                               static_cast<double>(static_cast<std::int64_t>(wanted)) == wanted;
+            m_result->position =
+                whole ? m_result->rows.PositionOf(static_cast<std::int64_t>(wanted)) : -1;
+            return m_result->position >= 0;
         }
         const std::u16string wanted = FromDbText(comparison.text);
         for (std::size_t i = 0; i < m_result->rows.size(); ++i) {
@@ -757,13 +1007,10 @@ bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t
         return Fail(dbmsg::NoRowToWrite);
     std::vector<const KeptField*> written;
     std::vector<DbValue> values;
-    const CUnicodeStringArray& columns = table->Columns();
-    for (const KeptField& field : r.fields) {
-        int column = -1; // the first column of the field's name, as GetColumnIndex finds it
-        for (int c = 0; c < columns.GetCount() && column < 0; ++c) {
-            if (CompareNoCaseAZ(columns.ElementAt(c)->View(), field.trimmedName.View()) == 0)
-                column = c;
-        }
+    const std::vector<int>& columnOfField = r.ColumnsOfFields(table->Columns());
+    for (std::size_t f = 0; f < r.fields.size(); ++f) {
+        const KeptField& field = r.fields[f];
+        const int column = columnOfField[f]; // the first column of the field's name
         if (column < 0)
             continue; // keeps its value (a new record: the database's default)
         if (field.autoIncrement == 1)
@@ -871,7 +1118,7 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
         return true;
     CUnicodeStringArray values;
     for (int c = 0; c < columns; ++c) {
-        const int field = FindField(r.fields, table->Columns().ElementAt(c)->View());
+        const int field = r.FieldOf(table->Columns().ElementAt(c)->View());
         values.Add(read[static_cast<std::size_t>(field >= 0 ? field : c)]);
     }
     table->SetRow(0, &values);
@@ -879,11 +1126,9 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
 }
 
 void CDbRecordset::RemoveKept(std::int64_t rowid) {
-    auto& rows = m_result->rows;
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [rowid](const KeptRow& row) { return row.rowid == rowid; });
-    if (found != rows.end())
-        rows.erase(found);
+    const int position = m_result->rows.PositionOf(rowid);
+    if (position >= 0)
+        m_result->EraseRow(static_cast<std::size_t>(position));
 }
 
 bool CDbRecordset::Refetch(std::int64_t rowid) {
@@ -908,10 +1153,7 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
         row.values.reserve(r.fields.size());
         for (std::size_t c = 0; c < r.fields.size(); ++c)
             AppendValue(*statement, static_cast<int>(c + 1), r.fields[c].type, row);
-        const auto place =
-            std::upper_bound(r.rows.begin(), r.rows.end(), row,
-                             [&r](const KeptRow& a, const KeptRow& b) { return r.Before(a, b); });
-        r.rows.insert(place, std::move(row));
+        r.InsertRow(std::move(row));
     } else if (status != SqlStatus::Done) {
         r.stale = true; // the full statement runs again at the next access
     }
@@ -992,7 +1234,7 @@ bool CDbRecordset::DeleteCurrentRecord() {
             return FailFromDatabase();
         // Whether a row belongs to the result depends on that row alone: removing it is what
         // running the statement again would show.
-        m_result->rows.erase(m_result->rows.begin() + position);
+        m_result->EraseRow(static_cast<std::size_t>(position));
         m_result->position = -1;
         return true;
     });
@@ -1024,13 +1266,10 @@ bool CDbRecordset::GetMaxValue(const CUnicodeString& column, unsigned* value) {
             return false;
         if (!Usable())
             return false;
-        const int field = FindField(m_result->fields, column.View());
+        const int field = m_result->FieldOf(column.View());
         if (field < 0)
             return false;
-        unsigned largest = 0;
-        for (const KeptRow& row : m_result->rows)
-            largest = std::max(largest, LeadingUnsigned(row.At(static_cast<std::size_t>(field))));
-        *value = largest;
+        *value = m_result->Largest(field);
         m_result->position = -1;
         return true;
     });

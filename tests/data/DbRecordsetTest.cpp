@@ -421,5 +421,87 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
     }
 }
 
+// A result of many more rows than a handful: rows put in place, moved and taken out anywhere
+// in it, found by ID, and the largest employee number, always as a fresh result has them.
+TEST_F(RecordsetTest, ALargeResultStaysAsIfTheStatementRanAgain) {
+    constexpr int kRows = 1500;
+    connection.Close();
+    {
+        SqlDatabase raw;
+        ASSERT_EQ(raw.Open(db.Path(), false), SqlStatus::Ok);
+        ASSERT_EQ(raw.SetKey(std::string("x'") + kTestKey + "'"), SqlStatus::Ok);
+        ASSERT_EQ(raw.Execute("BEGIN"), SqlStatus::Ok);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string sql = "INSERT INTO Werknemer (ID_Aangever, Naam, Historie) VALUES (" +
+                                    std::to_string(i + 1) + ", 'N" +
+                                    std::to_string(i * 7919 % kRows) + "', " +
+                                    (i % 5 == 0 ? "1" : "0") + ")";
+            ASSERT_EQ(raw.Execute(sql.c_str()), SqlStatus::Ok);
+        }
+        ASSERT_EQ(raw.Execute("COMMIT"), SqlStatus::Ok);
+        raw.Close();
+    }
+    ASSERT_TRUE(connection.Open(db.ConnectionString())) << Utf8(connection.GetErrorText());
+
+    const char* sql = "select ID, ID_Aangever, Naam, Historie from Werknemer "
+                      "where Historie = False order by Naam";
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, sql));
+    std::mt19937 random(20261222u);
+    for (int step = 0; step < 40; ++step) {
+        const int count = recordset.GetRecordCount();
+        ASSERT_GT(count, 0);
+        CRecordTable row;
+        row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam", "Historie"});
+        const std::string number = std::to_string(random() % (2 * kRows) + 1);
+        const std::string name = "N" + std::to_string(random() % kRows);
+        CUnicodeStringArray cells{number.c_str(), name.c_str(), random() % 4 ? "Nee" : "Ja"};
+        row.AddRow(&cells);
+        unsigned largest = 0;
+        switch (step % 4) {
+        case 0:
+            ASSERT_TRUE(recordset.AddRecord(&row)) << Utf8(recordset.GetErrorText());
+            break;
+        case 1: // moves the row elsewhere in the order, or out of the result
+            ASSERT_TRUE(recordset.MoveTo(static_cast<int>(random() % count)));
+            ASSERT_TRUE(recordset.UpdateRecord(&row)) << Utf8(recordset.GetErrorText());
+            break;
+        case 2:
+            ASSERT_TRUE(recordset.DeleteRecordAt(static_cast<int>(random() % count)));
+            break;
+        default: // the row with the largest number goes
+            ASSERT_TRUE(recordset.GetMaxValue("ID_Aangever", &largest));
+            ASSERT_TRUE(recordset.Find(("ID_Aangever = " + std::to_string(largest)).c_str()));
+            ASSERT_TRUE(recordset.DeleteCurrentRecord());
+            break;
+        }
+        CRecordTable kept, fresh;
+        ASSERT_TRUE(recordset.ReadAll(&kept));
+        CDbRecordset again;
+        ASSERT_TRUE(Open(again, sql));
+        ASSERT_TRUE(again.ReadAll(&fresh));
+        ASSERT_EQ(Rows(kept), Rows(fresh)) << "after step " << step;
+
+        unsigned keptLargest = 0, freshLargest = 0;
+        ASSERT_TRUE(recordset.GetMaxValue("ID_Aangever", &keptLargest));
+        ASSERT_TRUE(again.GetMaxValue("ID_Aangever", &freshLargest));
+        EXPECT_EQ(keptLargest, freshLargest) << "after step " << step;
+        if (largest > 0) {
+            EXPECT_LE(keptLargest, largest);
+        }
+
+        const int position = static_cast<int>(random() % fresh.GetRowCount());
+        CUnicodeString id;
+        fresh.GetValue(position, "ID", &id);
+        EXPECT_TRUE(recordset.Find(("ID = " + Utf8(id)).c_str()));
+        EXPECT_EQ(recordset.GetPosition(), position) << "ID " << Utf8(id);
+    }
+    // IDs outside the result: history, deleted, never made, and not a whole number.
+    for (const char* criteria : {"ID = 1", "ID = 0", "ID = 999999", "ID = 2.5"}) {
+        EXPECT_FALSE(recordset.Find(criteria)) << criteria;
+        EXPECT_EQ(recordset.GetPosition(), -1) << criteria;
+    }
+}
+
 } // namespace
 } // namespace velmora::test
