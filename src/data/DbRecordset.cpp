@@ -562,9 +562,8 @@ struct DbRecordsetResult {
     // The fields whose largest number has been asked for: how many rows hold each number,
     // kept up to date as rows come and go.
     std::unordered_map<int, std::map<unsigned, std::size_t>> numbers;
-    // The last column list written and the column of each field in it (-1: none).
-    CUnicodeStringArray writtenColumns;
-    std::vector<int> columnOfField;
+    CUnicodeStringArray writtenColumns; // the last column list written
+    bool writeMapReady = false;
     int position = -1;
     bool open = false;
     bool stale = false;
@@ -578,23 +577,57 @@ struct DbRecordsetResult {
         return found == fieldByName.end() ? -1 : found->second;
     }
 
-    // The column of `columns` that each field takes its value from (the first of the field's
-    // name; -1: none), worked out once for each list of columns.
-    const std::vector<int>& ColumnsOfFields(const CUnicodeStringArray& columns) {
-        if (columnOfField.size() == fields.size() && columns == writtenColumns)
-            return columnOfField;
-        columnOfField.assign(fields.size(), -1);
+    // How the rows of a table with these columns are written: worked out once for each list
+    // of columns, not for every row.
+    struct WriteMap {
+        std::vector<int> columnOfField; // the first column of the field's name; -1: none
+        std::vector<int> fieldOfColumn; // the first field of the column's name; -1: none
+        std::vector<int> written;       // the fields written, in field order
+        int unnumbered = 0;             // written fields without the auto-increment property
+        std::string insertSql, updateSql;
+    };
+    const WriteMap& WriteMapFor(const CUnicodeStringArray& columns) {
+        if (writeMapReady && columns == writtenColumns)
+            return writeMap;
+        WriteMap map;
+        map.columnOfField.assign(fields.size(), -1);
         std::unordered_map<std::u16string, int> firstColumn;
-        for (int c = 0; c < columns.GetCount(); ++c)
+        for (int c = 0; c < columns.GetCount(); ++c) {
             firstColumn.try_emplace(FoldAZ(columns.ElementAt(c)->View()), c);
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            const auto found = firstColumn.find(FoldAZ(fields[f].trimmedName.View()));
-            if (found != firstColumn.end())
-                columnOfField[f] = found->second;
+            map.fieldOfColumn.push_back(FieldOf(columns.ElementAt(c)->View()));
         }
+        std::string names, marks, sets;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const KeptField& field = fields[f];
+            const auto found = firstColumn.find(FoldAZ(field.trimmedName.View()));
+            if (found == firstColumn.end())
+                continue; // keeps its value (a new record: the database's default)
+            map.columnOfField[f] = found->second;
+            if (field.autoIncrement == 1)
+                continue; // numbered by the database
+            if (field.autoIncrement < 0)
+                ++map.unnumbered;
+            if (field.column.empty())
+                continue; // an expression: nothing in the table to write it to
+            const std::string column = QuoteIdentifier(field.column);
+            const bool first = map.written.empty();
+            names += (first ? "" : ", ") + column;
+            marks += first ? "?" : ", ?";
+            sets += (first ? "" : ", ") + column + " = ?";
+            map.written.push_back(static_cast<int>(f));
+        }
+        const std::string name = QuoteIdentifier(table);
+        map.insertSql = map.written.empty()
+                            ? "INSERT INTO " + name + " DEFAULT VALUES"
+                            : "INSERT INTO " + name + " (" + names + ") VALUES (" + marks + ")";
+        if (!map.written.empty())
+            map.updateSql = "UPDATE " + name + " SET " + sets + " WHERE " + kRowidColumn + " = ?";
+        writeMap = std::move(map);
         writtenColumns = columns;
-        return columnOfField;
+        writeMapReady = true;
+        return writeMap;
     }
+    WriteMap writeMap;
 
     void ClearRows() {
         rows.clear();
@@ -1005,24 +1038,16 @@ bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t
     const CUnicodeStringArray* row = table->RowAt(0);
     if (!row)
         return Fail(dbmsg::NoRowToWrite);
+    const DbRecordsetResult::WriteMap& map = r.WriteMapFor(table->Columns());
+    for (int i = 0; i < map.unnumbered; ++i)
+        DebugLine(dbmsg::NoAutoIncrement);
     std::vector<const KeptField*> written;
     std::vector<DbValue> values;
-    const std::vector<int>& columnOfField = r.ColumnsOfFields(table->Columns());
-    for (std::size_t f = 0; f < r.fields.size(); ++f) {
-        const KeptField& field = r.fields[f];
-        const int column = columnOfField[f]; // the first column of the field's name
-        if (column < 0)
-            continue; // keeps its value (a new record: the database's default)
-        if (field.autoIncrement == 1)
-            continue; // numbered by the database
-        if (field.autoIncrement < 0) {
-            DebugLine(dbmsg::NoAutoIncrement);
-            if (field.column.empty())
-                continue; // an expression: nothing in the table to write it to
-        }
-        if (field.column.empty())
-            continue;
-        const CUnicodeString* text = row->ElementAt(column);
+    written.reserve(map.written.size());
+    values.reserve(map.written.size());
+    for (const int f : map.written) {
+        const KeptField& field = r.fields[static_cast<std::size_t>(f)];
+        const CUnicodeString* text = row->ElementAt(map.columnOfField[static_cast<std::size_t>(f)]);
         DbValue value;
         if (!text || !TextToValue(text, field.type, &value)) {
             CUnicodeString message = CUnicodeString::FromUtf8(dbmsg::UnsupportedType);
@@ -1035,28 +1060,9 @@ bool CDbRecordset::WriteRow(const CRecordTable* table, bool append, std::int64_t
         written.push_back(&field);
         values.push_back(std::move(value));
     }
-
-    const std::string table_ = QuoteIdentifier(r.table);
-    std::string sql;
-    if (append) {
-        if (written.empty()) {
-            sql = "INSERT INTO " + table_ + " DEFAULT VALUES";
-        } else {
-            std::string names, marks;
-            for (std::size_t i = 0; i < written.size(); ++i) {
-                names += (i ? ", " : "") + QuoteIdentifier(written[i]->column);
-                marks += (i ? ", ?" : "?");
-            }
-            sql = "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
-        }
-    } else {
-        if (written.empty())
-            return true; // nothing of the row belongs to the table
-        sql = "UPDATE " + table_ + " SET ";
-        for (std::size_t i = 0; i < written.size(); ++i)
-            sql += (i ? ", " : "") + QuoteIdentifier(written[i]->column) + " = ?";
-        sql += std::string(" WHERE ") + kRowidColumn + " = ?";
-    }
+    if (!append && written.empty())
+        return true; // nothing of the row belongs to the table
+    const std::string& sql = append ? map.insertSql : map.updateSql;
     SqlStatement* statement = m_connection->Statement(sql);
     if (!statement)
         return FailFromDatabase();
@@ -1116,12 +1122,13 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
     const int columns = table->GetColumnCount();
     if (static_cast<int>(read.size()) != columns || table->GetRowCount() == 0)
         return true;
+    const DbRecordsetResult::WriteMap& map = r.WriteMapFor(table->Columns());
     CUnicodeStringArray values;
     for (int c = 0; c < columns; ++c) {
-        const int field = r.FieldOf(table->Columns().ElementAt(c)->View());
+        const int field = map.fieldOfColumn[static_cast<std::size_t>(c)];
         values.Add(read[static_cast<std::size_t>(field >= 0 ? field : c)]);
     }
-    table->SetRow(0, &values);
+    table->SetRow(0, std::move(values));
     return true;
 }
 

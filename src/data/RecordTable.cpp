@@ -65,6 +65,14 @@ bool CRecordTable::SetRow(int index, const CUnicodeStringArray* values) {
     return true;
 }
 
+bool CRecordTable::SetRow(int index, CUnicodeStringArray&& values) {
+    if (values.GetCount() != m_columns.GetCount() || !InRange(index))
+        return false;
+    values.KeepAnsiForm();
+    *m_rows[static_cast<std::size_t>(index)] = std::move(values);
+    return true;
+}
+
 bool CRecordTable::RemoveRow(int index) {
     if (!InRange(index))
         return false;

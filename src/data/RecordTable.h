@@ -39,6 +39,8 @@ public:
     bool GetRow(int index, CUnicodeStringArray* values) const;
     bool SetRow(int index, const CUnicodeStringArray* values);
     bool SetRow(int index, const CUnicodeStringArray& values) { return SetRow(index, &values); }
+    // As SetRow, taking the values over instead of copying them.
+    bool SetRow(int index, CUnicodeStringArray&& values);
     bool RemoveRow(int index);
     // The row's own values without a copy; null when the index is out of range.
     const CUnicodeStringArray* RowAt(int index) const;

@@ -54,12 +54,16 @@ std::string WideToAnsi(std::u16string_view wide) {
     return ansi;
 }
 
-std::u16string ThroughAnsi(std::u16string_view wide) {
+bool SurvivesAnsi(std::u16string_view wide) {
     for (char16_t c : wide) {
         if ((c >= 0x80 && c < 0xA0) || c > 0xFF)
-            return AnsiToWide(WideToAnsi(wide));
+            return false;
     }
-    return std::u16string(wide);
+    return true;
+}
+
+std::u16string ThroughAnsi(std::u16string_view wide) {
+    return SurvivesAnsi(wide) ? std::u16string(wide) : AnsiToWide(WideToAnsi(wide));
 }
 
 std::string WideToUtf8(std::u16string_view wide) {

@@ -15,6 +15,8 @@ std::string WideToAnsi(std::u16string_view wide);
 // The text as it comes back from a trip through the code page (WideToAnsi, then AnsiToWide),
 // without the trip when every character is one that maps to itself.
 std::u16string ThroughAnsi(std::u16string_view wide);
+// Whether every character maps to itself, so that the trip would give the text unchanged.
+bool SurvivesAnsi(std::u16string_view wide);
 
 // Maps one character; returns '?' when the code page lacks it.
 char WideCharToAnsi(char16_t c);

@@ -140,6 +140,10 @@ void CUnicodeString::SetString(std::u16string_view wide) {
     }
 }
 
+void CUnicodeString::SetString(std::u16string&& wide) {
+    StoreChecked(std::move(wide), u"CUnicodeString::SetString(const wchar_t* AString)");
+}
+
 void CUnicodeString::SetString(const char* ansi) {
     constexpr char16_t sig[] = u"CUnicodeString::SetString(const char* AString)";
     try {

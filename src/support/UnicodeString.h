@@ -52,6 +52,8 @@ public:
     void SetString(const char* ansi);
     void SetString(std::u16string_view wide);
     void SetString(const std::u16string& wide) { SetString(std::u16string_view(wide)); }
+    // Takes the text over without copying it.
+    void SetString(std::u16string&& wide);
     CUnicodeString& Assign(const CUnicodeString& other);
 
     const char16_t* GetString() const { return m_text.c_str(); }

@@ -53,7 +53,10 @@ int CUnicodeStringArray::Add(const char* ansi) {
 int CUnicodeStringArray::Add(const CUnicodeString& text) {
     try {
         CUnicodeString element;
-        element.SetString(ThroughAnsi(text.View()));
+        if (SurvivesAnsi(text.View()))
+            element.SetString(text.View());
+        else
+            element.SetString(ThroughAnsi(text.View()));
         m_items.push_back(std::move(element));
     } catch (const std::bad_alloc&) {
         return -1;
@@ -62,8 +65,10 @@ int CUnicodeStringArray::Add(const CUnicodeString& text) {
 }
 
 void CUnicodeStringArray::KeepAnsiForm() {
-    for (CUnicodeString& item : m_items)
-        item.SetString(ThroughAnsi(item.View()));
+    for (CUnicodeString& item : m_items) {
+        if (!SurvivesAnsi(item.View()))
+            item.SetString(ThroughAnsi(item.View()));
+    }
 }
 
 bool CUnicodeStringArray::RemoveAt(int index) {
