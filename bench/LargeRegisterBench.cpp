@@ -1,0 +1,420 @@
+// What a large register costs, at 1,000 and 10,000 employees (and 50,000 with --large), each
+// figure beside an anchor measured in the same run:
+//  - start-up of the main window until its list is filled, paired in every iteration with a
+//    raw prepared SELECT of the same rows on the same file (the "ratio" counter);
+//  - the peak memory of a process that starts the main window, against one on an empty
+//    database (a child process per figure, its VmHWM);
+//  - store operations (a new employee, a change) on a copy of the register, whose cost is to
+//    stay the same whatever the register's size;
+//  - `velmora-db demo N` as a whole process, per employee.
+// The demo databases are made once with velmora-db and kept under the build folder.
+//
+//   bench_large_register                 1,000 and 10,000 employees
+//   bench_large_register --large         50,000 as well (making it once takes a while)
+#include "CZPH_ClientDlg.h"
+#include "data/DatabaseMaintenance.h"
+#include "data/DbConnection.h"
+#include "data/DbRecordset.h"
+#include "data/EmployeeStore.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/sqlcipher/SqlCipher.h"
+#include "support/ProgramFiles.h"
+#include "support/ResourceString.h"
+#include "support/SettingsFile.h"
+#include "support/TempFiles.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string g_self; // this program, for the child processes that measure memory
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Runs a program with its output thrown away (or read, when `output` is given); its exit code.
+int Run(std::vector<std::string> args, std::string* output = nullptr) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    if (output)
+        *output = text;
+    return WEXITSTATUS(status);
+}
+
+int RunTool(const std::string& command, const std::string& program, int count = -1) {
+    std::vector<std::string> args{VELMORA_DB_TOOL, command, program};
+    if (count >= 0)
+        args.push_back(std::to_string(count));
+    return Run(args);
+}
+
+// The program path of a register of `employees` demo employees (0: an empty database).
+const std::string& Register(int employees) {
+    static std::map<int, std::string> made; // checked once per run
+    if (auto found = made.find(employees); found != made.end())
+        return found->second;
+    const std::string folder =
+        std::string(VELMORA_BINARY_DIR) + "/bench-large/" + std::to_string(employees);
+    const std::string program = folder + "/velmora-server";
+    if (RunTool("check", program) != 0) {
+        std::fprintf(stderr, "making a register of %d employees in %s...\n", employees,
+                     folder.c_str());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (RunTool("create", program) != 0 ||
+            (employees > 0 && RunTool("demo", program, employees) != 0)) {
+            std::fprintf(stderr, "cannot make the register in %s\n", folder.c_str());
+            std::exit(1);
+        }
+    }
+    return made[employees] = program;
+}
+
+CUnicodeString Password(const std::string& program) {
+    SetProgramPath(program);
+    CUnicodeResourceString key;
+    key.Load(strings::DatabasePassword);
+    return CUnicodeString(key.GetString());
+}
+
+// The closing compaction is not part of start-up: it is refused before it writes anything.
+struct NoCompaction {
+    NoCompaction() {
+        SetMaintenanceHook([](MaintenanceStep step) { return step != MaintenanceStep::Compact; });
+    }
+    ~NoCompaction() { SetMaintenanceHook({}); }
+};
+
+// The anchor: the current employees straight from SQLite, every column's text of every row,
+// with the page cache the connection sets.
+int RawSelect(const std::string& database, const std::string& key) {
+    SqlDatabase db;
+    if (db.Open(database, false) != SqlStatus::Ok || db.SetKey(key) != SqlStatus::Ok)
+        return -1;
+    db.Execute("PRAGMA cache_size = -32768");
+    SqlStatement select;
+    if (db.Prepare("SELECT * FROM Werknemer WHERE Historie = 0 ORDER BY Naam", &select) !=
+        SqlStatus::Ok)
+        return -1;
+    const int columns = select.ColumnCount();
+    std::size_t bytes = 0;
+    int rows = 0;
+    while (select.Step() == SqlStatus::Row) {
+        for (int c = 0; c < columns; ++c)
+            bytes += select.ColumnText(c).size();
+        ++rows;
+    }
+    benchmark::DoNotOptimize(bytes);
+    select.Finalize();
+    db.Close();
+    return rows;
+}
+
+// Start-up until the list is shown, against the raw SELECT, in pairs: the iteration's time is
+// the start-up's; "anchor_ms" is the SELECT's and "ratio" start-up / SELECT over all pairs.
+void BM_StartUpAgainstRawSelect(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    const std::string key = "x'" + Password(program).ToUtf8() + "'";
+    const std::string database = program + ".dat";
+    SetProgramPath(program);
+    NoCompaction noCompaction;
+    double startUp = 0, anchor = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        const int selected = RawSelect(database, key);
+        const auto b = Clock::now();
+        auto window = std::make_unique<CZPH_ClientDlg>();
+        if (!window->OnInitDialog() || selected < 0) {
+            state.SkipWithError("the database did not open");
+            break;
+        }
+        const auto c = Clock::now();
+        rows = window->GetEmployeeList().GetRowCount();
+        if (rows != selected) {
+            state.SkipWithError("the list does not hold the selected rows");
+            break;
+        }
+        window.reset();
+        MessageBoxHook::Reset();
+        anchor += Seconds(b - a);
+        startUp += Seconds(c - b);
+        state.SetIterationTime(Seconds(c - b));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["anchor_ms"] = n > 0 ? anchor / n * 1000 : 0;
+    state.counters["ratio"] = anchor > 0 ? startUp / anchor : 0;
+}
+
+// The peak memory of a child process that starts the main window on the register, and of one
+// on an empty database: "peak_MiB", "empty_MiB" and the "KiB_per_employee" between them.
+std::size_t PeakKiB(const std::string& program) {
+    std::string output;
+    if (Run({g_self, "--measure-peak", program}, &output) != 0)
+        return 0;
+    return static_cast<std::size_t>(std::strtoull(output.c_str(), nullptr, 10));
+}
+
+void BM_PeakMemoryListed(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    const std::string& program = Register(employees);
+    const std::string& empty = Register(0);
+    std::size_t peak = 0, emptyPeak = 0;
+    for (auto _ : state) {
+        peak = PeakKiB(program);
+        emptyPeak = PeakKiB(empty);
+        if (peak == 0 || emptyPeak == 0) {
+            state.SkipWithError("the measuring process failed");
+            break;
+        }
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    state.counters["empty_MiB"] = static_cast<double>(emptyPeak) / 1024;
+    state.counters["KiB_per_employee"] =
+        employees > 0 ? (static_cast<double>(peak) - static_cast<double>(emptyPeak)) / employees
+                      : 0;
+}
+
+// A private copy of a register, for the benchmarks that change it.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(const std::string& program) {
+        m_folder = CreateTempFolder("velmora-bench-");
+        const std::string copy = m_folder + "/velmora-server";
+        std::filesystem::copy_file(program + ".dat", copy + ".dat");
+        std::filesystem::copy_file(program + ".key", copy + ".key");
+        m_program = copy;
+    }
+    ~WorkingCopy() { RemoveTempPath(m_folder); }
+    const std::string& Program() const { return m_program; }
+
+private:
+    std::string m_folder, m_program;
+};
+
+// The store on a copy of the register, the main recordset on the current-employee query as in
+// the program.
+struct OpenRegister {
+    explicit OpenRegister(const std::string& program) : copy(program), store(connection, main) {
+        const CUnicodeString password = Password(copy.Program());
+        ok = connection.Open(
+            MakeConnectionString(CUnicodeString::FromUtf8(copy.Program() + ".dat"), password));
+        main.SetConnection(connection.GetConnection());
+        ok = ok && main.Open(CurrentEmployeeQuery());
+    }
+    WorkingCopy copy;
+    CDbConnection connection;
+    CDbRecordset main;
+    CEmployeeStore store;
+    bool ok = false;
+};
+
+void BM_StoreNewEmployee(benchmark::State& state) {
+    OpenRegister reg(Register(static_cast<int>(state.range(0))));
+    if (!reg.ok) {
+        state.SkipWithError("cannot open the register");
+        return;
+    }
+    CSettingsFile settings;
+    CUnicodeStringArray columns;
+    reg.main.GetFieldNames(&columns);
+    for (auto _ : state) {
+        CRecordTable employee, children;
+        employee.SetColumns(&columns);
+        if (reg.store.NewEmployeeRow(&employee, settings) != StoreOutcome::Ok) {
+            state.SkipWithError("NewEmployeeRow failed");
+            return;
+        }
+        employee.SetValue(0, "Naam", CUnicodeString("Benchmark"));
+        if (reg.store.StoreNewEmployee(&employee, &children) != StoreOutcome::Ok) {
+            state.SkipWithError("StoreNewEmployee failed");
+            return;
+        }
+    }
+}
+
+void BM_StoreMutation(benchmark::State& state) {
+    OpenRegister reg(Register(static_cast<int>(state.range(0))));
+    if (!reg.ok) {
+        state.SkipWithError("cannot open the register");
+        return;
+    }
+    const int count = reg.main.GetRecordCount();
+    long step = 0;
+    for (auto _ : state) {
+        // A different employee each time, read as the editor gets it.
+        const int position = static_cast<int>((step++ * 7919) % count);
+        CRecordTable previous, children;
+        reg.main.ReadRecordAt(position, &previous);
+        CUnicodeString id;
+        previous.GetValue(0, "ID", &id);
+        reg.store.LoadChildren(id.ToLong(), &children);
+        CRecordTable next(previous);
+        next.SetValue(0, "Datum mutatie", CUnicodeString("01-01-2024"));
+        next.SetValue(0, "Adres", CUnicodeString("Benchmarkstraat 1"));
+        if (reg.store.StoreMutation(&previous, &next, &children) != StoreOutcome::Ok) {
+            state.SkipWithError("StoreMutation failed");
+            return;
+        }
+    }
+}
+
+// `velmora-db demo N` into a new database, as a whole process: "ms_per_employee".
+void BM_DemoTool(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    double elapsed = 0;
+    for (auto _ : state) {
+        const std::string folder = CreateTempFolder("velmora-bench-demo-");
+        const std::string program = folder + "/velmora-server";
+        if (RunTool("create", program) != 0) {
+            state.SkipWithError("velmora-db create failed");
+            RemoveTempPath(folder);
+            break;
+        }
+        const auto start = Clock::now();
+        const int exitCode = RunTool("demo", program, employees);
+        const double seconds = Seconds(Clock::now() - start);
+        state.SetIterationTime(seconds);
+        elapsed += seconds;
+        RemoveTempPath(folder);
+        if (exitCode != 0) {
+            state.SkipWithError("velmora-db demo failed");
+            break;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ms_per_employee"] = runs > 0 ? elapsed * 1000 / runs / employees : 0;
+}
+
+void AddBenchmarks(const std::vector<long>& sizes) {
+    for (long n : sizes) {
+        benchmark::RegisterBenchmark("BM_StartUpAgainstRawSelect", BM_StartUpAgainstRawSelect)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n > 10000 ? 3 : 5)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly();
+        benchmark::RegisterBenchmark("BM_PeakMemoryListed", BM_PeakMemoryListed)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_StoreNewEmployee", BM_StoreNewEmployee)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(200);
+        benchmark::RegisterBenchmark("BM_StoreMutation", BM_StoreMutation)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(200);
+        benchmark::RegisterBenchmark("BM_DemoTool", BM_DemoTool)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
+// The child process of BM_PeakMemoryListed: starts the main window on the program's database,
+// then prints its peak resident size in KiB.
+int MeasurePeak(int argc, char** argv, const std::string& program) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MessageBoxHook::Enable(true);
+    SetProgramPath(program);
+    NoCompaction noCompaction;
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog())
+            return 1;
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("%llu\n", std::strtoull(line.c_str() + 6, nullptr, 10));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    // The offscreen platform's notices (it cannot raise windows) say nothing about costs.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    g_self = std::filesystem::canonical("/proc/self/exe").string();
+    if (argc == 3 && std::strcmp(argv[1], "--measure-peak") == 0) {
+        int childArgc = 1;
+        return MeasurePeak(childArgc, argv, argv[2]);
+    }
+    bool large = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0)
+            large = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(count, args.data());
+    MessageBoxHook::Enable(true);
+    std::vector<long> sizes{1000, 10000};
+    if (large)
+        sizes.push_back(50000);
+    AddBenchmarks(sizes);
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
