@@ -6,6 +6,7 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "support/AnsiCodePage.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
@@ -537,6 +538,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 1;
     }
+    // The file names travel as text; a path that is not UTF-8 would name other files.
+    if (!IsValidUtf8(argv[2]))
+        return Fail("the program path is not valid UTF-8; rename its folder or file and try "
+                    "again");
     if (!FilesOf(argv[2], &files))
         return Fail(std::string("no folder can be made for the files of ") + argv[2] +
                     " (the user's data folder needs HOME or XDG_DATA_HOME)");

@@ -6,6 +6,7 @@
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
 #include "exchange/TransferFile.h"
+#include "support/AnsiCodePage.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 
@@ -21,6 +22,8 @@ namespace {
 constexpr char kUsage[] = "Gebruik: velmora-transfer show BESTAND\n"
                           "Toont wat de import uit een ontvangen overdrachtsbestand overneemt.\n";
 constexpr char kRefused[] = "Formaat van bestand is niet juist.\n";
+constexpr char kNameNotUtf8[] =
+    "velmora-transfer: the file name is not valid UTF-8; rename the file and try again\n";
 
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
@@ -70,6 +73,11 @@ int Show(const char* file) {
     employee.SetColumns(ColumnNames(WerknemerColumns()));
     children.SetColumns(ColumnNames(KinderenColumns()));
 
+    // The name travels as text; one that is not UTF-8 would name another file on the way.
+    if (!IsValidUtf8(file)) {
+        std::fputs(kNameNotUtf8, stderr);
+        return kExitRefused;
+    }
     const CUnicodeString path = CUnicodeString::FromUtf8(file);
     if (!ReadTransferFile(&path, &employee, &children) || employee.GetRowCount() != 1) {
         std::fputs(kRefused, stderr);

@@ -97,45 +97,83 @@ std::string WideToUtf8(std::u16string_view wide) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` and its code point, or
+// 0 when it is not one. Only the shortest form of a character counts: an overlong form (such
+// as C0 AF for "/", or C0 80 for NUL) would let one character hide behind another. Surrogates
+// and code points above U+10FFFF are no characters.
+std::size_t DecodeOne(std::string_view bytes, char32_t* cp) {
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    if (b < 0x80) {
+        *cp = b;
+        return 1;
+    }
+    std::size_t len = 0;
+    char32_t min = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4, min = 0x10000;
+    } else {
+        return 0;
+    }
+    char32_t value = b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        if (k >= bytes.size())
+            return 0;
+        const auto cont = static_cast<unsigned char>(bytes[k]);
+        if ((cont & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (cont & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *cp = value;
+    return len;
+}
+
+// How many bytes a broken sequence at the start of `bytes` takes: its lead byte and the
+// continuation bytes that could still have belonged to it, never the next character.
+std::size_t BrokenLength(std::string_view bytes) {
+    std::size_t len = 1;
+    while (len < bytes.size() && len < 4 && (static_cast<unsigned char>(bytes[len]) & 0xC0) == 0x80)
+        ++len;
+    return len;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeOne(utf8.substr(i), &cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 std::u16string Utf8ToWide(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
+        char32_t cp = 0;
+        std::size_t len = DecodeOne(utf8.substr(i), &cp);
+        if (len == 0) {
+            cp = 0xFFFD;
+            len = BrokenLength(utf8.substr(i));
         }
-        if (len > 1) {
-            if (i + len > utf8.size()) {
-                len = 1;
-            } else {
-                cp = b & (0x7F >> len);
-                for (std::size_t k = 1; k < len; ++k) {
-                    const auto cont = static_cast<unsigned char>(utf8[i + k]);
-                    if ((cont & 0xC0) != 0x80) {
-                        cp = 0xFFFD;
-                        len = k;
-                        break;
-                    }
-                    cp = (cp << 6) | (cont & 0x3F);
-                }
-            }
-        }
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         } else {
-            out.push_back(cp > 0x10FFFF ? char16_t(0xFFFD) : static_cast<char16_t>(cp));
+            out.push_back(static_cast<char16_t>(cp));
         }
         i += len;
     }

@@ -22,8 +22,15 @@ bool SurvivesAnsi(std::u16string_view wide);
 char WideCharToAnsi(char16_t c);
 char16_t AnsiCharToWide(char c);
 
-// UTF-8 conversions for file-system paths and terminal output.
+// UTF-8 conversions for file-system paths and terminal output. Decoding is strict: only the
+// shortest form of each character, no surrogates, nothing above U+10FFFF; anything else
+// becomes U+FFFD (one per broken sequence).
 std::string WideToUtf8(std::u16string_view wide);
 std::u16string Utf8ToWide(std::string_view utf8);
+
+// Whether `utf8` is well-formed UTF-8 by the same strict rules, so that a trip through
+// Utf8ToWide and WideToUtf8 gives back the very same bytes. A file name that is not cannot be
+// handed through the program's texts unchanged.
+bool IsValidUtf8(std::string_view utf8);
 
 } // namespace velmora

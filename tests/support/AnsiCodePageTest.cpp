@@ -68,5 +68,38 @@ TEST(AnsiCodePage, Utf8ConversionsForPaths) {
               u"\uFFFDb");
 }
 
+TEST(AnsiCodePage, Utf8DecodingIsStrict) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::u16string wide;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b",
+         u"a\uFFFDb", false},
+        {"overlong NUL", std::string("x\xC0\x80junk"), u"x\uFFFDjunk", false},
+        {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD", false},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", u"\uFFFD", false},
+        {"lone high surrogate", "\xED\xA0\x80z", u"\uFFFDz", false},
+        {"lone low surrogate", "\xED\xBF\xBF", u"\uFFFD", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD", false},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD", false},
+        {"Latin-1 name", "caf\xE9.txt", u"caf\uFFFD.txt", false},
+        {"highest character", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", true},
+        {"last before surrogates", "\xED\x9F\xBF", u"\uD7FF", true},
+        {"shortest two bytes", "\xC2\x80", u"\u0080", true},
+        {"plain", "caf\xC3\xA9.txt", u"caf\u00E9.txt", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToWide(c.utf8), c.wide) << c.what;
+        EXPECT_EQ(IsValidUtf8(c.utf8), c.valid) << c.what;
+        if (c.valid)
+            EXPECT_EQ(WideToUtf8(Utf8ToWide(c.utf8)), c.utf8) << c.what;
+    }
+}
+
 } // namespace
 } // namespace velmora

@@ -98,6 +98,31 @@ TEST(VelmoraTransferTest, RefusedFileExitsWithOne) {
     }
 }
 
+// A name that is not UTF-8 is refused as such; it never stands for another file (an overlong
+// "/" for a real one, NUL for the end of the name) nor reads as a bad transfer file.
+TEST(VelmoraTransferTest, ANameThatIsNotUtf8IsRefusedAndNamesNoOtherFile) {
+    char pattern[] = "/tmp/velmora-transfer-names-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    fs::create_directory(folder + "/a");
+    fs::copy_file(TestFile("full.txt"), folder + "/a/b");
+    fs::copy_file(TestFile("full.txt"), folder + "/x");
+    fs::copy_file(TestFile("full.txt"), folder + "/caf\xE9.txt");
+    const std::string names[] = {folder + "/a\xC0\xAF"
+                                          "b",
+                                 folder + "/x\xC0\x80junk", folder + "/caf\xE9.txt"};
+    for (const std::string& name : names) {
+        const ToolRun run = RunTool({"show", name});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
+    }
+    // The same file under a UTF-8 name is read.
+    fs::rename(folder + "/caf\xE9.txt", folder + "/caf\xC3\xA9.txt");
+    EXPECT_EQ(RunTool({"show", folder + "/caf\xC3\xA9.txt"}).exitCode, 0);
+    fs::remove_all(folder);
+}
+
 TEST(VelmoraTransferTest, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {{},
                                                          {"show"},
