@@ -6,6 +6,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
+#include "support/gui/DateControl.h"
 #include "ui_CKindDlg.h"
 
 #include <QHeaderView>
@@ -145,9 +146,14 @@ void CKindDlg::OnAanpassen() {
     CKindEditDlg form(this);
     const CUnicodeString* name = ValueIn(names, values, col::NaamKind);
     form.SetName(name ? *name : CUnicodeString());
-    CCalendarDate born; // today, kept when the stored text is no date
-    if (const CUnicodeString* date = ValueIn(names, values, col::Geboortedatum))
-        born.Parse(date->GetStringA());
+    // A stored text that is no date the date control would take shows today, as the control
+    // itself keeps its date for such a text.
+    CCalendarDate born;
+    int day = 0, month = 0, year = 0;
+    const CUnicodeString* date = ValueIn(names, values, col::Geboortedatum);
+    if (date && IsDateText(*date, &day, &month, &year) &&
+        day <= CCalendarDate::DaysInMonth(month, year))
+        born.Set(day, month, year);
     form.SetDate(born);
     const CUnicodeString* gender = ValueIn(names, values, col::Geslacht);
     form.SetGender(gender && gender->StringCompareNoCaseA(kMan) == 0,

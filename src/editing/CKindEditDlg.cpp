@@ -5,9 +5,6 @@
 #include "platform/qt/Resources.h"
 #include "ui_CKindEditDlg.h"
 
-#include <QDate>
-#include <QDateEdit>
-
 namespace velmora {
 
 namespace {
@@ -25,7 +22,7 @@ CKindEditDlg::CKindEditDlg(QWidget* parent)
     m_nameEdit.Attach(m_ui->IDC_KIND_NAAM);
     m_manButton.Attach(m_ui->IDC_KIND_MAN);
     m_womanButton.Attach(m_ui->IDC_KIND_VROUW);
-    m_ui->IDC_KIND_GEBOORTEDATUM->setDate(QDate::currentDate());
+    m_dateControl.Attach(m_ui->IDC_KIND_GEBOORTEDATUM);
     connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -39,9 +36,7 @@ void CKindEditDlg::SetName(const CUnicodeString& name) {
 
 void CKindEditDlg::SetDate(const CCalendarDate& date) {
     m_date = date;
-    const QDate shown(date.GetYear(), date.GetMonth(), date.GetDay());
-    if (shown.isValid())
-        m_ui->IDC_KIND_GEBOORTEDATUM->setDate(shown);
+    m_dateControl.SetDayNumber(date.GetDayNumber());
 }
 
 void CKindEditDlg::SetGender(bool man, bool woman) {
@@ -59,10 +54,9 @@ void CKindEditDlg::OnOK() {
         ShowErrorBox(this, CUnicodeString(kNoName));
         return;
     }
-    const QDate shown = m_ui->IDC_KIND_GEBOORTEDATUM->date();
-    const CCalendarDate date(shown.day(), shown.month(), shown.year());
-    if (date.GetDayNumber() > CCalendarDate::TodayNumber()) {
-        m_ui->IDC_KIND_GEBOORTEDATUM->setFocus();
+    const CCalendarDate date(m_dateControl.GetDayNumber());
+    if (date.GetDayNumber() > DateControl::TodayNumber()) {
+        m_dateControl.SetFocus();
         ShowErrorBox(this, CUnicodeString(kBornInFuture));
         return;
     }

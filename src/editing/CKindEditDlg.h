@@ -5,11 +5,10 @@
 #include "data/CalendarDate.h"
 #include "support/UnicodeString.h"
 #include "support/gui/ControlWrappers.h"
+#include "support/gui/DateControl.h"
 
 #include <QDialog>
 #include <memory>
-
-class QDateEdit;
 
 namespace Ui {
 class CKindEditDlg;
@@ -40,6 +39,7 @@ public:
 private:
     std::unique_ptr<Ui::CKindEditDlg> m_ui;
     EditBox m_nameEdit;
+    DateControl m_dateControl;
     Button m_manButton;
     Button m_womanButton;
     CUnicodeString m_name;

@@ -256,22 +256,31 @@ TEST_F(KindDlgTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
 }
 
 TEST_F(KindDlgTest, AStoredDateThatIsNoDateShowsToday) {
-    CKindDlg window;
-    window.SetChildrenTable(Children({{"7", "3", "Piet", "5-1-2007", "X"}}));
-    window.SetEditable(true);
-    Select(window, 0);
-    test::ModalDialogs modal;
-    QDate shown;
-    bool noGender = false;
-    modal.When(tmpl::KindEdit, [&](QDialog* form) {
-        shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
-        noGender = !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
-                   !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
-        ButtonOf(form, idc::Cancel)->click();
-    });
-    window.OnAanpassen();
-    EXPECT_EQ(shown, QDate::currentDate());
-    EXPECT_TRUE(noGender);
+    for (const char* stored : {"5-1-2007", "31-02-2007", "31-12-1899", ""}) {
+        CKindDlg window;
+        window.SetChildrenTable(Children({{"7", "3", "Piet", stored, "X"}}));
+        window.SetEditable(true);
+        Select(window, 0);
+        test::ModalDialogs modal;
+        QDate shown;
+        bool noGender = false;
+        modal.When(tmpl::KindEdit, [&](QDialog* form) {
+            shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
+            noGender = !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
+                       !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
+            ButtonOf(form, idc::Cancel)->click();
+        });
+        window.OnAanpassen();
+        EXPECT_EQ(shown, QDate::currentDate()) << stored;
+        EXPECT_TRUE(noGender) << stored;
+    }
+}
+
+TEST_F(KindDlgTest, TheFormShowsTheDateWithTheDutchMonthAbbreviation) {
+    CKindEditDlg form;
+    form.SetDate(CCalendarDate(5, 1, 2007));
+    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::kindedit::Geboortedatum)->text().toStdString(),
+              "05-jan-2007");
 }
 
 TEST_F(KindDlgTest, ADoubleClickActsAsAanpassen) {

@@ -4,6 +4,7 @@
 #include "CWerknemerLoonadmDlg.h"
 
 #include "EditingTestSupport.h"
+#include "EditorTables.h"
 #include "ModalDialogs.h"
 #include "data/EmployeeColumns.h"
 #include "platform/qt/ControlIds.h"
@@ -27,29 +28,11 @@ using test::TakeBoxes;
 using test::U;
 using Values = std::map<std::string, std::string>;
 
-// The values a new employee starts with on this page (the store's defaults).
-const Values kNewEmployee = {
-    {"ZW", "Ja"},           {"WW", "Ja"}, {"WAO", "Ja"}, {"ZFW", "Ja"}, {"Dagen per week", "5"},
-    {"Uren per week", "40"}};
-
-CRecordTable EmployeeTable(const Values& values) {
-    CUnicodeStringArray names;
-    CUnicodeStringArray row;
-    for (const ColumnDef& column : WerknemerColumns()) {
-        names.Add(column.name);
-        const auto found = values.find(column.name);
-        row.Add(U(found == values.end() ? "" : found->second));
-    }
-    CRecordTable table;
-    table.SetColumns(names);
-    table.AddRow(row);
-    return table;
-}
+// The values a test sets on top of a new employee's (the column table's defaults).
+const Values kNewEmployee = {};
 
 std::string Stored(const CRecordTable& table, const char* column) {
-    CUnicodeString value;
-    table.GetValue(0, column, &value);
-    return value.ToUtf8();
+    return test::TableValue(table, column);
 }
 
 class LoonadmPageTest : public test::EditingTest {
@@ -57,7 +40,9 @@ protected:
     // Opens the page in a window of its own on a row with `values`.
     CWerknemerLoonadmDlg& Open(const Values& values, bool editable = true,
                                bool outOfService = false) {
-        m_table = EmployeeTable(values);
+        m_table = test::EmployeeTable({});
+        for (const auto& [column, value] : values)
+            m_table.SetValue(0, column.c_str(), U(value));
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         m_page = new CWerknemerLoonadmDlg(m_window.get());
