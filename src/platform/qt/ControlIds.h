@@ -202,6 +202,31 @@ inline constexpr int Help = 1098;
 namespace opmerking {
 inline constexpr int Text = 1051;
 } // namespace opmerking
+
+// Export window (template 145).
+namespace exportdlg {
+inline constexpr int Exporteer = 1105;
+inline constexpr int Huidige = 1106;
+inline constexpr int Selectie = 1107;
+inline constexpr int Template1 = 1108;
+inline constexpr int Template2 = 1109;
+inline constexpr int Kies1 = 1110;
+inline constexpr int Kies2 = 1111;
+inline constexpr int Selecteer = 1112;
+inline constexpr int Cellen2 = 1113;
+inline constexpr int Cellen1 = 1114;
+inline constexpr int Aantal = 1117;
+inline constexpr int Converteer = 1118;
+inline constexpr int OnderElkaar = 1119;
+inline constexpr int NieuwTabblad = 1120;
+} // namespace exportdlg
+
+// Selection window (template 146); its list is control 1000, "&Selecteren" 1 and "&Annuleren"
+// 1004.
+namespace selectie {
+inline constexpr int Alles = 1114;
+inline constexpr int Niets = 1115;
+} // namespace selectie
 } // namespace idc
 
 // Menu and system-menu command ids.

@@ -33,7 +33,8 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
 }
 
 MsgAnswer FirstAnswer(MsgButtons buttons) {
-    return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes
+                                                                              : MsgAnswer::Ok;
 }
 
 } // namespace
@@ -65,6 +66,10 @@ MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnic
         break;
     case MsgButtons::YesNo:
         qtButtons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::Yes;
+        break;
+    case MsgButtons::YesNoCancel:
+        qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         defaultButton = QMessageBox::Yes;
         break;
     }

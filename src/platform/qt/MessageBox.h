@@ -14,7 +14,7 @@ class QWidget;
 namespace velmora {
 
 enum class MsgIcon { None, Error, Question, Exclamation, Information };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // Shows the box over `owner` (none: over no window) and waits for the answer.

@@ -19,6 +19,8 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -289,12 +291,15 @@ bool CSpreadsheetApp::OpenWorkbook(const std::string& path) {
         if (osl::FileBase::getFileURLFromSystemPath(systemPath, fileUrl) != osl::FileBase::E_None)
             throw css::lang::IllegalArgumentException(OUString("not a file path: ") + systemPath,
                                                       {}, 0);
-        uno::Sequence<css::beans::PropertyValue> arguments(2);
+        // The file itself, also when it holds a template, so that saving goes back to it.
+        uno::Sequence<css::beans::PropertyValue> arguments(3);
         auto* argument = arguments.getArray();
         argument[0].Name = OUString("Hidden");
         argument[0].Value <<= !m_visible;
         argument[1].Name = OUString("PickListEntry");
         argument[1].Value <<= false;
+        argument[2].Name = OUString("AsTemplate");
+        argument[2].Value <<= false;
         Reference<css::frame::XComponentLoader> loader =
             Query<css::frame::XComponentLoader>(m_impl->desktop, "XComponentLoader");
         Reference<css::lang::XComponent> component =
@@ -523,6 +528,29 @@ bool CSpreadsheetApp::ReadCell(int sheet, int column, int row, CellReading* read
     });
 }
 
+bool CSpreadsheetApp::AttachWorkbook(const std::string& path) {
+    return Guarded(m_failure, [&] {
+        if (!m_impl->desktop.is())
+            throw SupportError{spreadsheet_code::Failed, u"not started"};
+        OUString fileUrl;
+        osl::FileBase::getFileURLFromSystemPath(
+            OStringToOUString(path.c_str(), RTL_TEXTENCODING_UTF8), fileUrl);
+        Reference<css::container::XEnumeration> components =
+            m_impl->desktop->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            Reference<css::frame::XModel> model(components->nextElement(), UNO_QUERY);
+            Reference<css::sheet::XSpreadsheetDocument> document(model, UNO_QUERY);
+            if (model.is() && document.is() && model->getURL() == fileUrl) {
+                m_impl->document = document;
+                m_impl->sheets = document->getSheets();
+                m_impl->dateFormat = -1;
+                return;
+            }
+        }
+        throw css::lang::IllegalArgumentException(OUString("not open: ") + fileUrl, {}, 0);
+    });
+}
+
 bool CSpreadsheetApp::NewWorkbook() {
     return Guarded(m_failure, [&] {
         if (!m_impl->desktop.is())
@@ -666,6 +694,9 @@ bool CSpreadsheetApp::CloseWorkbook() {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::NewWorkbook() {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::AttachWorkbook(const std::string&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::SaveWorkbookAs(const std::string&) {

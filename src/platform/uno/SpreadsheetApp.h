@@ -137,6 +137,8 @@ public:
 
     // For checks and tests.
     bool ReadCell(int sheet, int column, int row, CellReading* reading);
+    // Takes up a workbook the program already has open, found by its file.
+    bool AttachWorkbook(const std::string& path);
     // A new empty workbook, hidden or not as SetVisible says; saved in the format its name's
     // extension asks for (.xls, .xlt, .xlsx, .xltx, .ods, .ots).
     bool NewWorkbook();

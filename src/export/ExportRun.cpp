@@ -1,0 +1,372 @@
+#include "ExportRun.h"
+
+#include "data/EmployeeColumns.h"
+#include "platform/posix/FileIo.h"
+#include "support/AnsiCodePage.h"
+#include "support/SettingsFile.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kCellMapExtension[] = ".ini";
+constexpr char kCellMapSection[] = "Cellen";
+constexpr char kChildPrefix[] = "Kind";
+constexpr int kDefaultChildren = 5;
+constexpr std::size_t kMaxAddressLength = 99;
+constexpr std::size_t kMaxCellMapBytes = 4 * 1024 * 1024;
+constexpr int kSheetNameLength = 20;
+
+const char* const kDateColumns[] = {"Geboortedatum",         "Datum in dienst", "Samenwonend sinds",
+                                    "Geboortedatum partner", "Datum mutatie",   "Datum uit dienst"};
+const char* const kNumberColumns[] = {"Salaris",
+                                      "Parttime Percentage",
+                                      "Aantal kinderen",
+                                      "Personeelsnummer",
+                                      "Vergoeding 1",
+                                      "Vergoeding 2",
+                                      "Vergoeding 3",
+                                      "Vergoeding 4",
+                                      "Inhoudingen 1",
+                                      "Inhoudingen 2",
+                                      "Inhoudingen 3",
+                                      "Inhoudingen 4",
+                                      "Auto bedrag",
+                                      "Dagen per week",
+                                      "Uren per week",
+                                      "In-Uit dienst periode dagen",
+                                      "In-Uit dienst periode uren"};
+// The child fields of the cell map, in the order they are written.
+const char* const kChildFields[] = {col::NaamKind, col::Geboortedatum, col::Geslacht};
+
+template <std::size_t N> bool IsOneOf(const CUnicodeString& name, const char* const (&names)[N]) {
+    for (const char* candidate : names)
+        if (name.StringCompareNoCaseA(candidate) == 0)
+            return true;
+    return false;
+}
+
+std::string ChildKey(int child, const char* field) {
+    return std::string(kChildPrefix) + std::to_string(child) + " " + field;
+}
+
+// Value `index` of a row; empty when the row is shorter.
+CUnicodeString ValueAt(const CUnicodeStringArray& values, int index) {
+    const CUnicodeString* value = values.ElementAt(index);
+    return value ? *value : CUnicodeString();
+}
+
+// The status codes' meanings, as the system describes them.
+const char* CodeMeaning(std::uint32_t code) {
+    switch (code) {
+    case spreadsheet_code::Failed:
+        return "Unspecified error";
+    case spreadsheet_code::NoInterface:
+        return "No such interface supported";
+    case spreadsheet_code::Exception:
+        return "Exception occurred.";
+    case spreadsheet_code::Disconnected:
+        return "The object invoked has disconnected from its clients.";
+    default:
+        return "Unknown error";
+    }
+}
+
+std::u16string Hex8(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(code));
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+} // namespace
+
+std::string CellMapPath(const std::string& templatePath) {
+    return templatePath + kCellMapExtension;
+}
+
+std::string DefaultCellMapText(const CUnicodeStringArray& columns) {
+    const std::string lineEnd = "\r\n";
+    std::string text = std::string("[") + kCellMapSection + "]" + lineEnd;
+    // The first two columns are the keys "ID" and "ID_Aangever": position p goes to row p.
+    for (int p = 2; p < columns.GetCount(); ++p)
+        text += WideToAnsi(columns.ElementAt(p)->View()) + "=B" + std::to_string(p) + lineEnd;
+    text += lineEnd;
+    // One row stays empty below the last column; each child takes three rows.
+    const int firstChildRow = columns.GetCount() + 1;
+    for (int child = 1; child <= kDefaultChildren; ++child) {
+        const int row = firstChildRow + 3 * (child - 1);
+        for (int field = 0; field < 3; ++field)
+            text +=
+                ChildKey(child, kChildFields[field]) + "=B" + std::to_string(row + field) + lineEnd;
+        text += lineEnd;
+    }
+    return text;
+}
+
+CellAddressParts SplitCellAddress(std::u16string_view address) {
+    if (address.size() > kMaxAddressLength)
+        address = address.substr(0, kMaxAddressLength);
+    CellAddressParts parts;
+    std::size_t i = 0;
+    while (i < address.size() && address[i] >= u'A' && address[i] <= u'z')
+        parts.letters.push_back(address[i++]);
+    // 99 characters hold at most 99 digits: the row saturates rather than overflows.
+    constexpr long long kLimit = 1000000000000LL;
+    while (i < address.size() && address[i] >= u'0' && address[i] <= u'9') {
+        if (parts.row < kLimit)
+            parts.row = parts.row * 10 + (address[i] - u'0');
+        ++i;
+    }
+    return parts;
+}
+
+std::u16string ShiftCellAddress(std::u16string_view address, int rowOffset) {
+    if (rowOffset < 1)
+        return std::u16string(address);
+    const CellAddressParts parts = SplitCellAddress(address);
+    const std::string row = std::to_string(parts.row + rowOffset);
+    return parts.letters + std::u16string(row.begin(), row.end());
+}
+
+bool IsExportDateColumn(const CUnicodeString& name) {
+    return IsOneOf(name, kDateColumns);
+}
+
+bool IsExportNumberColumn(const CUnicodeString& name) {
+    return IsOneOf(name, kNumberColumns);
+}
+
+CUnicodeString SheetDateText(const CUnicodeString& value) {
+    const std::u16string_view text = value.View();
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (char16_t c : text) {
+        if (c == u'-') {
+            if (digits == 0 || ++part > 2)
+                return value;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9' && digits < 4) {
+            parts[part] = parts[part] * 10 + (c - u'0');
+            ++digits;
+        } else {
+            return value;
+        }
+    }
+    if (part != 2 || digits == 0)
+        return value;
+    // day-month-year becomes month/day/year
+    const std::string converted =
+        std::to_string(parts[1]) + "/" + std::to_string(parts[0]) + "/" + std::to_string(parts[2]);
+    CUnicodeString result;
+    result.SetString(std::u16string(converted.begin(), converted.end()));
+    return result;
+}
+
+CUnicodeString SwapDecimalSeparators(const CUnicodeString& value) {
+    std::u16string text(value.View());
+    for (char16_t& c : text) {
+        if (c == u',')
+            c = u'.';
+        else if (c == u'.')
+            c = u',';
+    }
+    CUnicodeString result;
+    result.SetString(text);
+    return result;
+}
+
+CCellMap::CCellMap() = default;
+CCellMap::~CCellMap() = default;
+
+bool CCellMap::Load(const std::string& path) {
+    std::string content;
+    std::string error;
+    const bool read = ReadWholeFile(path, kMaxCellMapBytes, &content, &error);
+    m_ini = std::make_unique<IniText>(content);
+    return read;
+}
+
+std::u16string CCellMap::Find(const CUnicodeString& key) const {
+    if (!m_ini)
+        return {};
+    const std::string* found = m_ini->Find(kCellMapSection, WideToAnsi(key.View()));
+    return found ? AnsiToWide(*found) : std::u16string();
+}
+
+CSheetWriter::CSheetWriter(CSpreadsheetApp& app, bool cellByCell)
+    : m_app(app), m_cellByCell(cellByCell) {}
+
+bool CSheetWriter::HasSheet(int sheet) {
+    if (m_cellByCell)
+        return m_app.HasSheet(sheet);
+    if (m_sheetCount < 0 && !m_app.GetSheetCount(&m_sheetCount))
+        m_sheetCount = -1;
+    return sheet >= 1 && sheet <= m_sheetCount;
+}
+
+void CSheetWriter::WriteCell(int sheet, std::u16string_view address, const CUnicodeString& text) {
+    int column = 0;
+    int row = 0;
+    if (!ParseCellAddress(address, &column, &row))
+        return; // names no cell: the spreadsheet would refuse it
+    ++m_cellsWritten;
+    if (m_cellByCell) {
+        ++m_blocksWritten;
+        m_app.WriteCell(sheet, column, row, std::u16string(text.View()));
+        return;
+    }
+    if (m_maxColumns == 0 && !m_app.GetSheetLimits(&m_maxColumns, &m_maxRows))
+        m_maxColumns = m_maxRows = 0;
+    if (column >= m_maxColumns || row >= m_maxRows)
+        return; // beyond this workbook's sheets
+    m_cells[sheet][{row, column}] = std::u16string(text.View());
+}
+
+void CSheetWriter::Flush() {
+    for (auto& [sheet, cells] : m_cells) {
+        std::vector<SheetCell> list;
+        list.reserve(cells.size());
+        for (auto& [position, text] : cells)
+            list.push_back({position.second, position.first, std::move(text)});
+        for (const CellBlock& block : GroupIntoBlocks(std::move(list))) {
+            ++m_blocksWritten;
+            m_app.WriteBlock(sheet, block); // refused cells are skipped, as single ones are
+        }
+    }
+    m_cells.clear();
+}
+
+void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CCellMap& cellMap,
+                          const CUnicodeStringArray& columns, const CUnicodeStringArray& values,
+                          const CRecordTable* children, bool convertNumbers, int rowOffset) {
+    if (!writer.HasSheet(sheet))
+        return;
+    for (int i = 0; i < columns.GetCount(); ++i) {
+        const CUnicodeString& name = *columns.ElementAt(i);
+        const std::u16string address = cellMap.Find(name);
+        if (address.empty())
+            continue;
+        CUnicodeString value = ValueAt(values, i);
+        if (!value.IsEmpty()) {
+            if (IsExportDateColumn(name))
+                value = SheetDateText(value);
+            else if (convertNumbers && IsExportNumberColumn(name))
+                value = SwapDecimalSeparators(value);
+        }
+        writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), value);
+    }
+    if (!children)
+        return;
+    for (int r = 0; r < children->GetRowCount(); ++r) {
+        const CUnicodeStringArray& child = *children->RowAt(r);
+        for (const char* field : kChildFields) {
+            const std::u16string address =
+                cellMap.Find(CUnicodeString(ChildKey(r + 1, field).c_str()));
+            if (address.empty())
+                continue;
+            CUnicodeString value = ValueAt(child, children->GetColumnIndex(field));
+            if (!value.IsEmpty() && std::string_view(field) == col::Geboortedatum)
+                value = SheetDateText(value);
+            writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), value);
+        }
+    }
+}
+
+bool AddNamedSheet(CSpreadsheetApp& app, CSheetWriter& writer, int after,
+                   const CUnicodeString& name) {
+    if (!app.AddSheetAfter(after, std::u16string(name.View())))
+        return false;
+    writer.SheetAdded();
+    return true;
+}
+
+CUnicodeString EmployeeSheetName(const CRecordTable& employees, int row) {
+    CUnicodeString naam;
+    CUnicodeString sofi;
+    employees.GetValue(row, col::Naam, &naam);
+    employees.GetValue(row, col::SofiNummer, &sofi);
+    std::u16string name(naam.View().substr(0, kSheetNameLength));
+    name += u' ';
+    name += sofi.View();
+    CUnicodeString result;
+    result.SetString(name);
+    return result;
+}
+
+ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, SpreadsheetFailure* failure) {
+    auto failed = [&] {
+        if (failure)
+            *failure = app.LastFailure();
+        return ExportResult::Failed;
+    };
+    if (!app.IsStarted() && !app.Start())
+        return ExportResult::CannotStart;
+    app.SetVisible(true);
+    if (!app.OpenWorkbook(job.workbookPath))
+        return failed();
+
+    CCellMap cellMap;
+    cellMap.Load(job.cellMapPath);
+    CSheetWriter writer(app, job.cellByCell);
+    const CUnicodeStringArray& columns = job.employees.Columns();
+    const int kinderen = job.employees.GetColumnIndex(col::AantalKinderen);
+    for (int i = 0; i < job.employees.GetRowCount(); ++i) {
+        const CUnicodeStringArray& values = *job.employees.RowAt(i);
+        CRecordTable children;
+        const bool hasChildren = kinderen >= 0 && LeadingLong(ValueAt(values, kinderen).View()) > 0;
+        if (hasChildren && job.loadChildren)
+            job.loadChildren(values, &children);
+        const CRecordTable* childTable = hasChildren ? &children : nullptr;
+        if (!job.oneSheetEach) {
+            WriteEmployeeToSheet(writer, 1, cellMap, columns, values, childTable,
+                                 job.convertNumbers, i);
+            continue;
+        }
+        int count = 0;
+        if (!app.GetSheetCount(&count))
+            return failed();
+        AddNamedSheet(app, writer, count, EmployeeSheetName(job.employees, i));
+        WriteEmployeeToSheet(writer, count + 1, cellMap, columns, values, childTable,
+                             job.convertNumbers, 0);
+        writer.Flush();
+    }
+    writer.Flush();
+    if (!app.SetUserControl())
+        return failed();
+    return ExportResult::Done;
+}
+
+void FailureMessage(const SpreadsheetFailure& failure, CUnicodeString* text,
+                    CUnicodeString* caption) {
+    std::u16string message;
+    switch (failure.kind) {
+    case SpreadsheetFailureKind::Automation:
+        message = u"COleException. SCODE: " + Hex8(failure.code) + u".";
+        caption->SetString("COleException");
+        break;
+    case SpreadsheetFailureKind::Application:
+        message = u"COleDispatchException. SCODE: " + Hex8(failure.code) + u",Description: \"" +
+                  failure.description + u"\".";
+        caption->SetString("COleDispatchException");
+        break;
+    case SpreadsheetFailureKind::Support: {
+        const std::string meaning = CodeMeaning(failure.code);
+        message = u"Error\n  Code = " + Hex8(failure.code) + u"\n  Code meaning = " +
+                  std::u16string(meaning.begin(), meaning.end()) + u"\n  Source = " +
+                  failure.source + u"\n  Description = " + failure.description + u"\n";
+        caption->SetString("Fout");
+        break;
+    }
+    default:
+        message = u"Onbekende fout opgetreden";
+        caption->SetString("Fout");
+        break;
+    }
+    text->SetString(message);
+}
+
+} // namespace velmora
