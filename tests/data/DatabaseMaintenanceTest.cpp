@@ -172,6 +172,31 @@ TEST_F(MaintenanceTest, ClosingCompactsAndKeepsTheStateBeforeAsBackup) {
     EXPECT_EQ(CloseMessage(CloseOutcome::Success).text, nullptr);
 }
 
+// What the close finds beside the database does not change what it leaves: the compacted
+// database keeps the file's mode (an office may share it with a group), and a stale rollback
+// journal of an earlier run neither survives nor meets the new file.
+TEST_F(MaintenanceTest, TheCloseKeepsTheFileModeAndClearsAStaleJournal) {
+    AddSome(3);
+    const std::vector<std::string> before = Snapshot(connection);
+    main.Close();
+    connection.Close();
+    ASSERT_EQ(::chmod(db.Path().c_str(), 0640), 0);
+    {
+        std::ofstream journal(db.Path() + "-journal", std::ios::binary);
+        journal << std::string(512, '\x5a');
+    }
+    CUnicodeString error;
+    ASSERT_EQ(BackUpAndCompactDatabase(db.PathText(), db.Password(), true, &error),
+              CloseOutcome::Success)
+        << Utf8(error);
+    struct stat info {};
+    ASSERT_EQ(::stat(db.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ContentOf(db.Path(), db.Password()), before);
+    EXPECT_EQ(FolderNames(db.Folder()),
+              (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
+}
+
 TEST_F(MaintenanceTest, AfterTwoRunsTheOneBackupHoldsTheStateBeforeTheSecond) {
     AddSome(2);
     ASSERT_EQ(CloseAndCompact(), CloseOutcome::Success) << lastError;

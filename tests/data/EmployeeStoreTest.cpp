@@ -267,6 +267,28 @@ TEST_F(EmployeeStoreTest, ChildrenThatCannotBeReadAreReported) {
 
 // Each storing operation, failing at each of its steps in turn, leaves the database, the
 // caller's tables and the main recordset exactly as they were.
+// SaveChildren on its own (outside a transaction of the caller's) takes its own: a failure
+// after the old children were deleted or after some new ones were added leaves them as they
+// were.
+TEST_F(EmployeeStoreTest, SavingChildrenOnItsOwnThatFailsPartWayChangesNothing) {
+    const long long id = AddEmployee("Aarts", {"Xander", "Yara"});
+    const std::vector<std::string> before = Snapshot(connection);
+    for (int step = 1;; ++step) {
+        CRecordTable kids = Children({"Anna", "Bram", "Carla"});
+        store.SetFailureStep(step);
+        const bool saved = store.SaveChildren(id, &kids);
+        store.SetFailureStep(0);
+        if (store.StepsTaken() < step) {
+            EXPECT_TRUE(saved);
+            EXPECT_GT(step, 3) << "the deletes and the adds were all failed once";
+            break;
+        }
+        EXPECT_FALSE(saved) << "step " << step;
+        EXPECT_EQ(Snapshot(connection), before) << "failed at step " << step;
+        EXPECT_EQ(connection.GetTransactionDepth(), 0);
+    }
+}
+
 TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
     AddEmployee("Aarts", {"Xander"});
     AddEmployee("Jansen", {"Anna", "Bram"});

@@ -4,9 +4,10 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "platform/posix/FileIo.h"
+#include "platform/sqlcipher/SqlCipher.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "platform/posix/FileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -320,23 +321,35 @@ TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
     EXPECT_EQ(Tool({"check", program}).status, 1);
 }
 
-TEST_F(VelmoraDb, CheckReportsAnEmployeeWithTwoCurrentVersions) {
-    ASSERT_EQ(Tool({"create", program}).status, 0);
-    ASSERT_EQ(Tool({"demo", program, "2"}).status, 0);
-    {
-        CDbConnection connection;
-        ASSERT_TRUE(Open(connection));
-        CDbRecordset all;
-        all.SetConnection(connection.GetConnection());
-        ASSERT_TRUE(all.Open(CUnicodeString("select * from Werknemer where ID = 1")));
-        CRecordTable row;
-        ASSERT_TRUE(all.ReadRecordAt(0, &row));
-        row.SetValue(0, "Historie", CUnicodeString("Nee"));
-        ASSERT_TRUE(all.AddRecord(&row));
+TEST_F(VelmoraDb, CheckReportsAnEmployeeWithoutExactlyOneCurrentVersion) {
+    struct Case {
+        const char* what;
+        const char* sql; // run on a demo register of two employees ("Historie" is stored 0/1)
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"two current versions",
+         "INSERT INTO Werknemer (ID_Aangever, Naam, Historie) "
+         "SELECT ID_Aangever, Naam, 0 FROM Werknemer WHERE ID = 1",
+         "employee 1 has 2 current versions"},
+        {"no current version", "UPDATE Werknemer SET Historie = 1 WHERE ID_Aangever = 2",
+         "employee 2 has 0 current versions"},
+    };
+    for (const Case& c : cases) {
+        ::unlink(Database().c_str());
+        ::unlink(Key().c_str());
+        ASSERT_EQ(Tool({"create", program}).status, 0);
+        ASSERT_EQ(Tool({"demo", program, "2"}).status, 0);
+        {
+            SqlDatabase database;
+            ASSERT_EQ(database.Open(Database(), false), SqlStatus::Ok);
+            ASSERT_EQ(database.SetKey("x'" + Password() + "'"), SqlStatus::Ok);
+            ASSERT_EQ(database.Execute(c.sql), SqlStatus::Ok) << database.LastMessage();
+        }
+        const ToolRun run = Tool({"check", program});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << c.what << ": " << run.err;
     }
-    const ToolRun run = Tool({"check", program});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("employee 1 has 2 current versions"), std::string::npos) << run.err;
 }
 
 TEST_F(VelmoraDb, RefusesWhatItDoesNotKnow) {
