@@ -177,6 +177,7 @@ bool CZPH_ClientDlg::OnInitDialog() {
     m_employeeList.OnSelectionChange([this] { UpdateButtons(); });
     m_employeeList.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_employeeList.OnDoubleClick([this] { OnView(); });
+    BindSearch();
     m_nieuw.Attach(m_ui->IDC_NIEUW);
     m_bekijken.Attach(m_ui->IDC_BEKIJKEN);
     m_historie.Attach(m_ui->IDC_HISTORIE);
@@ -272,34 +273,9 @@ void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
 }
 
 void CZPH_ClientDlg::FillEmployeeList(EmployeeRecords&& records) {
-    m_employeeList.SetRedraw(false);
-    int remembered = m_employeeList.GetFocusedIndex();
-    if (remembered < 0)
-        remembered = 0;
-
-    CRecordTable table;
-    table.SetColumns(records.fieldNames);
-    CUnicodeStringArray shown(records.fieldNames);
-    RemoveHiddenColumns(&shown);
-    table.SetShownColumns(&shown);
-    if (records.rows.empty()) {
-        // The columns and no rows; the column kinds are not set.
-        m_employeeList.Fill(table);
-    } else {
-        // Fill makes the columns (or keeps them when they are the same as before) and shows the
-        // first row; the column kinds follow once a row is in the list.
-        // The rows are handed over, never copied.
-        table.AddRow(std::move(records.rows.front()));
-        records.rows.erase(records.rows.begin());
-        m_employeeList.Fill(std::move(table));
-        ApplyColumnKinds();
-        m_employeeList.AddRows(std::move(records.rows));
-    }
-    m_employeeList.AutoSizeColumns(true);
-    // When the list has become shorter the first row, selected by Fill, stays selected.
-    m_employeeList.SelectRow(remembered);
-    m_employeeList.SetRedraw(true);
-    UpdateButtons();
+    // The rows are handed over, never copied; the list shows those the search finds.
+    m_employees.Set(records.fieldNames, std::move(records.rows));
+    ShowEmployees(KeepInList::Position, true);
 }
 
 void CZPH_ClientDlg::ApplyColumnKinds() {
@@ -445,7 +421,8 @@ void CZPH_ClientDlg::LayOutControls() {
     LayOutListAndButtons(
         m_employeeList,
         {&m_nieuw, &m_bekijken, &m_historie, &m_wissen, &m_versturen, &m_formulieren, &m_sluiten},
-        m_clientTop, width(), height() - m_clientTop);
+        m_clientTop, width(), height() - m_clientTop,
+        m_ui->IDC_EMPLOYEE_LIST->y() - m_clientTop - 10); // the search field is above the list
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 // database exclusively; destroying it closes, backs up and compacts the database.
 #pragma once
 
+#include "EmployeeSearch.h"
 #include "data/DatabaseMessages.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -69,6 +70,21 @@ public:
     // As above, the list taking the rows over instead of copying them.
     void FillEmployeeList(EmployeeRecords&& records);
 
+    // The list shows the current employees that contain the text of the search field
+    // ("Zoeken:"); after a filling it keeps the row position, after a new search text the
+    // selected employee when it is still shown (else the first row).
+    enum class KeepInList { Position, Employee };
+    void ShowEmployees(KeepInList keep, bool fitColumns);
+    void OnSearchTextChanged();
+    // After a store: the rows whose `column` equals `value` leave the list's employees and
+    // `stored` (when given: the record at `position` of the main recordset) comes in, so the
+    // list shows what a refresh would, without reading every employee again.
+    void ReplaceEmployeeRows(const char* column, const CUnicodeString& value, int position,
+                             CUnicodeStringArray* stored);
+    // Reads the record with version ID `id` of the main recordset and its position (touches
+    // no window, so it may run on a worker thread); false when it is not there.
+    bool ReadStoredVersion(long long id, CUnicodeStringArray* stored, int* position);
+
     // Whether the window has ended (closed as cancelled), also when it never ran modally.
     bool HasEnded() const { return m_ended; }
 
@@ -113,6 +129,7 @@ private:
     void ApplyColumnKinds();
     void EndCancelled();
     void BindCommands();
+    void BindSearch();
 
     std::unique_ptr<Ui::CZPH_ClientDlg> m_ui;
     QIcon m_icon;
@@ -121,6 +138,7 @@ private:
     Button m_nieuw, m_bekijken, m_historie, m_wissen, m_versturen, m_formulieren, m_sluiten;
     CDbRecordset m_mainRecordset;
     CDbConnection m_database;
+    CEmployeeRows m_employees; // every current employee; the list shows those found
 
     int m_clientTop = 0;         // the menu bar's height: the client area starts below it
     bool m_databaseHeld = false; // this program's Open of the database succeeded

@@ -13,6 +13,7 @@
 #include "support/SettingsFile.h"
 #include "support/gui/ProgressDlg.h"
 #include "support/gui/WaitCursor.h"
+#include "ui_CZPH_ClientDlg.h"
 
 #include <QApplication>
 
@@ -51,6 +52,32 @@ CSettingsFile ProgramSettings() {
     return settings;
 }
 
+// A version just stored, as read back on the worker thread for the list: the record and its
+// place in the main recordset, or (should it not be found) every record.
+struct StoredVersion {
+    bool found = false;
+    CUnicodeStringArray values;
+    int position = -1;
+    CZPH_ClientDlg::EmployeeRecords all;
+};
+
+StoredVersion ReadStored(CZPH_ClientDlg& window, long long id) {
+    StoredVersion stored;
+    stored.found = window.ReadStoredVersion(id, &stored.values, &stored.position);
+    if (!stored.found)
+        stored.all = window.ReadEmployeeRecords();
+    return stored;
+}
+
+// Shows the stored version in place of the rows whose `column` equals `value`.
+void ShowStored(CZPH_ClientDlg& window, StoredVersion& stored, const char* column,
+                const CUnicodeString& value) {
+    if (stored.found)
+        window.ReplaceEmployeeRows(column, value, stored.position, &stored.values);
+    else
+        window.FillEmployeeList(std::move(stored.all));
+}
+
 } // namespace
 
 void CZPH_ClientDlg::OnNew() {
@@ -82,17 +109,21 @@ void CZPH_ClientDlg::OnNew() {
         progress.Show();
         StoreOutcome outcome = StoreOutcome::AppendFailed;
         long long newId = 0;
-        EmployeeRecords records;
+        StoredVersion stored;
         progress.RunWork([&] {
             outcome = store.StoreNewEmployee(&editor.savedEmployee, &editor.savedChildren, &newId);
             if (outcome == StoreOutcome::Ok)
-                records = ReadEmployeeRecords();
+                stored = ReadStored(*this, newId);
         });
         if (outcome == StoreOutcome::Ok) {
-            FillEmployeeList(std::move(records));
+            ShowStored(*this, stored, nullptr, CUnicodeString());
             CUnicodeString id;
             id.SetString(std::to_string(newId).c_str());
-            m_employeeList.SelectRowWhere(col::ID, id);
+            // A search that does not find the new employee is cleared, so that it is shown.
+            if (!m_employeeList.SelectRowWhere(col::ID, id)) {
+                m_ui->IDC_ZOEKEN->clear();
+                m_employeeList.SelectRowWhere(col::ID, id);
+            }
             UpdateButtons();
         } else {
             progress.Hide();
@@ -128,15 +159,16 @@ void CZPH_ClientDlg::OnView() {
         WaitCursor wait;
         progress.Show();
         StoreOutcome outcome = StoreOutcome::AppendFailed;
-        EmployeeRecords records;
+        StoredVersion stored;
         progress.RunWork([&] {
             outcome =
                 store.StoreMutation(&selected, &editor.mutationEmployee, &editor.mutationChildren);
             if (outcome == StoreOutcome::Ok)
-                records = ReadEmployeeRecords();
+                stored = ReadStored(*this, ValueOf(editor.mutationEmployee, col::ID).ToLong());
         });
         if (outcome == StoreOutcome::Ok) {
-            FillEmployeeList(std::move(records)); // keeps the list position
+            // The new version in place of the previous one; the list position stays.
+            ShowStored(*this, stored, col::ID, ValueOf(selected, col::ID));
         } else {
             progress.Hide();
             ShowStoreFailure(this, outcome, store.GetErrorText());
@@ -166,18 +198,14 @@ void CZPH_ClientDlg::OnDelete() {
         if (selected.GetRowCount() > 0) {
             const CUnicodeString number = ValueOf(selected, col::IdAangever);
             CEmployeeStore store(m_database, m_mainRecordset);
-            // The store asks for the refresh on the worker thread: the records are read there,
-            // the list is filled here.
-            EmployeeRecords records;
+            // The store asks for the refresh on the worker thread; the list changes here.
             bool refresh = false;
-            store.SetRefreshCallback([&] {
-                records = ReadEmployeeRecords();
-                refresh = true;
-            });
+            store.SetRefreshCallback([&] { refresh = true; });
             StoreOutcome outcome = StoreOutcome::DeleteFailed;
             progress.RunWork([&] { outcome = store.DeleteEmployee(number); });
+            // Every version of that number has gone, so its row leaves the list.
             if (refresh)
-                FillEmployeeList(std::move(records));
+                ReplaceEmployeeRows(col::IdAangever, number, -1, nullptr);
             if (outcome != StoreOutcome::Ok) {
                 progress.Hide();
                 ShowStoreFailure(this, outcome, store.GetErrorText());

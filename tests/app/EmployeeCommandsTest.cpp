@@ -231,6 +231,64 @@ TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers)
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 }
 
+// After each store the list is brought up to date without reading every employee again; it
+// must then hold exactly what a full refresh gives, in the same order, at the same position.
+TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
+    const auto listed = [this] {
+        CRecordTable rows;
+        EXPECT_TRUE(window->GetEmployeeList().GetAllRows(&rows));
+        std::vector<std::string> lines;
+        for (int r = 0; r < rows.GetRowCount(); ++r) {
+            std::string line;
+            for (int c = 0; c < rows.GetColumnCount(); ++c)
+                line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
+            lines.push_back(line);
+        }
+        return std::make_pair(lines, window->GetEmployeeList().GetFocusedIndex());
+    };
+    struct Step {
+        const char* label;
+        const char* select; // the employee selected first, if any
+        std::function<void(EmployeeEditorSession&)> edit;
+        void (CZPH_ClientDlg::*command)();
+    };
+    const auto rename = [](const char* naam) {
+        return [naam](EmployeeEditorSession& session) {
+            Change(session, "01-05-2024", {});
+            session.mutationEmployee.SetValue(0, "Naam", CUnicodeString(naam));
+        };
+    };
+    const auto add = [](const char* naam) {
+        return [naam](EmployeeEditorSession& session) {
+            session.saved = true;
+            session.savedEmployee = session.employee;
+            session.savedEmployee.SetValue(0, "Naam", CUnicodeString(naam));
+        };
+    };
+    const std::vector<Step> steps = {
+        {"change in place", "Jansen", rename("Jansen"), &CZPH_ClientDlg::OnView},
+        {"change moving down", "Bakker", rename("Zwart"), &CZPH_ClientDlg::OnView},
+        {"change moving up", "Visser", rename("Aarts"), &CZPH_ClientDlg::OnView},
+        {"change to an equal name", "Zwart", rename("jansen"), &CZPH_ClientDlg::OnView},
+        {"new first", nullptr, add("Aalbers"), &CZPH_ClientDlg::OnNew},
+        {"new last", nullptr, add("Zomer"), &CZPH_ClientDlg::OnNew},
+        {"new equal", nullptr, add("Jansen"), &CZPH_ClientDlg::OnNew},
+        {"delete", "Aarts", nullptr, &CZPH_ClientDlg::OnDelete},
+        {"delete last", "Zomer", nullptr, &CZPH_ClientDlg::OnDelete},
+    };
+    for (const Step& step : steps) {
+        if (step.select)
+            SelectName(step.select);
+        edit = step.edit;
+        (window.get()->*step.command)();
+        const auto updated = listed();
+        window->RefreshEmployeeList();
+        EXPECT_EQ(updated, listed()) << step.label;
+    }
+    EXPECT_EQ(ColumnValues(*window, "Naam").size(), 4u);
+    EXPECT_EQ(MessageBoxHook::TakeShown().size(), 4u); // the two questions of each delete
+}
+
 TEST_F(EmployeeCommandsTest, HistoryShowsTheSelectedEmployeesVersions) {
     SelectName("Jansen");
     edit = [](EmployeeEditorSession& session) { Change(session, "01-05-2024", {}); };

@@ -296,7 +296,12 @@ TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->width() == 1000 - 20; }, 10000));
     const int menu = window.findChild<QMenuBar*>()->height();
     EXPECT_EQ(view->width(), 1000 - 20);
-    EXPECT_EQ(view->height(), 700 - menu - 50);
+    // The search field takes its room above the list; the list the rest.
+    const QWidget* search = FindControl(&window, idc::Zoeken);
+    ASSERT_NE(search, nullptr);
+    EXPECT_LT(search->geometry().bottom(), view->y());
+    const int above = view->y() - menu - 10;
+    EXPECT_EQ(view->height(), 700 - menu - 50 - above);
 
     int previousRight = 0;
     for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,

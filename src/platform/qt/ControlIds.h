@@ -53,6 +53,7 @@ inline constexpr int Bekijken = 1015;
 inline constexpr int Versturen = 1017;
 inline constexpr int Historie = 1049;
 inline constexpr int Formulieren = 1092;
+inline constexpr int Zoeken = 1110; // the search field above the list
 
 // Forms window (template 138).
 inline constexpr int DocPrint = 1088;  // "&Print" / "&Openen"

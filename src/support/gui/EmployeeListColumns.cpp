@@ -40,8 +40,8 @@ void MarkEmployeeColumns(CRecordListView& list) {
 }
 
 void LayOutListAndButtons(CRecordListView& list, std::initializer_list<Button*> buttons, int top,
-                          int width, int height) {
-    list.Resize(0, 0, width - 20, height - 50);
+                          int width, int height, int above) {
+    list.Resize(0, 0, width - 20, height - 50 - above);
     ControlRect first;
     if (buttons.size() == 0 || !(*buttons.begin())->GetRect(&first))
         return;

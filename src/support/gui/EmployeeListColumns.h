@@ -23,9 +23,10 @@ void RemoveUnlistedColumns(CUnicodeStringArray* names, const CSettingsFile& sett
 void MarkEmployeeColumns(CRecordListView& list);
 
 // Lays out a list window of `width` x `height` (client area below `top`): the list keeps its
-// place and is sized to the width minus 20 and the height minus 50; the buttons keep their
-// horizontal places and share one top, the height minus the first button's height minus 10.
+// place and is sized to the width minus 20 and the height minus 50 (and minus `above`, the
+// room other controls take above it); the buttons keep their horizontal places and share one
+// top, the height minus the first button's height minus 10.
 void LayOutListAndButtons(CRecordListView& list, std::initializer_list<Button*> buttons, int top,
-                          int width, int height);
+                          int width, int height, int above = 0);
 
 } // namespace velmora

@@ -590,6 +590,13 @@ int CRecordListView::AddRows(std::vector<CUnicodeStringArray>&& rows) {
     return AppendRows(std::move(shared));
 }
 
+int CRecordListView::AddSharedRows(std::vector<std::shared_ptr<const CUnicodeStringArray>> rows) {
+    if (!m_view)
+        return -1;
+    rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
+    return AppendRows(std::move(rows));
+}
+
 bool CRecordListView::DeleteRow(int index) {
     if (!m_view || index < 0 || index >= m_model->rowCount())
         return false;

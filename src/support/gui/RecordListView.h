@@ -98,6 +98,7 @@ public:
     int AddRow(CUnicodeStringArray&& values);
     int AddRow(std::shared_ptr<const CUnicodeStringArray> values);
     int AddRows(std::vector<CUnicodeStringArray>&& rows);
+    int AddSharedRows(std::vector<std::shared_ptr<const CUnicodeStringArray>> rows);
     bool SetRow(int index, CUnicodeStringArray&& values);
     // The row's own values without a copy; null where GetRow fails. Valid until the row is
     // set, deleted or the list cleared; SharedRow keeps them alive beyond that.

@@ -1,0 +1,139 @@
+#include "EmployeeSearch.h"
+
+#include "data/EmployeeColumns.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+// Between the fields of a key, so that a typed text never matches across two of them.
+constexpr char16_t kFieldSeparator = u'\x1F';
+
+constexpr const char* kSearchedColumns[] = {col::Naam,  "Tussenvoegsel", "Voorletters",
+                                            "Voornaam", col::SofiNummer, "Personeelsnummer"};
+
+// The folded form of every character of the first 0x250 code points (the ANSI code page's
+// letters lie among them): its first canonical part, in lower case.
+const std::array<char16_t, 0x250>& FoldTable() {
+    static const std::array<char16_t, 0x250> table = [] {
+        std::array<char16_t, 0x250> folded{};
+        for (char16_t c = 0; c < folded.size(); ++c) {
+            const QString base = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+            folded[c] = base.isEmpty() ? c : base.at(0).toLower().unicode();
+        }
+        return folded;
+    }();
+    return table;
+}
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+std::u16string FoldForSearch(std::u16string_view text) {
+    const auto& table = FoldTable();
+    std::u16string folded;
+    folded.reserve(text.size());
+    for (char16_t c : text) {
+        if (c < table.size()) {
+            folded.push_back(table[c]);
+        } else {
+            const QString base = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+            folded.push_back(base.isEmpty() ? c : base.at(0).toLower().unicode());
+        }
+    }
+    return folded;
+}
+
+void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames,
+                        std::vector<CUnicodeStringArray>&& rows) {
+    m_fieldNames = fieldNames;
+    m_searched.clear();
+    for (const char* name : kSearchedColumns) {
+        const int index = m_fieldNames.FindNoCase(name);
+        if (index >= 0)
+            m_searched.push_back(index);
+    }
+    m_naam = m_fieldNames.FindNoCase(col::Naam);
+    m_tussenvoegsel = m_fieldNames.FindNoCase("Tussenvoegsel");
+
+    m_rows.clear();
+    m_keys.clear();
+    m_rows.reserve(rows.size());
+    m_keys.reserve(rows.size());
+    for (CUnicodeStringArray& values : rows) {
+        m_keys.push_back(KeyOf(values));
+        m_rows.push_back(std::make_shared<const CUnicodeStringArray>(std::move(values)));
+    }
+    rows.clear();
+}
+
+std::u16string CEmployeeRows::KeyOf(const CUnicodeStringArray& values) const {
+    std::u16string key;
+    const auto add = [&](std::u16string_view text) {
+        key += FoldForSearch(text);
+        key.push_back(kFieldSeparator);
+    };
+    for (int index : m_searched) {
+        if (const CUnicodeString* value = values.ElementAt(index))
+            add(value->View());
+    }
+    // "de Vries" is found also where "de" is the Tussenvoegsel and "Vries" the Naam.
+    const CUnicodeString* tussenvoegsel = values.ElementAt(m_tussenvoegsel);
+    const CUnicodeString* naam = values.ElementAt(m_naam);
+    if (tussenvoegsel && naam && !tussenvoegsel->IsEmpty()) {
+        std::u16string full(tussenvoegsel->View());
+        full.push_back(u' ');
+        full += naam->View();
+        add(full);
+    }
+    return key;
+}
+
+void CEmployeeRows::Insert(int position, CUnicodeStringArray&& values) {
+    position = std::clamp(position, 0, Count());
+    m_keys.insert(m_keys.begin() + position, KeyOf(values));
+    m_rows.insert(m_rows.begin() + position,
+                  std::make_shared<const CUnicodeStringArray>(std::move(values)));
+}
+
+int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value) {
+    const int index = m_fieldNames.FindNoCase(column);
+    if (index < 0)
+        return 0;
+    int removed = 0;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const CUnicodeString* cell = m_rows[static_cast<std::size_t>(i)]->ElementAt(index);
+        if (cell && *cell == value) {
+            m_rows.erase(m_rows.begin() + i);
+            m_keys.erase(m_keys.begin() + i);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+std::vector<CEmployeeRows::Row> CEmployeeRows::Matching(std::u16string_view text) const {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return m_rows;
+    const std::u16string needle = FoldForSearch(text);
+    std::vector<Row> matching;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_keys[i].find(needle) != std::u16string::npos)
+            matching.push_back(m_rows[i]);
+    }
+    return matching;
+}
+
+} // namespace velmora

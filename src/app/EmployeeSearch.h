@@ -1,0 +1,50 @@
+// Finding an employee by typing: the current employees as the main recordset holds them, each
+// with a search key made of the columns people are looked up by, and the rows that contain a
+// typed text, without regard to case and accents. The main window shows those rows; after a
+// store it changes the one row that changed here instead of reading every employee again.
+#pragma once
+
+#include "support/UnicodeString.h"
+#include "support/UnicodeStringArray.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A text as searching compares it: lower case, accents removed ("Björn" -> "bjorn").
+std::u16string FoldForSearch(std::u16string_view text);
+
+class CEmployeeRows {
+public:
+    using Row = std::shared_ptr<const CUnicodeStringArray>;
+
+    // Every current employee in the order of the current-employee query.
+    void Set(const CUnicodeStringArray& fieldNames, std::vector<CUnicodeStringArray>&& rows);
+    const CUnicodeStringArray& FieldNames() const { return m_fieldNames; }
+    const std::vector<Row>& Rows() const { return m_rows; }
+    int Count() const { return static_cast<int>(m_rows.size()); }
+
+    // Puts `values` at `position` (clamped to the end).
+    void Insert(int position, CUnicodeStringArray&& values);
+    // Removes every row whose `column` equals `value`; how many went.
+    int RemoveWhere(const char* column, const CUnicodeString& value);
+
+    // The rows whose Naam, Tussenvoegsel, Voorletters, Voornaam, Sofi-nummer or
+    // Personeelsnummer (or "Tussenvoegsel Naam") contains `text`, case and accents ignored;
+    // every row for a text that is empty or blank.
+    std::vector<Row> Matching(std::u16string_view text) const;
+
+private:
+    std::u16string KeyOf(const CUnicodeStringArray& values) const;
+
+    CUnicodeStringArray m_fieldNames;
+    std::vector<int> m_searched; // data indexes of the searched columns
+    int m_naam = -1, m_tussenvoegsel = -1;
+    std::vector<Row> m_rows;
+    std::vector<std::u16string> m_keys; // one per row
+};
+
+} // namespace velmora

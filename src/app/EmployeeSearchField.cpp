@@ -1,0 +1,112 @@
+// The main window's search field and how the list shows the current employees: the rows that
+// contain the typed text, kept across every refresh, and brought up to date after a store
+// without reading every employee again.
+#include "CZPH_ClientDlg.h"
+
+#include "data/EmployeeColumns.h"
+#include "platform/qt/QtText.h"
+#include "ui_CZPH_ClientDlg.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace velmora {
+
+namespace {
+
+// Escape in the search field clears a text there; only in an empty field does it reach the
+// window (and ask whether to close it).
+class EscapeClearsField : public QObject {
+public:
+    explicit EscapeClearsField(QLineEdit* field) : QObject(field), m_field(field) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_field->text().isEmpty()) {
+            m_field->clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_field;
+};
+
+} // namespace
+
+void CZPH_ClientDlg::BindSearch() {
+    QLineEdit* field = m_ui->IDC_ZOEKEN;
+    field->installEventFilter(new EscapeClearsField(field));
+    connect(field, &QLineEdit::textChanged, this, [this] { OnSearchTextChanged(); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [field] {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+}
+
+void CZPH_ClientDlg::OnSearchTextChanged() {
+    ShowEmployees(KeepInList::Employee, false);
+}
+
+void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
+    m_employeeList.SetRedraw(false);
+    int remembered = m_employeeList.GetFocusedIndex();
+    if (remembered < 0)
+        remembered = 0;
+    CUnicodeString selectedId;
+    if (keep == KeepInList::Employee) {
+        CRecordTable selected;
+        if (m_employeeList.GetSelectedRows(&selected) && selected.GetRowCount() > 0)
+            selected.GetValue(0, col::ID, &selectedId);
+    }
+
+    // Fill makes the columns (or keeps them, with their widths and kinds, when they are the
+    // same as before); the column kinds follow once there are employees.
+    CRecordTable table;
+    table.SetColumns(m_employees.FieldNames());
+    CUnicodeStringArray shown(m_employees.FieldNames());
+    RemoveHiddenColumns(&shown);
+    table.SetShownColumns(&shown);
+    m_employeeList.Fill(table);
+    if (m_employees.Count() > 0) {
+        ApplyColumnKinds();
+        m_employeeList.AddSharedRows(
+            m_employees.Matching(FromQString(m_ui->IDC_ZOEKEN->text()).View()));
+    }
+    if (fitColumns)
+        m_employeeList.AutoSizeColumns(true);
+
+    // The remembered row; the first one when the list has become shorter.
+    const bool kept = keep == KeepInList::Employee && !selectedId.IsEmpty()
+                          ? m_employeeList.SelectRowWhere(col::ID, selectedId)
+                          : m_employeeList.SelectRow(remembered);
+    if (!kept)
+        m_employeeList.SelectRow(m_employeeList.GetRowCount() > 0 ? 0 : -1);
+    m_employeeList.SetRedraw(true);
+    UpdateButtons();
+}
+
+bool CZPH_ClientDlg::ReadStoredVersion(long long id, CUnicodeStringArray* stored, int* position) {
+    if (!stored || !position)
+        return false;
+    const std::string criteria = std::string(col::ID) + " = " + std::to_string(id);
+    if (!m_mainRecordset.Find(criteria.c_str()))
+        return false;
+    *position = m_mainRecordset.GetPosition();
+    CRecordTable record;
+    return m_mainRecordset.ReadCurrentRecord(&record) && record.TakeRow(0, stored);
+}
+
+void CZPH_ClientDlg::ReplaceEmployeeRows(const char* column, const CUnicodeString& value,
+                                         int position, CUnicodeStringArray* stored) {
+    if (column)
+        m_employees.RemoveWhere(column, value);
+    if (stored)
+        m_employees.Insert(position, std::move(*stored));
+    ShowEmployees(KeepInList::Position, false);
+}
+
+} // namespace velmora

@@ -1,0 +1,196 @@
+// Finding an employee by typing: which rows a text finds, and the search field of the main
+// window (filtering while typing, Ctrl+F, Escape, kept across a refresh and a store).
+#include "EmployeeSearch.h"
+#include "AppTestSupport.h"
+#include "EmployeeEditor.h"
+
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace velmora {
+namespace {
+
+CUnicodeStringArray Row(std::initializer_list<const char*> values) {
+    CUnicodeStringArray row;
+    for (const char* value : values)
+        row.Add(CUnicodeString::FromUtf8(value));
+    return row;
+}
+
+TEST(EmployeeSearchTest, FindsByTheNameColumnsWithoutRegardToCaseAndAccents) {
+    CEmployeeRows rows;
+    std::vector<CUnicodeStringArray> all;
+    // ID, Naam, Tussenvoegsel, Voorletters, Voornaam, Sofi-nummer, Personeelsnummer, Functie
+    all.push_back(Row({"1", "de Vries", "", "J.", "Jan", "123456782", "17", "Kok"}));
+    all.push_back(Row({"2", "Andersson", "", "B.", "Björn", "", "", "Monteur"}));
+    all.push_back(Row({"3", "Vries", "de", "A.", "Anna", "", "4711", ""}));
+    all.push_back(Row({"4", "Çelik", "", "E.", "Emre", "987654321", "", "Kok"}));
+    rows.Set(Row({"ID", "Naam", "Tussenvoegsel", "Voorletters", "Voornaam", "Sofi-nummer",
+                  "Personeelsnummer", "Functie"}),
+             std::move(all));
+
+    struct Case {
+        const char* text;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"de vries", {"1", "3"}}, // also Tussenvoegsel "de" with Naam "Vries"
+        {"VRIES", {"1", "3"}},
+        {"Bjorn", {"2"}},
+        {"björn", {"2"}},
+        {"BJÖRN", {"2"}},
+        {"celik", {"4"}},
+        {"Çel", {"4"}},
+        {"a.", {"3"}},      // Voorletters
+        {"1234", {"1"}},    // Sofi-nummer
+        {"4711", {"3"}},    // Personeelsnummer
+        {"kok", {}},        // Functie is not searched
+        {"jan123", {}},     // never across two columns
+        {"  anna ", {"3"}}, // blanks around the text do not count
+        {"", {"1", "2", "3", "4"}},
+        {"   ", {"1", "2", "3", "4"}},
+        {"x", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (const auto& row : rows.Matching(CUnicodeString::FromUtf8(c.text).View()))
+            ids.push_back(row->GetAt(0).ToUtf8());
+        EXPECT_EQ(ids, c.ids) << '"' << c.text << '"';
+    }
+
+    // Rows come and go in their place.
+    rows.Insert(1, Row({"5", "Bakker", "", "", "Bjørn", "", "", ""}));
+    EXPECT_EQ(rows.Matching(u"bakker").size(), 1u);
+    EXPECT_EQ(rows.Rows()[1]->GetAt(0).ToUtf8(), "5");
+    EXPECT_EQ(rows.RemoveWhere("ID", CUnicodeString("1")), 1);
+    EXPECT_EQ(rows.Matching(u"de vries").size(), 1u);
+    EXPECT_EQ(rows.Count(), 4);
+}
+
+class SearchFieldTest : public test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        CreateDatabase();
+        AddEmployees({{"Bakker", "31-12-1969", "90"},
+                      {"de Vries", "01-02-1970", "100"},
+                      {"Jansen", "29-02-1988", "50"},
+                      {"Vriesman", "10-10-1990", "100"}});
+        window = std::make_unique<CZPH_ClientDlg>();
+        ASSERT_TRUE(window->OnInitDialog());
+        field = FindControlAs<QLineEdit>(window.get(), idc::Zoeken);
+        ASSERT_NE(field, nullptr);
+    }
+    void TearDown() override {
+        SetEmployeeEditorHook({});
+        window->OnDestroy();
+        window.reset();
+        AppWindowTest::TearDown();
+    }
+
+    std::vector<std::string> Names() { return ColumnValues(*window, "Naam"); }
+    bool ButtonsEnabled() {
+        return FindControl(window.get(), idc::Bekijken)->isEnabled() &&
+               FindControl(window.get(), idc::Wissen)->isEnabled();
+    }
+
+    std::unique_ptr<CZPH_ClientDlg> window;
+    QLineEdit* field = nullptr;
+};
+
+TEST_F(SearchFieldTest, TypingFiltersTheListAndTheButtonsFollow) {
+    const QWidget* label = window->findChild<QWidget*>("IDC_ZOEKEN_LABEL");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString().toStdString(), "Zoeken:");
+
+    QTest::keyClicks(field, "vries");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
+    EXPECT_EQ(window->GetEmployeeList().GetSelectedCount(), 1);
+    EXPECT_TRUE(ButtonsEnabled());
+
+    QTest::keyClicks(field, "x");
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(ButtonsEnabled());
+
+    field->clear();
+    EXPECT_EQ(Names().size(), 4u);
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+TEST_F(SearchFieldTest, TheSelectedEmployeeStaysSelectedWhileStillFound) {
+    ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Vriesman")));
+    QTest::keyClicks(field, "vri");
+    CRecordTable selected;
+    ASSERT_TRUE(window->GetEmployeeList().GetSelectedRows(&selected));
+    CUnicodeString naam;
+    selected.GetValue(0, "Naam", &naam);
+    EXPECT_EQ(naam.ToUtf8(), "Vriesman");
+}
+
+TEST_F(SearchFieldTest, EscapeClearsTheFieldBeforeItAsksToClose) {
+    QTest::keyClicks(field, "jan");
+    ASSERT_EQ(Names(), std::vector<std::string>{"Jansen"});
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(Names().size(), 4u);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Cancel);
+    QTest::keyClick(field, Qt::Key_Escape);
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16("Velmora Server afsluiten?"));
+    EXPECT_FALSE(window->HasEnded());
+}
+
+TEST_F(SearchFieldTest, CtrlFPutsTheFocusInTheField) {
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->GetEmployeeList().GetControl()->setFocus();
+    QTest::keyClick(window->GetEmployeeList().GetControl(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(SearchFieldTest, ARefreshAndAStoredChangeKeepTheFilter) {
+    QTest::keyClicks(field, "vries");
+    window->RefreshEmployeeList();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
+
+    ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Vriesman")));
+    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+        session.saved = session.hasMutation = true;
+        session.mutationEmployee = session.employee;
+        session.mutationEmployee.SetValue(0, "Functie", CUnicodeString("Kok"));
+        session.mutationChildren = session.children;
+    });
+    window->OnView();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
+    EXPECT_EQ(ColumnValues(*window, "Functie")[1], "Kok");
+    EXPECT_EQ(field->text().toStdString(), "vries");
+}
+
+TEST_F(SearchFieldTest, ANewEmployeeTheSearchDoesNotFindClearsIt) {
+    QTest::keyClicks(field, "vries");
+    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+        session.saved = true;
+        session.savedEmployee = session.employee;
+        session.savedEmployee.SetValue(0, "Naam", CUnicodeString("Mulder"));
+        session.savedChildren = session.children;
+    });
+    window->OnNew();
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(Names().size(), 5u);
+    CRecordTable selected;
+    ASSERT_TRUE(window->GetEmployeeList().GetSelectedRows(&selected));
+    CUnicodeString naam;
+    selected.GetValue(0, "Naam", &naam);
+    EXPECT_EQ(naam.ToUtf8(), "Mulder");
+}
+
+} // namespace
+} // namespace velmora
