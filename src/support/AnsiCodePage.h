@@ -1,4 +1,5 @@
 // Conversion between UTF-16 and the system's 8-bit code page, Windows-1252.
+// A fixed table, not the system's locale, so it is text code and stays beside the text types.
 #pragma once
 
 #include <string>

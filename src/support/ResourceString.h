@@ -1,6 +1,7 @@
 // Texts of the program's string table. The database password is no compiled-in constant: its
 // entry is the key file beside the program (ProgramFileName(".key")), which holds the password
-// in the hidden form that UnpackText turns into plain text.
+// in the hidden form that UnpackText turns into plain text. The key file stays here, with the
+// entry it stands for; it is read through the file module like every other file.
 #pragma once
 
 #include "UnicodeString.h"

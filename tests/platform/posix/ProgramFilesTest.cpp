@@ -1,6 +1,6 @@
 #include "support/ProgramFiles.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(ProgramFiles, ProgramPathCanBeSetAndRestored) {
     const std::string own = ProgramPath();
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own.front(), '/');
-    EXPECT_NE(own.find("velmora_support_tests"), std::string::npos);
+    EXPECT_NE(own.find("velmora_platform_posix_tests"), std::string::npos);
 
     SetProgramPath("/opt/velmora/velmora-server");
     CUnicodeString name;
