@@ -223,6 +223,15 @@ void CEditDlg::SwitchPage(int from, int to) {
     }
 }
 
+void CEditDlg::ShowPage(int page) {
+    if (page == m_page)
+        return;
+    m_switching = true;
+    m_ui->IDC_TAB->setCurrentIndex(page);
+    m_switching = false;
+    SwitchPage(m_page, page);
+}
+
 void CEditDlg::OnNieuweMedewerker() {
     m_general->SetNewEmployee(m_ui->IDC_NIEUWE_MEDEWERKER->isChecked());
 }
@@ -267,10 +276,15 @@ void CEditDlg::OnMutatie() {
 bool CEditDlg::Save() {
     if (!m_editable)
         return false;
-    if (!m_general->ValidateAndStore())
+    // A page that refuses is brought to the front, with the focus on the control at fault.
+    if (!m_general->ValidateAndStore()) {
+        ShowPage(kGeneralPage);
         return false;
-    if (!m_payroll->ValidateAndStore())
+    }
+    if (!m_payroll->ValidateAndStore()) {
+        ShowPage(kPayrollPage);
         return false;
+    }
 
     CUnicodeStringArray names;
     CUnicodeStringArray values;

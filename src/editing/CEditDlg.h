@@ -72,6 +72,8 @@ protected:
 private:
     void OnTabChanged(int index);
     void SwitchPage(int from, int to);
+    // Shows a page without checking the one being left.
+    void ShowPage(int page);
     void OnNieuweMedewerker();
     void OnEerstePeriode();
     void OnMutatie();

@@ -15,6 +15,10 @@ class CWerknemerAlgemeenDlg;
 
 namespace velmora {
 
+// The eleven-test of a sofinummer: exactly 9 digits d1..d9 with
+// 9*d1 + 8*d2 + ... + 2*d8 - d9 divisible by 11.
+bool PassesElevenTest(const CUnicodeString& sofinummer);
+
 class CWerknemerAlgemeenDlg : public CEditorPage {
 public:
     explicit CWerknemerAlgemeenDlg(QWidget* parent = nullptr);
@@ -37,9 +41,24 @@ public:
     const CUnicodeString& LastPeriodHours() const { return m_lastPeriodHours; }
     CPageBinding& Binding() { return m_binding; }
 
+    // The buttons, also for tests.
+    void OnSalarisHelp();
+    void OnWijzigKind();
+    void OnOpmerkingen();
+    void OnLaatstePeriode();
+
 private:
+    // Focus on the control, the message as an error box; false.
+    bool Refuse(int controlId, const char* message);
+    CUnicodeString MaritalStatus() const;
+
     std::unique_ptr<Ui::CWerknemerAlgemeenDlg> m_ui;
     CPageBinding m_binding;
+    EditBox m_childCount;    // "Kinderen:", the number of children rows
+    EditBox m_remarkDisplay; // "Opmerkingen:", "Geen" or the remark's length
+    Button m_childrenButton; // "Wijzig kind", "Kinderen" when not editable
+    Button m_lastPeriodButton;
+    Button m_sindsLabel;
     CUnicodeString m_remark;
     CUnicodeString m_lastPeriodDays;
     CUnicodeString m_lastPeriodHours;

@@ -51,6 +51,13 @@ void CEditorPage::HideKeepingFocus() {
     hide();
 }
 
+void CEditorPage::FocusAtFault(QWidget* control) {
+    if (!control)
+        return;
+    m_focus = control;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
 bool CEditorPage::ReadRow(CUnicodeStringArray* names, CUnicodeStringArray* values) const {
     if (!m_inputs.employee || !names || !values)
         return false;

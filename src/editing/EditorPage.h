@@ -46,6 +46,9 @@ public:
 
     void ShowWithFocus();
     void HideKeepingFocus();
+    // Puts the focus on the control at fault in a check, also for when the page is shown
+    // again (the editor brings a failing page to the front).
+    void FocusAtFault(QWidget* control);
 
     // Row 0 of the employee table, as a working copy; false when there is no row 0.
     bool ReadRow(CUnicodeStringArray* names, CUnicodeStringArray* values) const;

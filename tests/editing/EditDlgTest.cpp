@@ -1,5 +1,6 @@
 #include "CEditDlg.h"
 
+#include "EditingTestSupport.h"
 #include "EditorTables.h"
 #include "platform/qt/ControlIds.h"
 

@@ -55,6 +55,12 @@ inline int FocusId(const QWidget* window) {
     return ControlId(window->focusWidget());
 }
 
+template <class T> T* Control(const QWidget* window, int id) {
+    T* control = FindControlAs<T>(window, id);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control;
+}
+
 inline std::string TextOf(const QWidget* window, int id) {
     auto* edit = FindControlAs<QLineEdit>(window, id);
     return edit ? edit->text().toStdString() : std::string("<no edit>");

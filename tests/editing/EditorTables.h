@@ -1,13 +1,9 @@
 // Record tables for tests of the employee editor: an employee version with every Werknemer
-// column, its children, and a window's controls by id.
+// column and its children.
 #pragma once
 
-#include "EditingTestSupport.h"
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
-#include "platform/qt/Resources.h"
-
-#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
@@ -59,12 +55,6 @@ inline std::string TableValue(const CRecordTable& table, const char* column, int
     CUnicodeString value;
     table.GetValue(row, column, &value);
     return value.ToUtf8();
-}
-
-template <class T> T* Control(const QWidget* window, int id) {
-    T* control = FindControlAs<T>(window, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
 }
 
 } // namespace velmora::test

@@ -2,6 +2,7 @@
 
 #include "EditorPage.h"
 
+#include "EditingTestSupport.h"
 #include "EditorTables.h"
 #include "platform/qt/QtText.h"
 

@@ -1,0 +1,108 @@
+// velmora-editor-screenshots FOLDER: renders the employee editor and its small windows with a
+// demo employee into PNG files in FOLDER, for looking at the layout as a user would (run it
+// under xvfb-run, once as it is and once with QT_SCALE_FACTOR=2).
+#include "CDagenUrenDlg.h"
+#include "CEditDlg.h"
+#include "CKindDlg.h"
+#include "CKindEditDlg.h"
+#include "COpmerkingDlg.h"
+#include "editing/DemoEmployee.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+QString g_folder;
+
+void Save(QWidget* window, const char* name) {
+    window->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + ".png";
+    if (!window->grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s %dx%d\n", qPrintable(path), window->width(), window->height());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-editor-screenshots FOLDER\n");
+        return 2;
+    }
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_folder);
+    InitResources();
+    MessageBoxHook::Enable(true); // the change of a new employee asks; answer Yes
+
+    CSettingsFile settings; // every insurance in use
+    const QString ini = g_folder + "/screenshots.ini";
+    {
+        QFile file(ini);
+        file.open(QIODevice::WriteOnly);
+        file.write("[Verzekeringen]\nPensioen=1\nANW-Hiaat=1\nWAO-Gat=1\nWAO-Excedent=1\n"
+                   "Spaarloon=1\nPremiespaarregeling=1\nLevensloop=1\nZiektekosten=1\n"
+                   "Ongevallen=1\n");
+    }
+    settings.SetFile(ini.toUtf8().constData());
+
+    CEditDlg view;
+    view.SetEmployeeTable(test::DemoEmployee());
+    view.SetChildrenTable(test::DemoChildren());
+    view.SetEmployeeNumber(3);
+    view.SetMutationAllowed(true);
+    view.SetSettingsFile(&settings);
+    Save(&view, "editor-view-algemeen");
+    FindControlAs<QTabWidget>(&view, idc::edit::Tabs)->setCurrentIndex(1);
+    Save(&view, "editor-view-loonadm");
+    view.hide();
+
+    CEditDlg change;
+    change.SetEmployeeTable(test::DemoEmployee());
+    change.SetChildrenTable(test::DemoChildren());
+    change.SetEmployeeNumber(3);
+    change.SetEditable(true);
+    change.SetMutationAllowed(true);
+    change.SetSettingsFile(&settings);
+    Save(&change, "editor-change-algemeen");
+    FindControlAs<QTabWidget>(&change, idc::edit::Tabs)->setCurrentIndex(1);
+    Save(&change, "editor-change-loonadm");
+    change.hide();
+
+    CKindDlg children;
+    children.SetChildrenTable(test::DemoChildren());
+    children.SetEditable(true);
+    Save(&children, "kinderen");
+    children.hide();
+
+    CKindEditDlg child;
+    child.SetName(CUnicodeString("Pieter"));
+    Save(&child, "kind");
+    child.hide();
+
+    CDagenUrenDlg days;
+    days.SetLabel(CUnicodeString(kFirstPeriodLabel));
+    days.SetDays(CUnicodeString("12"));
+    days.SetEditable(true);
+    Save(&days, "dagen-uren");
+    days.hide();
+
+    COpmerkingDlg remark;
+    remark.SetRemark(CUnicodeString("Werkt op vrijdag thuis.\nLoonbeslag tot 2008."));
+    remark.SetEditable(true);
+    Save(&remark, "opmerking");
+    return 0;
+}
