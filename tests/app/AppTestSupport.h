@@ -10,11 +10,11 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
+#include "platform/posix/FileIo.h"
 #include "platform/qt/MessageBox.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
-#include "platform/posix/FileIo.h"
 
 #include "support/gui/QtTestApp.h"
 
@@ -62,6 +62,10 @@ inline int RunProgramFile(const std::string& program, const std::vector<std::str
     return WEXITSTATUS(status);
 }
 
+// The main window's sort state as the program starts with it, taken before any test runs, so
+// that each test starts as a run does and not from a default of the tests' own.
+inline const ListSortState kProgramSortState = CZPH_ClientDlg::SortState();
+
 class AppWindowTest : public ::testing::Test {
 protected:
     static constexpr const char* kProgramName =
@@ -76,7 +80,7 @@ protected:
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         SetMaintenanceHook({});
-        CZPH_ClientDlg::SortState() = ListSortState{}; // as at the start of a run
+        CZPH_ClientDlg::SortState() = kProgramSortState; // as at the start of a run
     }
 
     void TearDown() override {

@@ -480,6 +480,41 @@ TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow)
         EXPECT_FALSE(child->isWindow() && child->isVisible()) << child->windowTitle().toStdString();
 }
 
+// While the close is still at work, Escape and the close box ask nothing and end nothing: the
+// close runs to its end as if they had not been given.
+TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+
+    std::atomic<bool> given{false};
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (given)
+            return;
+        QTest::keyClick(&window, Qt::Key_Escape);
+        window.close();
+        given = true;
+    });
+    probe.start(5);
+    SetMaintenanceHook([&](MaintenanceStep step) {
+        if (step == MaintenanceStep::Compact) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!given && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    });
+    window.OnDestroy();
+    probe.stop();
+
+    ASSERT_TRUE(given);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << "no close question while busy";
+    EXPECT_TRUE(std::filesystem::exists(DatabasePath() + ".bak")) << "the close ran to its end";
+}
+
 TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     CreateDatabase();
     CZPH_ClientDlg window;

@@ -25,6 +25,9 @@
 namespace velmora::test {
 namespace {
 
+// The history windows' sort state as the program starts with it, taken before any test runs.
+const ListSortState kProgramSortState = CHistorieDlg::SortState();
+
 std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
     CUnicodeString value;
     table.GetValue(row, column, &value);
@@ -38,7 +41,7 @@ protected:
         StoreFixture::SetUp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
-        CHistorieDlg::SortState() = ListSortState{}; // as at the start of a run
+        CHistorieDlg::SortState() = kProgramSortState; // as at the start of a run
         WriteSettings("");
         SetReadOnlyEditorHook([this](const ReadOnlyEmployee& view) { viewed.push_back(view); });
     }
