@@ -229,6 +229,8 @@ bool CZPH_ClientDlg::OnInitDialog() {
         EndCancelled(); // the window ends as soon as opening is over
     }
     progress.Hide();
+    // Once the database is open, also when its first query failed.
+    CreateDropWindow();
 
     // Maximised; the screen's size as well, for a desktop without a window manager to do it.
     if (QScreen* display = screen())
@@ -287,6 +289,7 @@ void CZPH_ClientDlg::OnDestroy() {
         return;
     m_destroyed = true;
     m_busy = true;
+    DestroyDropWindow();
 
     m_mainRecordset.Close();
     m_database.Close();
@@ -313,6 +316,14 @@ void CZPH_ClientDlg::OnDestroy() {
 void CZPH_ClientDlg::EndCancelled() {
     m_ended = true;
     QDialog::reject();
+}
+
+bool CZPH_ClientDlg::event(QEvent* event) {
+    if (event->type() == static_cast<QEvent::Type>(msg::Drop)) {
+        OnDropMessage(); // handled in every case
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void CZPH_ClientDlg::accept() {
@@ -398,7 +409,7 @@ void CZPH_ClientDlg::UpdateMenu(QMenu* menu) {
             break;
         case cmd::ImportVenster:
             // Checked while the drop window exists and is visible.
-            item->setChecked(false);
+            item->setChecked(IsDropWindowVisible());
             break;
         default:
             if (!item->isSeparator())

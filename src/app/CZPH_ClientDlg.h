@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class CZPH_ClientDlg;
 }
 
 namespace velmora {
+
+class CDropDlg;
+class CDropTarget;
 
 // Removes from `names` the columns the employee list does not show: every column but a few
 // that say who someone is and where they stand, and each insurance column that is not switched
@@ -110,6 +114,17 @@ public:
     // While a command runs the drop window takes no drops.
     void SetDropBusy();
     void SetDropReady();
+    // The drop window of the administrator's edition: made at start-up (and by "&Import
+    // venster" when it is gone), destroyed with the main window. The employer's edition has
+    // none; these then do nothing.
+    void CreateDropWindow();
+    void DestroyDropWindow();
+    bool IsDropWindowVisible() const;
+    CDropDlg* GetDropWindow() const;
+    CDropTarget* GetDropTarget() const { return m_dropTarget; }
+    // The import command: the file dropped on the drop window, else one the user picks, into
+    // the import window, which decides how it is stored.
+    void ImportTransferFile();
 
     // The menu's item states, as applied when it opens.
     void UpdateMenu(QMenu* menu);
@@ -119,8 +134,9 @@ public:
     static ListSortState& SortState();
 
 protected:
-    void accept() override; // Enter: the view command
-    void reject() override; // Escape, close box: the close question
+    bool event(QEvent* event) override; // a completed drop (msg::Drop) runs the import
+    void accept() override;             // Enter: the view command
+    void reject() override;             // Escape, close box: the close question
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -130,6 +146,7 @@ private:
     void EndCancelled();
     void BindCommands();
     void BindSearch();
+    void OnDropMessage();
 
     std::unique_ptr<Ui::CZPH_ClientDlg> m_ui;
     QIcon m_icon;
@@ -139,6 +156,8 @@ private:
     CDbRecordset m_mainRecordset;
     CDbConnection m_database;
     CEmployeeRows m_employees; // every current employee; the list shows those found
+    QPointer<CDropDlg> m_dropWindow;
+    CDropTarget* m_dropTarget = nullptr; // a child of this window
 
     int m_clientTop = 0;         // the menu bar's height: the client area starts below it
     bool m_databaseHeld = false; // this program's Open of the database succeeded

@@ -366,6 +366,92 @@ StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable*
     });
 }
 
+namespace {
+
+ImportStoreOutcome ToImportOutcome(StoreOutcome outcome) {
+    switch (outcome) {
+    case StoreOutcome::Ok:
+        return ImportStoreOutcome::Ok;
+    case StoreOutcome::PreviousNotFound:
+        return ImportStoreOutcome::PreviousNotFound;
+    case StoreOutcome::UpdateFailed:
+        return ImportStoreOutcome::UpdateFailed;
+    default:
+        return ImportStoreOutcome::AppendFailed;
+    }
+}
+
+// The number and "Historie" "Nee" in row 0 of a received employee.
+bool MarkImportedVersion(CRecordTable* imported, long long number) {
+    CUnicodeString text;
+    text.SetString(std::to_string(number).c_str());
+    return imported->SetValue(0, col::IdAangever, text) &&
+           imported->SetValue(0, col::Historie, CUnicodeString("Nee"));
+}
+
+} // namespace
+
+ImportStoreOutcome CEmployeeStore::StoreImportedEmployee(CRecordTable* imported,
+                                                         CRecordTable* children, long long* newId) {
+    return Guarded(m_errorText, ImportStoreOutcome::AppendFailed, [&]() -> ImportStoreOutcome {
+        Begin();
+        if (!imported || !imported->RowAt(0))
+            return ImportStoreOutcome::ValuesUnreadable;
+        // The highest number itself, without the record-count fall-back of a new employee
+        // made by hand: a number that might be in use is never given out.
+        unsigned largest = 0;
+        if (!m_main.GetMaxValue(col::IdAangever, &largest)) {
+            m_errorText = ErrorOf(m_main);
+            return ImportStoreOutcome::NumberNotFound;
+        }
+        const CRecordTable before(*imported);
+        if (!MarkImportedVersion(imported, static_cast<long long>(largest) + 1)) {
+            imported->Copy(&before);
+            return ImportStoreOutcome::ValuesUnreadable;
+        }
+        const StoreOutcome outcome = StoreNewEmployee(imported, children, newId);
+        if (outcome != StoreOutcome::Ok)
+            imported->Copy(&before);
+        return ToImportOutcome(outcome);
+    });
+}
+
+ImportStoreOutcome CEmployeeStore::StoreImportedMutation(long long storedId, long long storedNumber,
+                                                         CRecordTable* imported,
+                                                         CRecordTable* children, long long* newId) {
+    return Guarded(m_errorText, ImportStoreOutcome::AppendFailed, [&]() -> ImportStoreOutcome {
+        Begin();
+        if (!imported || !imported->RowAt(0))
+            return ImportStoreOutcome::ValuesUnreadable;
+        // The stored version as it is now, read before anything is written.
+        const std::string criteria = std::string(col::ID) + " = " + std::to_string(storedId);
+        if (!m_main.Find(criteria.c_str())) {
+            m_errorText = ErrorOf(m_main);
+            return ImportStoreOutcome::PreviousNotFound;
+        }
+        CRecordTable previous;
+        if (!m_main.ReadCurrentRecord(&previous)) {
+            m_errorText = ErrorOf(m_main);
+            return ImportStoreOutcome::PreviousUnreadable;
+        }
+        const CRecordTable before(*imported);
+        if (!MarkImportedVersion(imported, storedNumber)) {
+            imported->Copy(&before);
+            return ImportStoreOutcome::ValuesUnreadable;
+        }
+        // Appending the import, its children and marking the stored version as history are
+        // one transaction: a failure at any step leaves one current version, unchanged.
+        const StoreOutcome outcome = StoreMutation(&previous, imported, children);
+        if (outcome != StoreOutcome::Ok) {
+            imported->Copy(&before);
+            return ToImportOutcome(outcome);
+        }
+        if (newId && !ReadId(*imported, newId))
+            *newId = 0;
+        return ImportStoreOutcome::Ok;
+    });
+}
+
 StoreOutcome CEmployeeStore::DeleteEmployee(const CUnicodeString& employeeNumber) {
     return Guarded(m_errorText, StoreOutcome::DeleteFailed, [&]() -> StoreOutcome {
         Begin();

@@ -32,6 +32,17 @@ CUnicodeString EmployeeVersionsQuery();
 // only; false for anything else (such a text never reaches a statement).
 bool ParseRecordNumber(const CUnicodeString& text, long long* number);
 
+// What storing a received employee came to (StoreImportedEmployee, StoreImportedMutation).
+enum class ImportStoreOutcome {
+    Ok,
+    ValuesUnreadable,   // the imported table has no row 0
+    NumberNotFound,     // the highest employee number cannot be found
+    AppendFailed,       // the new version or its children could not be appended
+    PreviousNotFound,   // the chosen stored version is not among the current ones
+    PreviousUnreadable, // the chosen stored version cannot be read
+    UpdateFailed,       // the chosen stored version could not be marked as history
+};
+
 class CEmployeeStore {
 public:
     CEmployeeStore(CDbConnection& connection, CDbRecordset& mainRecordset);
@@ -64,6 +75,20 @@ public:
     // `previous` (row 0, the current version as read, with its ID) as history.
     StoreOutcome StoreMutation(CRecordTable* previous, CRecordTable* next,
                                CRecordTable* nextChildren);
+    // A received employee (row 0 of `imported`, with the employee columns) stored as a new
+    // employee: its number becomes the highest stored "ID_Aangever" plus one, whatever the
+    // file carried, its "Historie" "Nee"; `children` are stored under the new version, whose
+    // ID `newId` receives. One transaction, as StoreNewEmployee.
+    ImportStoreOutcome StoreImportedEmployee(CRecordTable* imported, CRecordTable* children,
+                                             long long* newId = nullptr);
+    // A received employee stored as the new current version of the stored employee whose
+    // current version has ID `storedId` and number `storedNumber`: the import takes that
+    // number and "Historie" "Nee", `children` are stored under it, and the stored version
+    // becomes history. One transaction: on failure the database is as it was.
+    ImportStoreOutcome StoreImportedMutation(long long storedId, long long storedNumber,
+                                             CRecordTable* imported, CRecordTable* children,
+                                             long long* newId = nullptr);
+
     // Deletes every version of employee number `employeeNumber` (its text as the list holds
     // it) with their children, then requeries the main recordset and refreshes the list.
     StoreOutcome DeleteEmployee(const CUnicodeString& employeeNumber);

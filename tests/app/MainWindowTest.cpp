@@ -182,6 +182,9 @@ TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
 
     // The drop window's item has its check mark only while that window is shown.
     OpenMenu(window, "menuImport");
+    EXPECT_TRUE(FindCommand(&window, cmd::ImportVenster)->isChecked());
+    window.OnImportWindow(); // hides it
+    OpenMenu(window, "menuImport");
     EXPECT_FALSE(FindCommand(&window, cmd::ImportVenster)->isChecked());
     window.OnDestroy();
 }

@@ -34,8 +34,8 @@ inline constexpr int MainMenu = 135;
 namespace res {
 inline constexpr int ProgramIcon = 128; // group icon
 inline constexpr int AboutSound = 131;  // wave
-inline constexpr int DropBitmap1 = 141;
-inline constexpr int DropBitmap2 = 142;
+inline constexpr int DropBitmap1 = 141; // the drop window busy (grey)
+inline constexpr int DropBitmap2 = 142; // the drop window ready (colour)
 } // namespace res
 
 // Control ids.
@@ -228,6 +228,18 @@ namespace selectie {
 inline constexpr int Alles = 1114;
 inline constexpr int Niets = 1115;
 } // namespace selectie
+
+// Drop window (template 140).
+inline constexpr int DropPicture = 1094;
+
+// Import window (template 143); "&Annuleren" is 1004 as the main window's "&Sluiten".
+inline constexpr int ImportStoredList = 1000;
+inline constexpr int ImportList = 1001;
+inline constexpr int ImportMutatie = 1050;
+inline constexpr int ImportStoredBekijken = 1052;
+inline constexpr int ImportBekijken = 1053;
+inline constexpr int ImportNieuw = 1099;
+inline constexpr int ImportVerschillen = 1101;
 } // namespace idc
 
 // Menu and system-menu command ids.
@@ -242,6 +254,14 @@ inline constexpr int Info = 32776;
 inline constexpr int ImportVenster = 32778;
 inline constexpr int ImportBestand = 32779;
 inline constexpr int Export = 32780;
+// The drop window's own menu.
+inline constexpr int DropStandaardGrootte = 1;
+inline constexpr int DropSluiten = 2;
 } // namespace cmd
+
+// Messages posted between windows (numbered from the first user message, 1025).
+namespace msg {
+inline constexpr int Drop = 1025; // a completed drop: the main window runs the import
+} // namespace msg
 
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -40,6 +41,19 @@ QIcon ProgramIcon() {
     for (const char* size : {"16", "32", "48", "256"})
         icon.addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(QLatin1String(size)));
     return icon;
+}
+
+QPixmap BitmapResource(int id, double devicePixelRatio) {
+    InitResources();
+    const char* name = id == res::DropBitmap2   ? "drop-ready"
+                       : id == res::DropBitmap1 ? "drop-busy"
+                                                : nullptr;
+    if (!name)
+        return {};
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/velmora/bitmaps/%1.png").arg(QLatin1String(name)));
+    icon.addFile(QStringLiteral(":/velmora/bitmaps/%1@2x.png").arg(QLatin1String(name)));
+    return icon.pixmap(QSize(31, 31), devicePixelRatio);
 }
 
 QString WaveResourceUrl(int id) {

@@ -6,6 +6,7 @@
 
 class QDialog;
 class QIcon;
+class QPixmap;
 class QObject;
 class QAction;
 class QWidget;
@@ -17,6 +18,10 @@ void InitResources();
 
 // Group icon 128, in every size the resource holds.
 QIcon ProgramIcon();
+
+// Bitmap 142 (the drop window's ready picture) or 141 (busy) at 31 x 31 logical pixels,
+// drawn for `devicePixelRatio` (the 62 x 62 drawing from 1.5 up); null for another number.
+QPixmap BitmapResource(int id, double devicePixelRatio);
 
 // The resource path of a wave sound ("qrc:/..." form), empty for an unknown number.
 QString WaveResourceUrl(int id);

@@ -1,0 +1,252 @@
+#include "CDropTarget.h"
+
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/DirectSave.h"
+#include "support/TempFiles.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace velmora {
+namespace {
+
+bool g_failRegistration = false;
+
+constexpr const char* kAcceptedFormats[] = {dropfmt::UriList, dropfmt::DirectSave,
+                                            dropfmt::ContentName, dropfmt::Content};
+
+// Writes `bytes` into the existing file `path`; false when it could not be written whole.
+bool WriteCopy(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    return file.flush() && written;
+}
+
+// A new private "qz_" file for a copy; empty when none can be made.
+std::string NewCopyFile() {
+    return CreateTempFile(kDropCopyPrefix);
+}
+
+} // namespace
+
+CDropTarget::CDropTarget(QObject* parent) : QObject(parent) {}
+
+CDropTarget::~CDropTarget() {
+    Revoke();
+    EmptyPendingList();
+}
+
+void CDropTarget::SimulateRegistrationFailure(bool on) {
+    g_failRegistration = on;
+}
+
+bool CDropTarget::Register(QWidget* window, QObject* notify, std::function<void()> callback) {
+    if (!window || IsRegistered())
+        return false;
+    m_notify = notify;
+    m_enabled = true;
+    m_callback = std::move(callback);
+    if (g_failRegistration) {
+        g_failRegistration = false;
+        return false;
+    }
+    m_registered = window;
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    m_acceptedFormats.RemoveAll();
+    for (const char* format : kAcceptedFormats)
+        m_acceptedFormats.Add(format);
+    return true;
+}
+
+void CDropTarget::Revoke() {
+    if (QWidget* window = m_registered.data()) {
+        window->removeEventFilter(this);
+        window->setAcceptDrops(false);
+    }
+    m_registered = nullptr;
+}
+
+bool CDropTarget::DragEnter(const QMimeData* data, Qt::DropAction* effect) {
+    m_dataAcceptable = false;
+    if (!m_enabled || !data)
+        return false;
+    // The first format the data offers that is one of ours decides.
+    const QStringList offered = data->formats();
+    for (const QString& format : offered) {
+        if (m_acceptedFormats.Find(format.toLatin1().constData()) >= 0) {
+            m_dataAcceptable = true;
+            break;
+        }
+    }
+    if (effect)
+        *effect = m_dataAcceptable ? Qt::CopyAction : Qt::IgnoreAction;
+    return true;
+}
+
+void CDropTarget::DragOver(Qt::DropAction* effect) const {
+    if (effect)
+        *effect = m_dataAcceptable ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
+void CDropTarget::AddPending(const std::string& path, bool temporary) {
+    m_pendingPaths.Add(CUnicodeString::FromUtf8(path));
+    m_pendingTemporary.Add(temporary ? "1" : "0");
+}
+
+int CDropTarget::TakeFiles(const QMimeData* data) {
+    if (!data->hasUrls())
+        return 0;
+    int added = 0;
+    for (const QUrl& url : data->urls()) {
+        // Only files of this machine; a mail program's own message URL is no file.
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.isEmpty() || QFileInfo(path).isDir())
+            continue;
+        AddPending(path.toStdString(), false);
+        ++added;
+    }
+    return added;
+}
+
+int CDropTarget::TakeDirectSave(const QMimeData* data, bool* refused) {
+    *refused = false;
+    if (!data->hasFormat(QLatin1String(dropfmt::DirectSave)))
+        return 0;
+    const std::string path = NewCopyFile();
+    if (path.empty())
+        return 0;
+    const DirectSaveResult result = RequestDirectSave(data, path);
+    QFileInfo written(QString::fromStdString(path));
+    if (result == DirectSaveResult::Saved && written.size() > 0) {
+        AddPending(path, true);
+        return 1;
+    }
+    RemoveTempPath(path);
+    *refused = result == DirectSaveResult::Refused;
+    return 0;
+}
+
+int CDropTarget::TakeNamedContent(const QMimeData* data) {
+    if (!data->hasFormat(QLatin1String(dropfmt::ContentName)) ||
+        !data->hasFormat(QLatin1String(dropfmt::Content)))
+        return 0;
+    const QByteArray bytes = data->data(QLatin1String(dropfmt::Content));
+    if (bytes.isEmpty())
+        return 0; // nothing to copy: the item is skipped
+    const std::string path = NewCopyFile();
+    if (path.empty())
+        return 0;
+    if (!WriteCopy(path, bytes)) {
+        RemoveTempPath(path);
+        return 0;
+    }
+    AddPending(path, true);
+    return 1;
+}
+
+bool CDropTarget::Drop(const QMimeData* data, Qt::DropAction* effect) {
+    if (effect)
+        *effect = Qt::IgnoreAction;
+    if (!data)
+        return false;
+    // Files by path first; then a promised attachment, which the source saves for us (and
+    // which it may refuse, offering its content instead); then named content.
+    int added = TakeFiles(data);
+    if (added == 0) {
+        bool refused = false;
+        added = TakeDirectSave(data, &refused);
+        if (added == 0)
+            added = TakeNamedContent(data);
+    }
+    if (added == 0)
+        return false;
+    if (effect)
+        *effect = Qt::CopyAction;
+    if (m_callback)
+        m_callback();
+    // The import runs once the drag is over, never inside the drop.
+    if (QObject* notify = m_notify.data())
+        QCoreApplication::postEvent(notify, new QEvent(static_cast<QEvent::Type>(msg::Drop)));
+    return true;
+}
+
+bool CDropTarget::GetPending(int index, CUnicodeString* path, bool* temporary) const {
+    if (index < 0 || index >= GetPendingCount())
+        return false;
+    if (path)
+        *path = m_pendingPaths.GetAt(index);
+    if (temporary)
+        *temporary = m_pendingTemporary.GetAt(index).StringCompareNoCaseA("1") == 0;
+    return true;
+}
+
+void CDropTarget::EmptyPendingList() {
+    for (int i = 0; i < GetPendingCount(); ++i) {
+        bool temporary = false;
+        CUnicodeString path;
+        if (GetPending(i, &path, &temporary) && temporary)
+            RemoveTempPath(path.ToUtf8());
+    }
+    m_pendingPaths.RemoveAll();
+    m_pendingTemporary.RemoveAll();
+}
+
+bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_registered.data())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        Qt::DropAction effect = Qt::IgnoreAction;
+        if (DragEnter(drag->mimeData(), &effect) && effect == Qt::CopyAction) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore(); // the no-drop cursor
+        }
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        Qt::DropAction effect = Qt::IgnoreAction;
+        DragOver(&effect);
+        if (m_enabled && effect == Qt::CopyAction) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        DragLeave();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        Qt::DropAction effect = Qt::IgnoreAction;
+        if (Drop(drop->mimeData(), &effect)) {
+            drop->setDropAction(effect);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace velmora

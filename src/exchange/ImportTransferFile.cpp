@@ -1,0 +1,207 @@
+#include "ImportTransferFile.h"
+
+#include "CDropTarget.h"
+#include "CImportDlg.h"
+#include "ImportMessages.h"
+#include "TransferFile.h"
+#include "data/EmployeeColumns.h"
+#include "data/EmployeeStore.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/QtText.h"
+#include "support/gui/ProgressDlg.h"
+#include "support/gui/RecordListView.h"
+
+#include <QWidget>
+
+namespace velmora {
+namespace {
+
+using ColumnLookup = const ColumnDef* (*)(const char*);
+
+bool RowsFit(const CRecordTable& table, ColumnLookup lookup, CUnicodeString* column, int* limit) {
+    const CUnicodeStringArray& names = table.Columns();
+    for (int c = 0; c < names.GetCount(); ++c) {
+        const ColumnDef* def = lookup(names.ElementAt(c)->GetStringA());
+        if (!def || def->limit <= 0)
+            continue;
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            const CUnicodeString* value = table.RowAt(r)->ElementAt(c);
+            if (value && value->GetLength() > def->limit) {
+                column->SetString(def->name);
+                *limit = def->limit;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ShowError(QWidget* owner, const CUnicodeString& text, const char* caption) {
+    ShowMessageBox(owner, text, CUnicodeString(caption), MsgIcon::Error, MsgButtons::Ok);
+}
+
+void ShowError(QWidget* owner, const char* text, const char* caption = importmsg::ErrorCaption) {
+    ShowError(owner, CUnicodeString(text), caption);
+}
+
+// Stores the choice of the import window and tells the user what went wrong.
+void StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDlg& progress,
+                   CRecordTable* employee, CRecordTable* children) {
+    const bool isNew = window.ResultNew();
+    progress.SetMessage(CUnicodeString(isNew ? importmsg::StoringNew : importmsg::StoringMutation));
+    progress.Show();
+    long long newId = 0;
+    ImportStoreOutcome outcome = ImportStoreOutcome::AppendFailed;
+    progress.RunWork([&] {
+        outcome = isNew ? context.store->StoreImportedEmployee(employee, children, &newId)
+                        : context.store->StoreImportedMutation(window.ResultStoredId(),
+                                                               window.ResultStoredIdAangever(),
+                                                               employee, children, &newId);
+    });
+    progress.Hide();
+    QWidget* owner = context.mainWindow;
+    const CUnicodeString& errorText = context.store->GetErrorText();
+    const auto refresh = [&] {
+        if (context.refreshEmployeeList)
+            context.refreshEmployeeList();
+    };
+    switch (outcome) {
+    case ImportStoreOutcome::Ok:
+        refresh();
+        if (context.employeeList) {
+            CUnicodeString id;
+            id.SetString(std::to_string(newId).c_str());
+            context.employeeList->SelectRowWhere(col::ID, id);
+        }
+        break;
+    case ImportStoreOutcome::ValuesUnreadable:
+        ShowError(owner, importmsg::ValuesUnreadable);
+        break;
+    case ImportStoreOutcome::NumberNotFound:
+        ShowError(owner, importmsg::NumberNotFound);
+        break;
+    case ImportStoreOutcome::AppendFailed:
+        ShowError(owner, errorText, importmsg::AppendCaption);
+        break;
+    case ImportStoreOutcome::PreviousNotFound:
+        refresh();
+        ShowError(owner, importmsg::SaveFailed);
+        break;
+    case ImportStoreOutcome::PreviousUnreadable:
+    case ImportStoreOutcome::UpdateFailed:
+        refresh();
+        ShowError(owner, errorText, importmsg::SaveCaption);
+        break;
+    }
+}
+
+} // namespace
+
+bool ImportedValuesFit(const CRecordTable& employee, const CRecordTable& children,
+                       CUnicodeString* column, int* limit) {
+    CUnicodeString name;
+    int max = 0;
+    const bool fit = RowsFit(employee, &FindWerknemerColumn, &name, &max) &&
+                     RowsFit(children, &FindKinderenColumn, &name, &max);
+    if (column)
+        *column = name;
+    if (limit)
+        *limit = max;
+    return fit;
+}
+
+void ImportTransferFile(const ImportContext& context) {
+    if (context.setDropBusy)
+        context.setDropBusy();
+    QWidget* owner = context.mainWindow;
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    {
+        CProgressDlg progress(owner, CUnicodeString(importmsg::Reading),
+                              CUnicodeString(importmsg::ProgressCaption));
+        CRecordTable employee, children;
+        CUnicodeString path;
+        const int pending = context.dropTarget ? context.dropTarget->GetPendingCount() : 0;
+        bool chosen = true;
+        if (pending >= 2) {
+            ShowMessageBox(owner, CUnicodeString(importmsg::OneFileAtATime),
+                           CUnicodeString(importmsg::OneFileCaption), MsgIcon::Exclamation,
+                           MsgButtons::Ok);
+            chosen = false;
+        } else if (pending == 1) {
+            context.dropTarget->GetPending(0, &path, nullptr);
+        } else {
+            const std::string file = ShowFileDialog(
+                owner, FileDialogMode::Open, CUnicodeString(importmsg::FileDialogCaption),
+                std::string(), CUnicodeString(importmsg::FileDialogFilter));
+            if (file.empty()) {
+                if (context.setDropReady)
+                    context.setDropReady();
+                return; // cancelled: the pending list stays as it is
+            }
+            path = CUnicodeString::FromUtf8(file);
+        }
+
+        if (chosen) {
+            progress.Show();
+            CUnicodeStringArray names, shown;
+            if (path.IsEmpty()) {
+                // nothing to read
+            } else if (!context.employeeList ||
+                       !context.employeeList->GetColumnNames(&names, &shown)) {
+                progress.Hide();
+                ShowError(owner, importmsg::ListColumnsFailed);
+            } else {
+                employee.SetColumns(names);
+                if (context.store)
+                    context.store->LoadChildren(0, &children);
+                while (children.GetRowCount() > 0)
+                    children.RemoveRow(children.GetRowCount() - 1);
+
+                bool read = false;
+                progress.RunWork([&] { read = ReadTransferFile(&path, &employee, &children); });
+                CUnicodeString column;
+                int limit = 0;
+                if (!read) {
+                    progress.Hide();
+                    ShowError(owner, importmsg::BadFormat);
+                } else if (!ImportedValuesFit(employee, children, &column, &limit)) {
+                    // The store would shorten such a value without a word: refused whole.
+                    progress.Hide();
+                    QString text = QString::fromUtf8(importmsg::BadFormat) +
+                                   QString::fromUtf8(importmsg::TooLongField)
+                                       .arg(ToQString(column))
+                                       .arg(limit);
+                    ShowError(owner, FromQString(text), importmsg::ErrorCaption);
+                } else {
+                    CImportDlg window(owner);
+                    CRecordTable stored;
+                    context.employeeList->GetAllRows(&stored);
+                    employee.SetShownColumns(&shown);
+                    window.SetImportedEmployee(employee);
+                    window.SetImportedChildren(children);
+                    window.SetStoredEmployees(stored);
+                    window.SetEmployeeStore(context.store);
+                    window.SetSettingsFile(context.settings);
+                    progress.Hide();
+                    window.OnInitDialog();
+                    const int result = context.runImportWindow ? context.runImportWindow(window)
+                                                               : window.DoModal();
+                    if (result == QDialog::Accepted && context.store)
+                        StoreDecision(context, window, progress, &employee, &children);
+                }
+            }
+        }
+        // Every path that got this far forgets the dropped files and deletes our copies.
+        if (context.dropTarget)
+            context.dropTarget->EmptyPendingList();
+        progress.Hide();
+    }
+    if (context.setDropReady)
+        context.setDropReady();
+}
+
+} // namespace velmora

@@ -1,0 +1,43 @@
+// The import command: reads one received transfer file (the one dropped on the drop window,
+// or one the user picks) and lets the user store it as a new employee or as a new version of
+// a stored one in the import window. The drop window is busy for the whole command; every
+// path empties the pending drop list (deleting its temporary copies) except a cancelled file
+// dialog, which leaves it as it was.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace velmora {
+
+class CDropTarget;
+class CEmployeeStore;
+class CImportDlg;
+class CRecordListView;
+class CRecordTable;
+class CSettingsFile;
+class CUnicodeString;
+
+// What the import needs of the main window.
+struct ImportContext {
+    QWidget* mainWindow = nullptr;
+    CRecordListView* employeeList = nullptr;
+    CEmployeeStore* store = nullptr;
+    CDropTarget* dropTarget = nullptr; // null without a drop window: the file dialog asks
+    const CSettingsFile* settings = nullptr;
+    std::function<void()> setDropBusy;
+    std::function<void()> setDropReady;
+    std::function<void()> refreshEmployeeList;
+    // Runs the import window (for tests; empty: DoModal).
+    std::function<int(CImportDlg& window)> runImportWindow;
+};
+
+void ImportTransferFile(const ImportContext& context);
+
+// The first value of the received tables that does not fit its column: false and the
+// column's name and limit in `column` / `limit`; true when every value fits.
+bool ImportedValuesFit(const CRecordTable& employee, const CRecordTable& children,
+                       CUnicodeString* column, int* limit);
+
+} // namespace velmora
