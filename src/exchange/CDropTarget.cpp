@@ -1,14 +1,13 @@
 #include "CDropTarget.h"
 
+#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/DirectSave.h"
-#include "support/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -22,13 +21,11 @@ bool g_failRegistration = false;
 constexpr const char* kAcceptedFormats[] = {dropfmt::UriList, dropfmt::DirectSave,
                                             dropfmt::ContentName, dropfmt::Content};
 
-// Writes `bytes` into the existing file `path`; false when it could not be written whole.
+// Writes `bytes` into our new file `path`; false when it could not be written whole.
 bool WriteCopy(const std::string& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    return file.flush() && written;
+    return ReplaceFileAtomically(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 0600,
+        nullptr);
 }
 
 // A new private "qz_" file for a copy; empty when none can be made.

@@ -1,5 +1,5 @@
 // The employee store on a real database: numbers, defaults, versions, children, deleting,
-// and the all-or-nothing rule of its three storing operations.
+// the all-or-nothing rule of its three storing operations, and storing a received employee.
 #include "DbTestSupport.h"
 
 #include "support/SettingsFile.h"
@@ -389,6 +389,140 @@ TEST_F(EmployeeStoreTest, AFailureAtAnyStepLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(Select(connection, "select Naam from Werknemer where Historie = False order by Naam"),
               (std::vector<std::string>{"Naam=Aarts|", "Naam=Zomer|"}));
+}
+
+// Storing a received employee: as a new employee (numbered one above the highest stored
+// number, whatever the file carried) or as the new current version of a stored one.
+class ImportStoreTest : public EmployeeStoreTest {
+protected:
+    // A received employee as the reader gives it: the sender's own ID and number, which
+    // must never be stored.
+    CRecordTable Received(const char* naam, const char* senderNumber = "7") {
+        CRecordTable table = NewEmployee(naam, "Piet");
+        table.SetValue(0, "ID", CUnicodeString("913"));
+        table.SetValue(0, "ID_Aangever", CUnicodeString(senderNumber));
+        table.SetValue(0, "Historie", CUnicodeString("Ja"));
+        table.SetValue(0, "Adres", CUnicodeString("Kade 4"));
+        return table;
+    }
+
+    long long AddNumbered(const char* naam, const char* number,
+                          std::initializer_list<const char*> kids = {}) {
+        CRecordTable employee = NewEmployee(naam);
+        employee.SetValue(0, "ID_Aangever", CUnicodeString(number));
+        CRecordTable children = Children(kids);
+        long long id = 0;
+        EXPECT_EQ(store.StoreNewEmployee(&employee, &children, &id), StoreOutcome::Ok);
+        return id;
+    }
+};
+
+TEST_F(ImportStoreTest, ANewEmployeeGetsTheNumberAfterTheHighestStoredOne) {
+    AddNumbered("Aarts", "41");
+    AddNumbered("Bakker", "3");
+    CRecordTable imported = Received("Visser", "41"); // the file's number is ignored
+    CRecordTable children = Children({"Anna", "Bram"});
+    long long newId = 0;
+    ASSERT_EQ(store.StoreImportedEmployee(&imported, &children, &newId), ImportStoreOutcome::Ok)
+        << Utf8(store.GetErrorText());
+    EXPECT_NE(newId, 913);
+    EXPECT_EQ(Select(connection, ("select ID_Aangever, Historie, Adres from Werknemer where ID = " +
+                                  std::to_string(newId))
+                                     .c_str()),
+              std::vector<std::string>{"ID_Aangever=42|Historie=Nee|Adres=Kade 4|"});
+    EXPECT_EQ(ChildrenOf(newId), (std::vector<std::string>{"Anna", "Bram"}));
+    EXPECT_EQ(main.GetRecordCount(), 3);
+}
+
+TEST_F(ImportStoreTest, WithoutTheHighestNumberNothingIsStored) {
+    AddNumbered("Aarts", "41");
+    CRecordTable imported = Received("Visser");
+    const CRecordTable importedBefore(imported);
+    const std::vector<std::string> before = Snapshot(connection);
+    main.Close(); // the highest number cannot be asked for
+    CRecordTable children = Children({});
+    EXPECT_EQ(store.StoreImportedEmployee(&imported, &children),
+              ImportStoreOutcome::NumberNotFound);
+    EXPECT_EQ(Snapshot(connection), before);
+    EXPECT_EQ(Rows(imported), Rows(importedBefore));
+}
+
+TEST_F(ImportStoreTest, AMutationBecomesTheCurrentVersionAndThePreviousOneHistory) {
+    const long long previousId = AddNumbered("Jansen", "12", {"Anna"});
+    AddNumbered("Aarts", "13");
+    CRecordTable imported = Received("Jansen", "99");
+    CRecordTable children = Children({"Anna", "Bram"});
+    long long newId = 0;
+    ASSERT_EQ(store.StoreImportedMutation(previousId, 12, &imported, &children, &newId),
+              ImportStoreOutcome::Ok)
+        << Utf8(store.GetErrorText());
+    EXPECT_EQ(
+        Select(connection, "select ID_Aangever, Historie from Werknemer order by ID"),
+        (std::vector<std::string>{"ID_Aangever=12|Historie=Ja|", "ID_Aangever=13|Historie=Nee|",
+                                  "ID_Aangever=12|Historie=Nee|"}));
+    EXPECT_EQ(ValueOf(imported, "ID"), std::to_string(newId));
+    EXPECT_EQ(ChildrenOf(newId), (std::vector<std::string>{"Anna", "Bram"}));
+    EXPECT_EQ(ChildrenOf(previousId), std::vector<std::string>{"Anna"});
+    // One current version per number: the list holds the import, not the old row.
+    ASSERT_EQ(main.GetRecordCount(), 2);
+    EXPECT_FALSE(main.Find(("ID = " + std::to_string(previousId)).c_str()));
+}
+
+TEST_F(ImportStoreTest, AMutationOfAVersionThatIsNoLongerCurrentIsRefused) {
+    const long long previousId = AddNumbered("Jansen", "12");
+    CRecordTable first = Received("Jansen");
+    CRecordTable none = Children({});
+    ASSERT_EQ(store.StoreImportedMutation(previousId, 12, &first, &none), ImportStoreOutcome::Ok);
+    const std::vector<std::string> before = Snapshot(connection);
+    CRecordTable again = Received("Jansen");
+    EXPECT_EQ(store.StoreImportedMutation(previousId, 12, &again, &none),
+              ImportStoreOutcome::PreviousNotFound);
+    EXPECT_EQ(Snapshot(connection), before);
+}
+
+// A failure at any database step of either way of storing leaves the database, the main
+// recordset and the caller's tables exactly as they were.
+TEST_F(ImportStoreTest, AFailureAtAnyStepLeavesTheDatabaseAsItWas) {
+    const long long storedId = AddNumbered("Jansen", "12", {"Anna"});
+    AddNumbered("Aarts", "41");
+    struct Case {
+        const char* name;
+        std::function<ImportStoreOutcome(CRecordTable&, CRecordTable&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"new employee",
+         [&](CRecordTable& imported, CRecordTable& kids) {
+             return store.StoreImportedEmployee(&imported, &kids);
+         }},
+        {"mutation",
+         [&](CRecordTable& imported, CRecordTable& kids) {
+             return store.StoreImportedMutation(storedId, 12, &imported, &kids);
+         }},
+    };
+    for (const Case& c : cases) {
+        CRecordTable imported = Received("Jansen"), kids = Children({"Bram", "Carla"});
+        ASSERT_TRUE(connection.BeginTransaction());
+        ASSERT_EQ(c.run(imported, kids), ImportStoreOutcome::Ok) << c.name;
+        const int steps = store.StepsTaken();
+        ASSERT_TRUE(connection.RollbackTransaction());
+        main.Requery();
+        ASSERT_GE(steps, 4) << c.name;
+        for (int k = 1; k <= steps; ++k) {
+            imported = Received("Jansen");
+            kids = Children({"Bram", "Carla"});
+            const CRecordTable importedBefore(imported), kidsBefore(kids);
+            const std::vector<std::string> before = Snapshot(connection);
+            store.SetFailureStep(k);
+            const ImportStoreOutcome outcome = c.run(imported, kids);
+            store.SetFailureStep(0);
+            EXPECT_NE(outcome, ImportStoreOutcome::Ok) << c.name << " failing at step " << k;
+            EXPECT_FALSE(store.GetErrorText().IsEmpty()) << c.name << " step " << k;
+            EXPECT_EQ(Snapshot(connection), before) << c.name << " failing at step " << k;
+            EXPECT_EQ(Rows(imported), Rows(importedBefore)) << c.name << " step " << k;
+            EXPECT_EQ(Rows(kids), Rows(kidsBefore)) << c.name << " step " << k;
+            EXPECT_EQ(main.GetRecordCount(), 2) << c.name << " step " << k;
+        }
+    }
 }
 
 } // namespace
