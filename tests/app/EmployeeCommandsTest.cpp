@@ -5,6 +5,7 @@
 #include "CHistorieDlg.h"
 #include "EmployeeEditor.h"
 
+#include "exchange/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindow.h"
@@ -46,10 +47,10 @@ protected:
         AppWindowTest::TearDown();
     }
 
-    // No window of the program but the main window is left open.
+    // No window of the program but the main window (and its drop window) is left open.
     void ExpectNoWindowLeft() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != window.get()) {
+            if (widget != window.get() && widget != window->GetDropWindow()) {
                 EXPECT_FALSE(widget->isVisible()) << widget->windowTitle().toStdString();
             }
         }
