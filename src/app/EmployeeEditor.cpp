@@ -1,5 +1,9 @@
 #include "EmployeeEditor.h"
 
+#include "CEditDlg.h"
+
+#include <QDialog>
+
 namespace velmora {
 
 namespace {
@@ -24,9 +28,29 @@ bool RunEmployeeEditor(QWidget* owner, EmployeeEditorSession* session) {
         Hook()(*session);
         return session->saved;
     }
-    // The employee editor is not part of this build yet: nothing is edited.
-    (void)owner;
-    return false;
+    const bool isNew = session->mode == EditorMode::New;
+    CEditDlg editor(owner);
+    editor.SetEmployeeTable(session->employee);
+    editor.SetChildrenTable(session->children);
+    editor.SetEmployeeNumber(session->employeeNumber);
+    // New: editable at once; view: read-only until "&Mutatie" opens the change.
+    editor.SetEditable(isNew);
+    editor.SetMutationAllowed(true);
+    editor.SetNewEmployee(isNew);
+    editor.SetDaysHoursFeature(session->daysHours);
+    editor.SetSettingsFile(session->settings);
+    session->saved = editor.DoModal() == QDialog::Accepted;
+    if (!session->saved)
+        return false;
+    if (isNew) {
+        session->savedEmployee = editor.EmployeeTable();
+        session->savedChildren = editor.ChildrenTable();
+    } else {
+        session->hasMutation = editor.HasMutation();
+        session->mutationEmployee = editor.MutationEmployeeTable();
+        session->mutationChildren = editor.MutationChildrenTable();
+    }
+    return true;
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "ReadOnlyEditor.h"
 
+#include "CEditDlg.h"
+
 namespace velmora {
 
 namespace {
@@ -21,9 +23,16 @@ void OpenReadOnlyEditor(QWidget* owner, const ReadOnlyEmployee& view,
         Hook()(view);
         return;
     }
-    // The employee editor is not part of this build yet: nothing to open.
-    (void)owner;
-    (void)settings;
+    CEditDlg editor(owner);
+    editor.SetEmployeeTable(view.employee);
+    editor.SetChildrenTable(view.children);
+    editor.SetEmployeeNumber(view.employeeNumber);
+    editor.SetEditable(false);
+    editor.SetMutationAllowed(false);
+    editor.SetNewEmployee(false);
+    editor.SetDaysHoursFeature(view.daysHours);
+    editor.SetSettingsFile(&settings);
+    editor.DoModal(); // read-only: nothing comes back
 }
 
 } // namespace velmora
