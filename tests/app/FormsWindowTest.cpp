@@ -1,0 +1,174 @@
+// The forms window over a "pdf" folder beside the program: its listing, the message when there
+// is nothing to list, and printing and opening through stand-ins for lp and xdg-open on PATH
+// that record what they were given.
+#include "AppTestSupport.h"
+
+#include "CDocPrintDlg.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "support/TestFolder.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+namespace velmora {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class FormsWindowTest : public test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        m_forms = m_folder + "/pdf";
+        m_bin = m_folder + "/bin";
+        ASSERT_EQ(mkdir(m_bin.c_str(), 0700), 0);
+    }
+
+    void MakeForms(const std::vector<std::string>& names) {
+        mkdir(m_forms.c_str(), 0700);
+        for (const std::string& name : names)
+            WriteFile(m_forms + "/" + name, "%PDF-1.4\n");
+    }
+    // A stand-in on PATH that writes each argument on a line of <name>.args, says `error` on
+    // its error output and ends with `status`.
+    void StandIn(const std::string& name, int status = 0, const std::string& error = "") {
+        const std::string path = m_bin + "/" + name;
+        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + path + ".args'\n";
+        if (!error.empty())
+            script += "printf '%s\\n' '" + error + "' >&2\n";
+        WriteFile(path, script + "exit " + std::to_string(status) + "\n");
+        chmod(path.c_str(), 0700);
+    }
+    std::string ArgsOf(const std::string& name) const {
+        return ReadFile(m_bin + "/" + name + ".args");
+    }
+    std::unique_ptr<test::ScopedEnv> StandInsOnPath(bool only = false) {
+        const char* path = std::getenv("PATH");
+        const std::string value = only || !path ? m_bin : m_bin + ":" + path;
+        return std::make_unique<test::ScopedEnv>("PATH", value.c_str());
+    }
+
+    static std::vector<std::string> Items(const CDocPrintDlg& window) {
+        std::vector<std::string> items;
+        for (int i = 0; i < window.GetList()->count(); ++i)
+            items.push_back(window.GetList()->item(i)->text().toStdString());
+        return items;
+    }
+    static QPushButton* PrintButton(const CDocPrintDlg& window) {
+        return FindControlAs<QPushButton>(&window, idc::DocPrint);
+    }
+    static QCheckBox* DirectBox(const CDocPrintDlg& window) {
+        return FindControlAs<QCheckBox>(&window, idc::DocDirect);
+    }
+
+    std::string m_forms;
+    std::string m_bin;
+};
+
+TEST_F(FormsWindowTest, ListsTheFilesSortedWithoutRegardToCaseAndSelectsTheFirst) {
+    MakeForms({"b.pdf", "readme.txt", "a.pdf", "Aangifte 10.pdf", "Aangifte 9.pdf", ".verborgen"});
+    ASSERT_EQ(mkdir((m_forms + "/map").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((m_forms + "/map").c_str(), (m_forms + "/naar map").c_str()), 0);
+
+    CDocPrintDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Formulieren");
+    EXPECT_TRUE(TemplateLoaded(&window, tmpl::Forms));
+    EXPECT_EQ(Items(window), (std::vector<std::string>{"a.pdf", "Aangifte 9.pdf", "Aangifte 10.pdf",
+                                                       "b.pdf", "readme.txt"}));
+    EXPECT_EQ(window.GetList()->currentRow(), 0);
+    EXPECT_TRUE(window.GetList()->item(0)->isSelected());
+
+    EXPECT_TRUE(DirectBox(window)->isChecked());
+    EXPECT_EQ(PrintButton(window)->text().toStdString(), "&Print");
+    EXPECT_TRUE(PrintButton(window)->isEnabled());
+    EXPECT_TRUE(PrintButton(window)->isDefault());
+    // Without a selection there is nothing to print.
+    window.GetList()->clearSelection();
+    EXPECT_FALSE(PrintButton(window)->isEnabled());
+    window.GetList()->item(3)->setSelected(true);
+    EXPECT_TRUE(PrintButton(window)->isEnabled());
+}
+
+TEST_F(FormsWindowTest, NoDocumentsIsReportedWithTheFolderAndTheWindowCloses) {
+    for (bool folderExists : {false, true}) {
+        if (folderExists) {
+            MakeForms({});
+            ASSERT_EQ(mkdir((m_forms + "/map").c_str(), 0700), 0); // folders are no documents
+        }
+        CDocPrintDlg window;
+        EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+        EXPECT_FALSE(window.isVisible());
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text,
+                  U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
+        EXPECT_EQ(shown[0].caption, U16("Fout"));
+        EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    }
+}
+
+TEST_F(FormsWindowTest, PrintsWithLpOrOpensWithXdgOpenAndStaysOpen) {
+    MakeForms({"b.pdf", "a.pdf", "-x.pdf"});
+    StandIn("lp");
+    StandIn("xdg-open");
+    const auto path = StandInsOnPath();
+
+    CDocPrintDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    PrintButton(window)->click();
+    EXPECT_EQ(ArgsOf("lp"), m_forms + "/-x.pdf\n");
+
+    // Clearing the box turns printing into opening.
+    DirectBox(window)->click();
+    EXPECT_EQ(PrintButton(window)->text().toStdString(), "&Openen");
+    window.GetList()->setCurrentRow(2);
+    PrintButton(window)->click();
+    EXPECT_EQ(ArgsOf("xdg-open"), m_forms + "/b.pdf\n");
+    DirectBox(window)->click();
+    EXPECT_EQ(PrintButton(window)->text().toStdString(), "&Print");
+    PrintButton(window)->click();
+    EXPECT_EQ(ArgsOf("lp"), m_forms + "/-x.pdf\n" + m_forms + "/b.pdf\n");
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+TEST_F(FormsWindowTest, ACommandThatFailsOrCannotStartIsReportedWithItsOwnText) {
+    MakeForms({"a.pdf"});
+    StandIn("lp", 1, "lp: Error - No default destination.");
+    StandIn("xdg-open", 4);
+    const auto path = StandInsOnPath(true);
+
+    CDocPrintDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    PrintButton(window)->click();
+    DirectBox(window)->click();
+    PrintButton(window)->click();
+    unlink((m_bin + "/lp").c_str());
+    DirectBox(window)->click();
+    PrintButton(window)->click();
+
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, U16("lp: Error - No default destination."));
+    EXPECT_EQ(shown[1].text, U16("xdg-open is ge\xEB"
+                                 "indigd met foutcode 4."));
+    EXPECT_EQ(shown[2].text.substr(0, 25), U16("lp kan niet worden gestar"));
+    for (const auto& box : shown) {
+        EXPECT_EQ(box.caption, U16("Fout"));
+        EXPECT_EQ(box.icon, MsgIcon::Error);
+    }
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
+} // namespace velmora
