@@ -88,6 +88,7 @@ public:
         std::vector<std::string> to;
         std::string subject;
         int attachmentItems = 0;
+        std::vector<std::string> attachmentPaths;
     };
     static Seen Interpret(const Call& call) {
         Seen seen;
@@ -122,8 +123,10 @@ public:
                         addRecipients(item.substr(4, item.size() - 5));
                     else if (item.rfind("subject=", 0) == 0)
                         seen.subject = PercentDecoded(item.substr(8));
-                    else if (item.rfind("attachment=", 0) == 0)
+                    else if (item.rfind("attachment='", 0) == 0 && item.size() > 12) {
                         ++seen.attachmentItems;
+                        seen.attachmentPaths.push_back(item.substr(12, item.size() - 13));
+                    }
                 }
                 ++i;
             } else if (arg.rfind("mailto:", 0) == 0) {
@@ -141,8 +144,10 @@ public:
                         addRecipients(PercentDecoded(parameter.substr(3)));
                     else if (parameter.rfind("subject=", 0) == 0)
                         seen.subject = PercentDecoded(parameter.substr(8));
-                    else if (parameter.rfind("attach=", 0) == 0)
+                    else if (parameter.rfind("attach=", 0) == 0) {
                         ++seen.attachmentItems;
+                        seen.attachmentPaths.push_back(PercentDecoded(parameter.substr(7)));
+                    }
                     if (end == std::string::npos)
                         break;
                     begin = end + 1;
