@@ -193,8 +193,9 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
     CRecordTable employee, children;
     ASSERT_TRUE(ReadTransfer(CopyOf(calls[0].attachments[0]), &employee, &children));
     for (const ColumnDef& column : WerknemerColumns()) {
-        if (!column.insurance || column.name == std::string("Pensioen"))
+        if (!column.insurance || column.name == std::string("Pensioen")) {
             EXPECT_EQ(ValueOf(employee, column.name), ValueOf(stored, column.name)) << column.name;
+        }
     }
     ASSERT_EQ(children.GetRowCount(), 2);
     EXPECT_EQ(ValueOf(children, col::NaamKind, 0), "Piet");
