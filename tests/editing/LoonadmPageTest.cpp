@@ -481,5 +481,61 @@ TEST_F(LoonadmPageTest, OutOfServiceTheRemarkCanStillBeReadAndACancelChangesNoth
     EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "6 tekens");
 }
 
+TEST_F(LoonadmPageTest, TheTabOrderFollowsThePageTopToBottomLeftColumnFirst) {
+    Open({{"Reiskosten JN", "Ja"},
+          {"Reiskosten soort", "Afwijkend namelijk"},
+          {"Auto", "Ja"},
+          {"Auto soort", "Afwijkend namelijk"}});
+    std::vector<int> order;
+    QWidget* widget = Control(id::Banknummer);
+    do {
+        if (ControlId(widget) > 0 && (widget->focusPolicy() & Qt::TabFocus))
+            order.push_back(ControlId(widget));
+        widget = widget->nextInFocusChain();
+    } while (widget != Control(id::Banknummer) && m_page->isAncestorOf(widget));
+    const std::vector<int> expected = {id::Banknummer,
+                                       id::Zw,
+                                       id::Ww,
+                                       id::Wao,
+                                       id::Zfw,
+                                       id::SalarisFrequentie,
+                                       id::ReiskostenJN,
+                                       id::ReiskostenSoort,
+                                       id::ReiskostenBedrag,
+                                       id::Auto,
+                                       id::AutoSoort,
+                                       id::AutoBedrag,
+                                       id::SoortWerknemer,
+                                       id::DagenPerWeek,
+                                       id::UrenPerWeek,
+                                       id::Vergoeding1,
+                                       id::Vergoeding1 + 1,
+                                       id::Vergoeding2,
+                                       id::Vergoeding2 + 1,
+                                       id::Vergoeding3,
+                                       id::Vergoeding3 + 1,
+                                       id::Vergoeding4,
+                                       id::Vergoeding4 + 1,
+                                       id::Inhoudingen1,
+                                       id::Inhoudingen1 + 1,
+                                       id::Inhoudingen2,
+                                       id::Inhoudingen2 + 1,
+                                       id::Inhoudingen3,
+                                       id::Inhoudingen3 + 1,
+                                       id::Inhoudingen4,
+                                       id::Inhoudingen4 + 1,
+                                       id::Familie,
+                                       id::ExEigenaar,
+                                       id::Dga,
+                                       id::Oproepkracht,
+                                       id::GeenSituatie,
+                                       id::TweeWerkgevers,
+                                       id::DeelUitkering,
+                                       id::GeenCorrectie,
+                                       id::Opmerkingen,
+                                       id::OpmerkingenKnop};
+    EXPECT_EQ(order, expected);
+}
+
 } // namespace
 } // namespace velmora
