@@ -1,0 +1,115 @@
+// velmora-mail-screenshots FOLDER: sends a demo employee by e-mail from the main window and
+// opens the forms window over three documents, saving what the user sees as PNG files in
+// FOLDER (run it under xvfb-run). The mail goes to a stand-in mail program (MAILER) that
+// writes what it was given to FOLDER/mailer.txt, so no real mail program is started.
+#include "CDocPrintDlg.h"
+#include "CZPH_ClientDlg.h"
+#include "platform/mail/MailAttachments.h"
+#include "platform/posix/FileIo.h"
+#include "platform/posix/Process.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "support/ProgramFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace velmora;
+
+namespace {
+
+QString g_folder;
+
+void Settle() {
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+// The whole screen, as the user sees the windows over one another.
+void SaveScreen(const char* name) {
+    Settle();
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + ".png";
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (!shot.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-mail-screenshots FOLDER\n");
+        return 2;
+    }
+    g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(g_folder);
+    InitResources();
+
+    // A program folder of its own, with a demo database, the administrator's address and
+    // three forms.
+    const std::string programFolder = CreateTempFolder("velmora-shots-");
+    const std::string program = programFolder + "/velmora-server";
+    SetProgramPath(program);
+    if (!RunProgram({VELMORA_DB_TOOL, "create", program}).Succeeded() ||
+        !RunProgram({VELMORA_DB_TOOL, "demo", program, "3"}).Succeeded()) {
+        std::fprintf(stderr, "cannot make the demo database\n");
+        return 1;
+    }
+    WriteText(QString::fromStdString(program + ".ini"),
+              "[Settings]\r\nEMail=loonadministratie@example.nl\r\n");
+    QDir().mkpath(QString::fromStdString(programFolder + "/pdf"));
+    for (const char* name : {"Loonbelastingverklaring.pdf", "aanvraag-ziekteverzuim.pdf",
+                             "Opgaaf gegevens werknemer.pdf"})
+        WriteText(QString::fromStdString(programFolder + "/pdf/" + name), "%PDF-1.4\n");
+    const QString mailer = QString::fromStdString(programFolder + "/mailer");
+    WriteText(mailer,
+              ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + g_folder + "/mailer.txt'\n").toUtf8());
+    QFile::setPermissions(mailer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("MAILER", mailer.toUtf8().constData(), 1);
+
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog())
+            return 1;
+        window.show();
+        Settle();
+        // The question over the main window, then Yes.
+        QTimer::singleShot(300, [] {
+            SaveScreen("versturen-vraag");
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+            }
+        });
+        FindControlAs<QPushButton>(&window, idc::Versturen)->click();
+        SaveScreen("versturen-na");
+
+        QTimer::singleShot(300, [] {
+            SaveScreen("formulieren");
+            if (QWidget* forms = QApplication::activeModalWidget())
+                forms->close();
+        });
+        FindControlAs<QPushButton>(&window, idc::Formulieren)->click();
+        window.hide();
+    }
+    RemoveKeptMailFiles();
+    RemoveTempPath(programFolder);
+    return 0;
+}
