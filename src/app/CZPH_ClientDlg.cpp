@@ -248,21 +248,8 @@ CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
         m_mainRecordset.GetFieldNames(&records.fieldNames);
         return records;
     }
-    records.rows.reserve(static_cast<std::size_t>(count));
-    CRecordTable record;
-    for (int i = 0; i < count; ++i) {
-        // Only the row goes: a record that cannot be read must not repeat the one before it,
-        // and the columns stay, so the recordset need not set all of them again.
-        while (record.GetRowCount() > 0)
-            record.RemoveRow(record.GetRowCount() - 1);
-        m_mainRecordset.ReadRecordAt(i, &record);
-        CUnicodeStringArray values;
-        if (!record.TakeRow(0, &values))
-            continue;
-        if (records.rows.empty())
-            records.fieldNames = record.Columns();
-        records.rows.push_back(std::move(values));
-    }
+    // Every record as ReadRecordAt gives it, without a table per record.
+    m_mainRecordset.ReadRecords(&records.fieldNames, &records.rows);
     return records;
 }
 

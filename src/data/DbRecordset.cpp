@@ -352,13 +352,27 @@ void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptR
 CUnicodeString ValueText(const ValueRef& value) {
     CUnicodeString text;
     if (value.type == vt::Bstr) {
-        text.SetString(value.text); // what VariantToText gives for a text
+        // What VariantToText gives for a text, trimmed before it is copied.
+        std::u16string_view kept = value.text;
+        while (!kept.empty() && kept.back() == u' ')
+            kept.remove_suffix(1);
+        text.SetString(kept);
+        return text;
     } else {
         DbValue full{value.type, value.integer, value.real, std::u16string(value.text)};
         text = VariantToText(full);
     }
     text.TrimRight();
     return text;
+}
+
+// A kept row as the values of a record table's row.
+CUnicodeStringArray RowValues(const KeptRow& row) {
+    CUnicodeStringArray values;
+    values.Reserve(static_cast<int>(row.values.size()));
+    for (std::size_t i = 0; i < row.values.size(); ++i)
+        values.Add(ValueText(row.At(i))); // through the 8-bit code page, as a row transfer does
+    return values;
 }
 
 bool Bind(SqlStatement* statement, int index, const DbValue& value) {
@@ -950,12 +964,25 @@ bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
         } else {
             table->SetColumns(&m_result->trimmedNames); // clears rows and shown columns
         }
-        const KeptRow& row = m_result->rows[static_cast<std::size_t>(position)];
-        CUnicodeStringArray values;
-        values.SetSize(static_cast<int>(row.values.size()));
-        for (std::size_t i = 0; i < row.values.size(); ++i)
-            values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
-        table->AddRow(std::move(values)); // passes every value through the 8-bit code page
+        table->AddRow(RowValues(m_result->rows[static_cast<std::size_t>(position)]));
+        return true;
+    });
+}
+
+bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
+                               std::vector<CUnicodeStringArray>* rows) {
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!columns || !rows)
+            return false;
+        rows->clear();
+        if (!IsOpen())
+            return true;
+        if (!Usable())
+            return false;
+        *columns = m_result->trimmedNames;
+        rows->reserve(m_result->rows.size());
+        m_result->rows.ForEach([&](const KeptRow& row) { rows->push_back(RowValues(row)); });
+        m_result->position = -1;
         return true;
     });
 }

@@ -51,6 +51,10 @@ public:
     // MoveTo + ReadCurrentRecord; a position without a record leaves the table as it was and
     // gives true.
     bool ReadRecordAt(int position, CRecordTable* table);
+    // Every record, as ReadRecordAt reads them one by one, without a table for each: `columns`
+    // gets the field names (trimmed), `rows` the values of each record in order. Position:
+    // past the end.
+    bool ReadRecords(CUnicodeStringArray* columns, std::vector<CUnicodeStringArray>* rows);
     // One comparison "Column op value" (op one of = <> < > <= >=; value a number or a text in
     // single or double quotes), evaluated over the kept result from the first record. True
     // when a matching record is now current; false past the end, and false with an error

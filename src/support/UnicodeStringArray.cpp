@@ -64,6 +64,21 @@ int CUnicodeStringArray::Add(const CUnicodeString& text) {
     return GetCount() - 1;
 }
 
+int CUnicodeStringArray::Add(CUnicodeString&& text) {
+    try {
+        CUnicodeString element;
+        if (SurvivesAnsi(text.View())) {
+            element = std::move(text); // the element has no limit, so nothing is refused
+        } else {
+            element.SetString(ThroughAnsi(text.View()));
+        }
+        m_items.push_back(std::move(element));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return GetCount() - 1;
+}
+
 void CUnicodeStringArray::KeepAnsiForm() {
     for (CUnicodeString& item : m_items) {
         if (!SurvivesAnsi(item.View()))

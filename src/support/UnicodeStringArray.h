@@ -40,6 +40,9 @@ public:
     // Every element passes through the ANSI code page.
     int Add(const char* ansi);
     int Add(const CUnicodeString& text);
+    // As Add, taking the text over instead of copying it (without its limit).
+    int Add(CUnicodeString&& text);
+    void Reserve(int n) { m_items.reserve(n > 0 ? static_cast<std::size_t>(n) : 0); }
 
     // Passes every element through the ANSI code page in place, as Add does.
     void KeepAnsiForm();

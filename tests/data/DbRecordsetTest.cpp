@@ -131,6 +131,32 @@ TEST_F(RecordsetTest, ValuesArriveAsTheirTexts) {
     EXPECT_EQ(Utf8(*names.ElementAt(7)), "Achternaam  ");
 }
 
+TEST_F(RecordsetTest, ReadingEveryRecordAtOnceGivesWhatReadingThemOneByOneGives) {
+    AddVersion({{"Naam", "Smit   "}, {"Historie", "ja"}, {"Opmerkingen", "€ en ë, Ω niet"}});
+    AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select ID, Naam as [Achternaam  ], Historie, Opmerkingen, "
+                                "[Datum mutatie] from Werknemer order by Naam"));
+    CUnicodeStringArray columns;
+    std::vector<CUnicodeStringArray> rows;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    EXPECT_EQ(recordset.GetPosition(), -1);
+    ASSERT_EQ(rows.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        CRecordTable one;
+        ASSERT_TRUE(recordset.ReadRecordAt(i, &one));
+        EXPECT_EQ(one.Columns(), columns);
+        EXPECT_EQ(*one.RowAt(0), rows[static_cast<std::size_t>(i)]) << "record " << i;
+    }
+    EXPECT_EQ(Utf8(*columns.ElementAt(1)), "Achternaam");
+    EXPECT_EQ(Utf8(*rows[1].ElementAt(1)), "Smit");
+
+    CDbRecordset closed;
+    EXPECT_TRUE(closed.ReadRecords(&columns, &rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_FALSE(closed.ReadRecords(nullptr, &rows));
+}
+
 TEST_F(RecordsetTest, FindEvaluatesOneComparisonOverTheResult) {
     AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}, {"Personeelsnummer", "12"}});
     AddVersion({{"Naam", "O'Brien"}, {"Personeelsnummer", "7"}});
