@@ -192,6 +192,47 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
     state.counters["ratio"] = anchor > 0 ? startUp / anchor : 0;
 }
 
+// Where start-up spends its time, phase by phase on an open window, in ms per pass: the
+// query ("query_ms": the statement runs and its result is kept), reading the records for the
+// list ("read_ms") and filling the list ("fill_ms"), beside the raw SELECT ("anchor_ms", run
+// before the window takes the file for itself).
+void BM_StartUpPhases(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    const std::string key = "x'" + Password(program).ToUtf8() + "'";
+    double anchor = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto a = Clock::now();
+        RawSelect(program + ".dat", key);
+        anchor += Seconds(Clock::now() - a) / 3;
+    }
+    SetProgramPath(program);
+    NoCompaction noCompaction;
+    CZPH_ClientDlg window;
+    if (!window.OnInitDialog()) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    double query = 0, read = 0, fill = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        window.GetMainRecordset().Open(CurrentEmployeeQuery());
+        const auto b = Clock::now();
+        CZPH_ClientDlg::EmployeeRecords records = window.ReadEmployeeRecords();
+        const auto c = Clock::now();
+        window.FillEmployeeList(std::move(records));
+        const auto d = Clock::now();
+        query += Seconds(b - a);
+        read += Seconds(c - b);
+        fill += Seconds(d - c);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = anchor * 1000;
+    state.counters["query_ms"] = query / n * 1000;
+    state.counters["read_ms"] = read / n * 1000;
+    state.counters["fill_ms"] = fill / n * 1000;
+    MessageBoxHook::Reset();
+}
+
 // The peak memory of a child process that starts the main window on the register, and of one
 // on an empty database: "peak_MiB", "empty_MiB" and the "KiB_per_employee" between them.
 std::size_t PeakKiB(const std::string& program) {
@@ -341,6 +382,10 @@ void AddBenchmarks(const std::vector<long>& sizes) {
             ->Iterations(n > 10000 ? 3 : 5)
             ->Repetitions(3)
             ->ReportAggregatesOnly();
+        benchmark::RegisterBenchmark("BM_StartUpPhases", BM_StartUpPhases)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n > 10000 ? 3 : 5);
         benchmark::RegisterBenchmark("BM_PeakMemoryListed", BM_PeakMemoryListed)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)

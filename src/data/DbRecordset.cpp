@@ -12,9 +12,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace velmora {
@@ -868,12 +870,15 @@ bool CDbRecordset::Load() {
         }
     }
     SqlStatus status;
+    std::size_t textLength = 0; // the texts of the row before: rows of a table are alike
     while ((status = statement->Step()) == SqlStatus::Row) {
         KeptRow row;
         row.rowid = r.updatable ? statement->ColumnInt64(0) : 0;
         row.values.reserve(r.fields.size());
+        row.texts.reserve(textLength + textLength / 4);
         for (int c = first; c < columns; ++c)
             AppendValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type, row);
+        textLength = row.texts.size();
         r.AppendRow(std::move(row));
     }
     statement->Reset();
@@ -980,8 +985,50 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
         if (!Usable())
             return false;
         *columns = m_result->trimmedNames;
-        rows->reserve(m_result->rows.size());
-        m_result->rows.ForEach([&](const KeptRow& row) { rows->push_back(RowValues(row)); });
+        std::vector<const KeptRow*> kept;
+        kept.reserve(m_result->rows.size());
+        m_result->rows.ForEach([&](const KeptRow& row) { kept.push_back(&row); });
+        rows->resize(kept.size());
+        // A large result is turned into texts by a few threads, each on its own share of the
+        // rows: nothing else touches the kept rows meanwhile, and each writes its own places.
+        const std::size_t perThread = 4096;
+        const std::size_t threads =
+            std::min<std::size_t>({(kept.size() + perThread - 1) / perThread, 4,
+                                   std::max(1u, std::thread::hardware_concurrency())});
+        const auto convert = [&](std::size_t part, std::size_t parts) {
+            const std::size_t first = kept.size() * part / parts;
+            const std::size_t last = kept.size() * (part + 1) / parts;
+            for (std::size_t i = first; i < last; ++i)
+                (*rows)[i] = RowValues(*kept[i]);
+        };
+        if (threads <= 1) {
+            convert(0, 1);
+        } else {
+            std::vector<std::exception_ptr> failures(threads);
+            std::vector<std::thread> workers;
+            for (std::size_t t = 1; t < threads; ++t) {
+                workers.emplace_back([&, t] {
+                    try {
+                        convert(t, threads);
+                    } catch (...) {
+                        failures[t] = std::current_exception();
+                    }
+                });
+            }
+            try {
+                convert(0, threads);
+            } catch (...) {
+                failures[0] = std::current_exception();
+            }
+            for (std::thread& worker : workers)
+                worker.join();
+            for (const std::exception_ptr& failure : failures) {
+                if (failure) {
+                    rows->clear();
+                    std::rethrow_exception(failure);
+                }
+            }
+        }
         m_result->position = -1;
         return true;
     });
