@@ -98,6 +98,22 @@ protected:
         send->click();
     }
 
+    // Opens the window and sends its selected employee; the one mail the stand-in got, which
+    // must have come without a message and with one attachment.
+    test::ScratchMailDesktop::Call SendWithoutMessage(CZPH_ClientDlg& window,
+                                                      const test::ScratchMailDesktop& desktop) {
+        EXPECT_TRUE(window.OnInitDialog());
+        ClickSend(window);
+        EXPECT_TRUE(BoxesAfterTheQuestion().empty());
+        const auto calls = desktop.Calls();
+        EXPECT_EQ(calls.size(), 1u);
+        if (calls.size() != 1)
+            return {};
+        EXPECT_TRUE(calls[0].missing.empty());
+        EXPECT_EQ(calls[0].attachments.size(), 1u);
+        return calls[0];
+    }
+
     // The boxes shown, as captions and texts; the first must be the question.
     std::vector<std::u16string> BoxesAfterTheQuestion() {
         const auto shown = MessageBoxHook::TakeShown();
@@ -171,14 +187,9 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
     StoreEmployee("Jansen", "123456782", {{"Piet", "03-04-2005", "M"}, {"Els", "05-06-2008", "V"}});
     test::ScratchMailDesktop desktop(Mailer::Generic);
     CZPH_ClientDlg window;
-    ASSERT_TRUE(window.OnInitDialog());
-    ClickSend(window);
-    EXPECT_TRUE(BoxesAfterTheQuestion().empty());
-
-    const auto calls = desktop.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].attachments.size(), 1u);
-    const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
+    const auto call = SendWithoutMessage(window, desktop);
+    ASSERT_EQ(call.attachments.size(), 1u);
+    const auto seen = test::ScratchMailDesktop::Interpret(call);
     EXPECT_EQ(seen.to, std::vector<std::string>{"loonadmin@example.nl"});
     EXPECT_EQ(seen.subject, "Informatie (Jansen - 123456782)");
     ASSERT_EQ(seen.attachmentPaths.size(), 1u);
@@ -186,12 +197,12 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
     EXPECT_EQ(attachment.substr(attachment.rfind('/') + 1), "Jansen_123456782.txt");
     EXPECT_EQ(attachment.rfind(m_temp + "/VL", 0), 0u) << attachment;
     // The mail program reads it when it likes: it is still there after the command.
-    EXPECT_EQ(ReadFile(attachment), calls[0].attachments[0]);
+    EXPECT_EQ(ReadFile(attachment), call.attachments[0]);
 
     // The administrator's side reads back the stored version and the children of that version.
     const CRecordTable stored = StoredEmployee(window);
     CRecordTable employee, children;
-    ASSERT_TRUE(ReadTransfer(CopyOf(calls[0].attachments[0]), &employee, &children));
+    ASSERT_TRUE(ReadTransfer(CopyOf(call.attachments[0]), &employee, &children));
     for (const ColumnDef& column : WerknemerColumns()) {
         if (!column.insurance || column.name == std::string("Pensioen")) {
             EXPECT_EQ(ValueOf(employee, column.name), ValueOf(stored, column.name)) << column.name;
@@ -211,7 +222,7 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
                     (carried ? ValueOf(stored, column.name) : std::string()) + "\n";
     }
     const ProcessResult shown =
-        RunProgram({VELMORA_TRANSFER_TOOL, "show", CopyOf(calls[0].attachments[0])});
+        RunProgram({VELMORA_TRANSFER_TOOL, "show", CopyOf(call.attachments[0])});
     ASSERT_TRUE(shown.Succeeded()) << shown.errorOutput;
     EXPECT_EQ(shown.output.substr(0, expected.size()), expected);
     EXPECT_NE(shown.output.find("[Kind2]\n"), std::string::npos);
@@ -280,12 +291,7 @@ TEST_F(SendCommandTest, TwoAddressesWithASemicolonGoToTheMailProgramAsOneRecipie
     StoreEmployee("Jansen", "123456782");
     test::ScratchMailDesktop desktop(Mailer::Generic);
     CZPH_ClientDlg window;
-    ASSERT_TRUE(window.OnInitDialog());
-    ClickSend(window);
-    EXPECT_TRUE(BoxesAfterTheQuestion().empty());
-    const auto calls = desktop.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(test::ScratchMailDesktop::Interpret(calls[0]).to,
+    EXPECT_EQ(test::ScratchMailDesktop::Interpret(SendWithoutMessage(window, desktop)).to,
               std::vector<std::string>{"loon@example.nl;kopie@example.nl"});
     window.OnDestroy();
 }
@@ -302,22 +308,16 @@ TEST_P(SendInjectionTest, ANaamCannotAttachAnotherFile) {
     StoreEmployee(naam, "123456782");
     test::ScratchMailDesktop desktop(GetParam());
     CZPH_ClientDlg window;
-    ASSERT_TRUE(window.OnInitDialog());
-    ClickSend(window);
-    EXPECT_TRUE(BoxesAfterTheQuestion().empty());
-
-    const auto calls = desktop.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(calls[0].missing.empty());
-    ASSERT_EQ(calls[0].attachments.size(), 1u);
-    const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
+    const auto call = SendWithoutMessage(window, desktop);
+    ASSERT_EQ(call.attachments.size(), 1u);
+    const auto seen = test::ScratchMailDesktop::Interpret(call);
     EXPECT_EQ(seen.attachmentItems, 1);
     EXPECT_EQ(seen.subject, "Informatie (Jansen__attachment=_secret.txt_x2f - 123456782)");
     ASSERT_EQ(seen.attachmentPaths.size(), 1u);
     EXPECT_EQ(seen.attachmentPaths[0].substr(seen.attachmentPaths[0].rfind('/') + 1),
               "Jansen__attachment=_secret.txt_x2f_123456782.txt");
     CRecordTable employee, children;
-    ASSERT_TRUE(ReadTransfer(CopyOf(calls[0].attachments[0]), &employee, &children));
+    ASSERT_TRUE(ReadTransfer(CopyOf(call.attachments[0]), &employee, &children));
     EXPECT_EQ(ValueOf(employee, col::Naam), naam);
     window.OnDestroy();
 }
