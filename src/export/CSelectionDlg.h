@@ -51,8 +51,9 @@ public:
 
     CRecordListView& GetList() { return m_list; }
 
+    void accept() override; // OnOK: "&Selecteren" and Enter
+
 protected:
-    void accept() override; // OnOK
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

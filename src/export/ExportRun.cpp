@@ -140,25 +140,27 @@ bool IsExportNumberColumn(const CUnicodeString& name) {
 }
 
 CUnicodeString SheetDateText(const CUnicodeString& value) {
+    // Day and month of one or two digits, a year of four, separated by "-"; anything else is
+    // not a stored date and stays as it is.
     const std::u16string_view text = value.View();
+    const std::size_t maxDigits[3] = {2, 2, 4};
+    const std::size_t minDigits[3] = {1, 1, 4};
     int parts[3] = {0, 0, 0};
+    std::size_t digits[3] = {0, 0, 0};
     int part = 0;
-    int digits = 0;
     for (char16_t c : text) {
-        if (c == u'-') {
-            if (digits == 0 || ++part > 2)
-                return value;
-            digits = 0;
-        } else if (c >= u'0' && c <= u'9' && digits < 4) {
+        if (c == u'-' && part < 2) {
+            ++part;
+        } else if (c >= u'0' && c <= u'9' && digits[part] < maxDigits[part]) {
             parts[part] = parts[part] * 10 + (c - u'0');
-            ++digits;
+            ++digits[part];
         } else {
             return value;
         }
     }
-    if (part != 2 || digits == 0)
-        return value;
-    // day-month-year becomes month/day/year
+    for (int i = 0; i < 3; ++i)
+        if (digits[i] < minDigits[i])
+            return value;
     const std::string converted =
         std::to_string(parts[1]) + "/" + std::to_string(parts[0]) + "/" + std::to_string(parts[2]);
     CUnicodeString result;

@@ -1,0 +1,300 @@
+// The export window on Qt's offscreen platform: opening with the stored settings, the two
+// modes, choosing templates, editing cell maps and the refusals of the export run.
+#include "ExportTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace velmora::test {
+namespace {
+
+namespace ids = idc::exportdlg;
+
+struct OpeningCase {
+    const char* selectedSetting; // null: no entry
+    int current;
+    bool singleMode;
+};
+
+TEST_F(ExportWindowTest, OpensInTheStoredModeWhenItCan) {
+    const OpeningCase cases[] = {
+        {"Single", 0, true}, {"sInGlE", 1, true},   {"Selection", 0, false},
+        {nullptr, 0, false}, {"Single", -1, false}, {"anders", 2, false},
+    };
+    for (const OpeningCase& c : cases) {
+        std::string text =
+            "[Defaults]\r\nExportTemplate1=/t/een.xls\r\nExportTemplate2=/t/twee.xls\r\n";
+        if (c.selectedSetting)
+            text += std::string("ExportSelected=") + c.selectedSetting + "\r\n";
+        WriteSettings(text);
+        auto dialog = Open(SmallEmployeeTable(), c.current);
+        SCOPED_TRACE(c.selectedSetting ? c.selectedSetting : "(none)");
+        auto* huidige = Control<QRadioButton>(*dialog, ids::Huidige);
+        EXPECT_EQ(huidige->isChecked(), c.singleMode);
+        EXPECT_EQ(Control<QRadioButton>(*dialog, ids::Selectie)->isChecked(), !c.singleMode);
+        EXPECT_EQ(huidige->isEnabled(), c.current != -1);
+        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/t/een.xls");
+        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template2)->text(), "/t/twee.xls");
+        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->isReadOnly(), !c.singleMode);
+        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template2)->isReadOnly(), c.singleMode);
+        for (int id : {ids::Kies1, ids::Cellen1})
+            EXPECT_EQ(Control<QWidget>(*dialog, id)->isEnabled(), c.singleMode) << id;
+        for (int id :
+             {ids::Kies2, ids::Cellen2, ids::Selecteer, ids::OnderElkaar, ids::NieuwTabblad})
+            EXPECT_EQ(Control<QWidget>(*dialog, id)->isEnabled(), !c.singleMode) << id;
+        for (int id : {ids::Converteer, ids::Exporteer})
+            EXPECT_TRUE(Control<QWidget>(*dialog, id)->isEnabled()) << id;
+        EXPECT_TRUE(Control<QAbstractButton>(*dialog, ids::OnderElkaar)->isChecked());
+        EXPECT_FALSE(Control<QAbstractButton>(*dialog, ids::NieuwTabblad)->isChecked());
+        EXPECT_TRUE(Control<QAbstractButton>(*dialog, ids::Converteer)->isChecked());
+        EXPECT_EQ(Control<QLabel>(*dialog, ids::Aantal)->text(), "3 Werknemers");
+    }
+}
+
+TEST_F(ExportWindowTest, ClickingAModeSwitchesTheControls) {
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    Control<QRadioButton>(*dialog, ids::Selectie)->click();
+    EXPECT_FALSE(Control<QWidget>(*dialog, ids::Kies1)->isEnabled());
+    EXPECT_TRUE(Control<QWidget>(*dialog, ids::Selecteer)->isEnabled());
+    Control<QRadioButton>(*dialog, ids::Huidige)->click();
+    EXPECT_TRUE(Control<QWidget>(*dialog, ids::Kies1)->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(*dialog, ids::Selecteer)->isEnabled());
+}
+
+TEST_F(ExportWindowTest, ChoosingATemplateStoresTheSettings) {
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportDoel1=/uit/een.xls\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    Control<QLineEdit>(*dialog, ids::Template1)->setText("/oud/loon.xls");
+    Control<QLineEdit>(*dialog, ids::Template2)->setText("met de hand");
+
+    FileDialogHook::PrepareAnswer(""); // cancelled: nothing changes
+    Control<QAbstractButton>(*dialog, ids::Kies1)->click();
+    EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/oud/loon.xls");
+    EXPECT_EQ(Setting("ExportTemplate1"), "");
+
+    FileDialogHook::PrepareAnswer("/nieuw/loon.xlt");
+    Control<QAbstractButton>(*dialog, ids::Kies1)->click();
+    const auto shown = FileDialogHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].mode, FileDialogMode::Open);
+    EXPECT_EQ(shown[1].caption, u"Selecteer het basis bestand");
+    EXPECT_EQ(shown[1].folder, "/oud/loon.xls"); // the edit's text as the initial name
+    EXPECT_EQ(shown[1].filter.substr(0, 30), u"Excel bestanden (*.xls *.xlt);");
+    EXPECT_NE(shown[1].filter.find(u"*.ots *.ods *.xltx *.xlsx"), std::u16string::npos);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/nieuw/loon.xlt");
+    EXPECT_EQ(Setting("ExportTemplate1"), "/nieuw/loon.xlt");
+    EXPECT_EQ(Setting("ExportTemplate2"), "met de hand"); // typed by hand, stored now
+    EXPECT_EQ(Setting("ExportDoel1"), "/uit/een.xls");
+    EXPECT_EQ(Setting("ExportDoel2"), "");
+    EXPECT_EQ(Setting("ExportSelected"), "Single");
+    Control<QRadioButton>(*dialog, ids::Selectie)->click();
+    FileDialogHook::PrepareAnswer("/nieuw/twee.xls");
+    Control<QAbstractButton>(*dialog, ids::Kies2)->click();
+    EXPECT_EQ(Setting("ExportSelected"), "Selection");
+    EXPECT_EQ(Setting("ExportTemplate2"), "/nieuw/twee.xls");
+}
+
+struct CellMapCase {
+    const char* name;
+    bool templateExists;
+    bool cellMapExists;
+    std::vector<MsgAnswer> answers;
+    std::vector<std::u16string> boxes; // texts of the boxes shown
+    bool created;
+    bool opened;
+};
+
+TEST_F(ExportWindowTest, EditingACellMap) {
+    const std::u16string question = u"Cellen instel bestand bestaat niet!\n\nNieuwe aanmaken?";
+    const CellMapCase cases[] = {
+        {"no template", false, false, {}, {u"Excel bestand bestaat niet"}, false, false},
+        {"existing map", true, true, {}, {}, false, true},
+        {"new map, yes", true, false, {MsgAnswer::Yes}, {question}, true, true},
+        {"new map, no", true, false, {MsgAnswer::No}, {question}, false, false},
+        {"new map, cancel", true, false, {MsgAnswer::Cancel}, {question}, false, false},
+    };
+    for (const CellMapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string templatePath = folder + "/loon.xls";
+        RemoveTempPath(templatePath);
+        RemoveTempPath(templatePath + ".ini");
+        if (c.templateExists)
+            WriteFile(templatePath, "template");
+        if (c.cellMapExists)
+            WriteFile(templatePath + ".ini", "[Cellen]\r\nNaam=A1\r\n");
+        WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=" + templatePath +
+                      "\r\n");
+        auto dialog = Open(SmallEmployeeTable(), 0);
+        for (MsgAnswer answer : c.answers)
+            MessageBoxHook::PrepareAnswer(answer);
+        Control<QAbstractButton>(*dialog, ids::Cellen1)->click();
+        std::vector<std::u16string> texts;
+        for (const auto& box : MessageBoxHook::TakeShown()) {
+            texts.push_back(box.text);
+            if (box.text == question) {
+                EXPECT_EQ(box.caption, u"Waarschuwing");
+                EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+                EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+            } else {
+                EXPECT_EQ(box.caption, u"Fout");
+                EXPECT_EQ(box.icon, MsgIcon::Error);
+            }
+        }
+        EXPECT_EQ(texts, c.boxes);
+        if (c.created)
+            EXPECT_EQ(ReadFile(templatePath + ".ini"),
+                      DefaultCellMapText(SmallEmployeeTable().Columns()));
+        else if (!c.cellMapExists)
+            EXPECT_FALSE(Exists(templatePath + ".ini"));
+        const auto runs = ProcessRecorder::TakeRuns();
+        if (c.opened)
+            EXPECT_EQ(runs,
+                      (std::vector<std::vector<std::string>>{{"xdg-open", templatePath + ".ini"}}));
+        else
+            EXPECT_TRUE(runs.empty());
+    }
+    // An empty edit: the template comes first.
+    WriteSettings("[Defaults]\r\nExportSelected=Selection\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    Control<QAbstractButton>(*dialog, ids::Cellen2)->click();
+    const auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Selecteer eerst een Excel bestand");
+}
+
+TEST_F(ExportWindowTest, DefaultCellMapFailures) {
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    const CUnicodeString unwritable = CUnicodeString::FromUtf8(folder + "/geen/map.xls.ini");
+    EXPECT_FALSE(dialog->WriteDefaultCellMap(unwritable));
+    auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Kan bestand niet aanmaken!");
+    EXPECT_EQ(boxes[0].caption, unwritable.View());
+
+    auto empty = Open(CRecordTable(), -1);
+    const CUnicodeString path = CUnicodeString::FromUtf8(folder + "/leeg.xls.ini");
+    EXPECT_FALSE(empty->WriteDefaultCellMap(path));
+    boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Fout met ophalen gegevens");
+    EXPECT_EQ(boxes[0].caption, path.View());
+    EXPECT_FALSE(Exists(folder + "/leeg.xls.ini"));
+}
+
+TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
+    const std::string templatePath = folder + "/loon.xls";
+    const std::string missingTemplate = folder + "/weg.xls";
+    struct Step {
+        const char* name;
+        CRecordTable employees;
+        std::string templatePath;
+        bool cellMap;
+        std::vector<std::string> saveAnswers;
+        std::u16string box; // empty: none
+        MsgIcon icon;
+        int focus; // the control that has the focus afterwards, 0 when not checked
+    };
+    WriteFile(templatePath, "template");
+    WriteFile(missingTemplate + ".ini", "[Cellen]\r\n");
+    const Step steps[] = {
+        {"no template",
+         SmallEmployeeTable(),
+         "",
+         false,
+         {},
+         u"Selecteer een basis bestand",
+         MsgIcon::Exclamation,
+         ids::Kies2},
+        {"no selection",
+         CRecordTable(),
+         templatePath,
+         false,
+         {},
+         u"Er zijn geen werknemers geselecteerd",
+         MsgIcon::Exclamation,
+         ids::Selecteer},
+        {"no cell map",
+         SmallEmployeeTable(),
+         templatePath,
+         false,
+         {},
+         u"Cellen instel bestand bestaat niet!\n\nKlik eerst op Wijzig cellen.",
+         MsgIcon::Exclamation,
+         0},
+        {"save cancelled", SmallEmployeeTable(), templatePath, true, {""}, u"", MsgIcon::None, 0},
+        {"template gone",
+         SmallEmployeeTable(),
+         missingTemplate,
+         true,
+         {folder + "/uit"},
+         u"Kan nieuw bestand niet aanmaken!",
+         MsgIcon::Error,
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        RemoveTempPath(templatePath + ".ini");
+        if (step.cellMap && step.templatePath == templatePath)
+            WriteFile(templatePath + ".ini", "[Cellen]\r\n");
+        WriteSettings("[Defaults]\r\nExportSelected=Selection\r\nExportTemplate2=" +
+                      step.templatePath + "\r\n");
+        auto dialog = Open(step.employees, 0);
+        dialog->show();
+        for (const std::string& answer : step.saveAnswers)
+            FileDialogHook::PrepareAnswer(answer);
+        Control<QAbstractButton>(*dialog, ids::Exporteer)->click();
+        const auto boxes = MessageBoxHook::TakeShown();
+        if (step.box.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, step.box);
+            EXPECT_EQ(boxes[0].caption, u"Fout");
+            EXPECT_EQ(boxes[0].icon, step.icon);
+        }
+        if (step.focus)
+            EXPECT_EQ(ControlId(dialog->focusWidget()), step.focus);
+        EXPECT_EQ(FileDialogHook::TakeShown().size(), step.saveAnswers.size());
+    }
+    // The destination chosen before the copy failed is kept, with the default extension.
+    EXPECT_EQ(Setting("ExportDoel2"), folder + "/uit.xls");
+    EXPECT_FALSE(Exists(folder + "/uit.xls"));
+}
+
+TEST_F(ExportWindowTest, WithoutTheSpreadsheetProgramTheExportSaysSo) {
+    const std::string templatePath = folder + "/loon.xls";
+    WriteFile(templatePath, "template bytes");
+    WriteFile(templatePath + ".ini", "[Cellen]\r\nNaam=A1\r\n");
+    OfficeOptions& options = DefaultOfficeOptions();
+    const OfficeOptions saved = options;
+    options.program = "/nonexistent/soffice";
+    options.pipeName = "velmora_test_missing_" + std::to_string(::getpid());
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=" + templatePath +
+                  "\r\nExportDoel1=" + folder + "/vorige.xls\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 1);
+    FileDialogHook::PrepareAnswer(folder + "/jansen.xls");
+    dialog->RunExport();
+    options = saved;
+    const auto shown = FileDialogHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].mode, FileDialogMode::Save);
+    EXPECT_EQ(shown[0].caption, u"Excel bestand bewaren als");
+    EXPECT_EQ(shown[0].folder, folder + "/vorige.xls");
+    EXPECT_EQ(shown[0].filter, u"Excel bestanden (*.xls);;Alle bestanden (*)");
+    const auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Kan Excel niet starten!");
+    EXPECT_EQ(boxes[0].caption, u"Fout");
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(boxes[0].hadOwner);
+    // The copy stays; the settings were written before the start.
+    EXPECT_EQ(ReadFile(folder + "/jansen.xls"), "template bytes");
+    EXPECT_EQ(Setting("ExportDoel1"), folder + "/jansen.xls");
+    EXPECT_EQ(Setting("ExportTemplate1"), templatePath);
+}
+
+} // namespace
+} // namespace velmora::test
