@@ -101,6 +101,21 @@ void CZPH_ClientDlg::ImportTransferFile() {
     context.setDropBusy = [this] { SetDropBusy(); };
     context.setDropReady = [this] { SetDropReady(); };
     context.refreshEmployeeList = [this] { RefreshEmployeeList(); };
+    // The import compares with every stored employee, also those a search hides.
+    context.storedEmployees = [this](CRecordTable* stored) {
+        if (m_employeeList.GetRowCount() == m_employees.Count())
+            return m_employeeList.GetAllRows(stored);
+        CUnicodeStringArray names, shown;
+        m_employeeList.GetColumnNames(&names, &shown);
+        stored->Clear();
+        stored->SetColumns(m_employees.FieldNames());
+        stored->SetShownColumns(&shown);
+        for (const CEmployeeRows::Row& row : m_employees.Rows()) {
+            if (row && stored->AddRow(*row) < 0)
+                return false;
+        }
+        return true;
+    };
     velmora::ImportTransferFile(context);
 }
 

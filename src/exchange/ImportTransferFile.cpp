@@ -179,7 +179,10 @@ void ImportTransferFile(const ImportContext& context) {
                 } else {
                     CImportDlg window(owner);
                     CRecordTable stored;
-                    context.employeeList->GetAllRows(&stored);
+                    if (context.storedEmployees)
+                        context.storedEmployees(&stored);
+                    else
+                        context.employeeList->GetAllRows(&stored);
                     employee.SetShownColumns(&shown);
                     window.SetImportedEmployee(employee);
                     window.SetImportedChildren(children);

@@ -29,6 +29,9 @@ struct ImportContext {
     std::function<void()> setDropBusy;
     std::function<void()> setDropReady;
     std::function<void()> refreshEmployeeList;
+    // Every stored current employee with the list's columns, in the list's order where the
+    // list shows them all (empty: the list's rows).
+    std::function<bool(CRecordTable* stored)> storedEmployees;
     // Runs the import window (for tests; empty: DoModal).
     std::function<int(CImportDlg& window)> runImportWindow;
 };
