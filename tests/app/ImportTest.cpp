@@ -1,0 +1,424 @@
+// Receiving in Velmora Server's main window on real databases: files dropped on the drop
+// window or picked with "Importeer &bestand", the import window run as the user runs it, and
+// what ends up stored; the drop window's life with the main window.
+#include "AppTestSupport.h"
+
+#include "data/EmployeeColumns.h"
+#include "exchange/CDropDlg.h"
+#include "exchange/CDropTarget.h"
+#include "exchange/CImportDlg.h"
+#include "exchange/ImportMessages.h"
+#include "exchange/ImportTransferFile.h"
+#include "exchange/TransferFile.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Resources.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace velmora {
+namespace {
+
+using test::Employee;
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+const std::vector<Employee> kThree = {
+    {"Jansen", "01-02-1970", "100"},
+    {"Bakker", "31-12-1969", "80"},
+    {"Visser", "29-02-1988", "50"},
+};
+
+class ImportTest : public test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        FileDialogHook::Enable(true);
+        FileDialogHook::Reset();
+        CreateDatabase();
+        AddEmployees(kThree);
+        window = std::make_unique<CZPH_ClientDlg>();
+        ASSERT_TRUE(window->OnInitDialog());
+        MessageBoxHook::TakeShown();
+    }
+    void TearDown() override {
+        if (window)
+            window->OnDestroy();
+        window.reset();
+        for (const std::string& folder : m_written)
+            RemoveTempPath(folder);
+        FileDialogHook::Reset();
+        FileDialogHook::Enable(false);
+        AppWindowTest::TearDown();
+    }
+
+    // The stored row of the employee named `naam`, as the list holds it.
+    CRecordTable ListedRow(const char* naam) {
+        CRecordTable rows, row;
+        EXPECT_TRUE(window->GetEmployeeList().GetAllRows(&rows));
+        row.SetColumns(rows.Columns());
+        for (int i = 0; i < rows.GetRowCount(); ++i) {
+            CUnicodeString value;
+            rows.GetValue(i, col::Naam, &value);
+            if (value.ToUtf8() == naam)
+                row.AddRow(*rows.RowAt(i));
+        }
+        return row;
+    }
+
+    static CRecordTable Children(std::initializer_list<const char*> names) {
+        CRecordTable table;
+        CUnicodeStringArray columns;
+        for (const ColumnDef& column : KinderenColumns())
+            columns.Add(column.name);
+        table.SetColumns(columns);
+        for (const char* name : names) {
+            CRecordTable one;
+            CUnicodeStringArray row;
+            row.SetSize(columns.GetCount());
+            row.SetAt(columns.Find(col::NaamKind), name);
+            row.SetAt(columns.Find(col::Geboortedatum), "01-02-2003");
+            row.SetAt(columns.Find(col::Geslacht), "V");
+            table.AddRow(row);
+        }
+        return table;
+    }
+
+    // A transfer file as the employer's program writes it (its send path's writer), made from
+    // the stored employee `naam` with a new address.
+    std::string Received(const char* naam, std::initializer_list<const char*> kids,
+                         const char* adres = "Kade 4") {
+        CRecordTable employee = ListedRow(naam);
+        EXPECT_EQ(employee.GetRowCount(), 1);
+        employee.SetValue(0, "Adres", CUnicodeString(adres));
+        employee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
+        employee.SetValue(0, "ID", CUnicodeString("913")); // the sender's own row number
+        CRecordTable children = Children(kids);
+        CUnicodeString path, attachment, subject;
+        EXPECT_TRUE(WriteTransferFile(&employee, &children, &path, &attachment, &subject));
+        m_written.push_back(FolderOfPath(path.ToUtf8()));
+        return path.ToUtf8();
+    }
+
+    // One drag and drop onto the drop window; the import runs once events are processed.
+    bool Drop(const QMimeData& data) {
+        CDropDlg* target = window->GetDropWindow();
+        EXPECT_NE(target, nullptr);
+        if (!target)
+            return false;
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+    bool DropFiles(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        return Drop(data);
+    }
+
+    // Runs `action`; when the import window shows up meanwhile, `decide` gets it and must close
+    // it. Returns whether it showed up.
+    bool WithImportWindow(const std::function<void()>& action,
+                          const std::function<void(CImportDlg&)>& decide) {
+        bool seen = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(widget);
+                if (seen || !dialog || !dialog->isVisible() ||
+                    !TemplateLoaded(dialog, tmpl::Import))
+                    continue;
+                seen = true;
+                decide(static_cast<CImportDlg&>(*dialog));
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        probe.start(5);
+        action();
+        probe.stop();
+        return seen;
+    }
+
+    static void Click(CImportDlg& dialog, int id) {
+        FindControlAs<QPushButton>(&dialog, id)->click();
+    }
+
+    int Count(const std::string& sql) {
+        CDbRecordset recordset;
+        recordset.SetConnection(window->GetDatabase().GetConnection());
+        EXPECT_TRUE(recordset.Open(CUnicodeString::FromUtf8(sql)));
+        return recordset.GetRecordCount();
+    }
+    std::string Value(const std::string& sql, const char* column) {
+        CDbRecordset recordset;
+        recordset.SetConnection(window->GetDatabase().GetConnection());
+        EXPECT_TRUE(recordset.Open(CUnicodeString::FromUtf8(sql)));
+        CRecordTable table;
+        recordset.ReadAll(&table);
+        CUnicodeString value;
+        table.GetValue(0, column, &value);
+        return value.ToUtf8();
+    }
+
+    void ExpectReady() {
+        EXPECT_TRUE(window->GetDropTarget()->IsEnabled());
+        EXPECT_TRUE(window->GetDropWindow()->IsReady());
+        EXPECT_EQ(window->GetDropTarget()->GetPendingCount(), 0);
+    }
+
+    std::unique_ptr<CZPH_ClientDlg> window;
+    std::vector<std::string> m_written;
+};
+
+TEST_F(ImportTest, ADroppedFileStoredAsAMutationBecomesTheCurrentVersionWithItsChildren) {
+    const std::string file = Received("Jansen", {"Anna", "Bram"});
+    const std::string oldId = Value("select ID from Werknemer where Naam = 'Jansen'", "ID");
+    const std::string number =
+        Value("select ID_Aangever from Werknemer where Naam = 'Jansen'", "ID_Aangever");
+    ASSERT_TRUE(DropFiles({file}));
+    bool busyMeanwhile = false;
+    std::string importedName, matchedName;
+    const bool shown = WithImportWindow([] { QCoreApplication::processEvents(); },
+                                        [&](CImportDlg& dialog) {
+                                            busyMeanwhile = !window->GetDropTarget()->IsEnabled() &&
+                                                            !window->GetDropWindow()->IsReady();
+                                            CUnicodeStringArray row;
+                                            dialog.GetImportList().GetRow(0, &row);
+                                            CRecordTable selected;
+                                            dialog.GetStoredList().GetSelectedRows(&selected);
+                                            CUnicodeString naam;
+                                            selected.GetValue(0, col::Naam, &naam);
+                                            matchedName = naam.ToUtf8();
+                                            Click(dialog, idc::ImportMutatie);
+                                        });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(matchedName, "Jansen");
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+
+    // The import is the current version, numbered as the stored one, with its children; the
+    // previous version is history.
+    EXPECT_EQ(Count("select * from Werknemer where Naam = 'Jansen'"), 2);
+    EXPECT_EQ(Value("select Historie from Werknemer where ID = " + oldId, "Historie"), "Ja");
+    const std::string newId =
+        Value("select ID from Werknemer where Naam = 'Jansen' and Historie = False", "ID");
+    EXPECT_NE(newId, oldId);
+    EXPECT_NE(newId, "913");
+    EXPECT_EQ(Value("select * from Werknemer where ID = " + newId, "Adres"), "Kade 4");
+    EXPECT_EQ(Value("select * from Werknemer where ID = " + newId, "ID_Aangever"), number);
+    EXPECT_EQ(Count("select * from Kinderen where ID_Aangever = " + newId), 2);
+    // The main list shows it, selected, and the user's file is still there.
+    EXPECT_EQ(window->GetEmployeeList().GetRowCount(), 3);
+    CRecordTable selected;
+    window->GetEmployeeList().GetSelectedRows(&selected);
+    CUnicodeString id;
+    selected.GetValue(0, col::ID, &id);
+    EXPECT_EQ(id.ToUtf8(), newId);
+    EXPECT_TRUE(Exists(file));
+    ExpectReady();
+}
+
+TEST_F(ImportTest, APickedFileStoredAsNewGetsTheNextNumber) {
+    const std::string file = Received("Bakker", {});
+    FileDialogHook::PrepareAnswer(file);
+    ASSERT_TRUE(WithImportWindow([&] { window->OnImportFile(); },
+                                 [](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); }));
+    const auto dialogs = FileDialogHook::TakeShown();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, CUnicodeString(importmsg::FileDialogCaption).GetString());
+    EXPECT_EQ(Count("select * from Werknemer where Naam = 'Bakker' and Historie = False"), 2);
+    EXPECT_EQ(Value("select max(ID_Aangever) as M from Werknemer", "M"), "4");
+    EXPECT_EQ(window->GetEmployeeList().GetRowCount(), 4);
+    EXPECT_TRUE(Exists(file));
+    ExpectReady();
+}
+
+TEST_F(ImportTest, WhatCannotBeImportedIsSaidAndLeavesNothingBehind) {
+    const std::string good = Received("Visser", {});
+    const std::string tooLong = Received("Visser", {}, std::string(200, 'x').c_str());
+    const std::string garbage = m_folder + "/plain.txt";
+    std::ofstream(garbage) << "[Version]\r\nVersion=1.1\r\n";
+    const int before = Count("select * from Werknemer");
+    struct Case {
+        const char* name;
+        std::function<bool()> drop;
+        const char* caption;
+        std::string text; // the start of the message
+    };
+    const std::vector<Case> cases = {
+        {"two files",
+         [&] {
+             return DropFiles({good, garbage});
+         },
+         importmsg::OneFileCaption, importmsg::OneFileAtATime},
+        {"no transfer file", [&] { return DropFiles({garbage}); }, importmsg::ErrorCaption,
+         importmsg::BadFormat},
+        {"a value longer than its column", [&] { return DropFiles({tooLong}); },
+         importmsg::ErrorCaption, std::string(importmsg::BadFormat) + "\n\nHet veld \"Adres\""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.drop()) << c.name;
+        EXPECT_FALSE(
+            WithImportWindow([] { QCoreApplication::processEvents(); }, [](CImportDlg&) {}))
+            << c.name;
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].caption, U16(c.caption)) << c.name;
+        EXPECT_EQ(shown[0].text.rfind(CUnicodeString::FromUtf8(c.text).GetString(), 0), 0u)
+            << c.name;
+        EXPECT_EQ(Count("select * from Werknemer"), before) << c.name;
+        ExpectReady();
+    }
+    EXPECT_TRUE(Exists(good) && Exists(garbage)) << "the user's files are never deleted";
+}
+
+TEST_F(ImportTest, NamedContentIsImportedFromAPrivateCopyThatIsDeletedInEveryOutcome) {
+    const std::string file = Received("Visser", {});
+    const std::string content = test::ReadWholeFile(file);
+    for (const bool valid : {true, false}) {
+        QMimeData data;
+        data.setData(QLatin1String(dropfmt::ContentName), "Visser_123456782.txt");
+        data.setData(QLatin1String(dropfmt::Content),
+                     QByteArray::fromStdString(valid ? content : std::string("not coded!")));
+        ASSERT_TRUE(Drop(data));
+        CUnicodeString copy;
+        ASSERT_TRUE(window->GetDropTarget()->GetPending(0, &copy, nullptr));
+        EXPECT_TRUE(Exists(copy.ToUtf8()));
+        const bool shown = WithImportWindow([] { QCoreApplication::processEvents(); },
+                                            [](CImportDlg& dialog) { dialog.reject(); });
+        EXPECT_EQ(shown, valid);
+        EXPECT_EQ(MessageBoxHook::TakeShown().size(), valid ? 0u : 1u);
+        EXPECT_FALSE(Exists(copy.ToUtf8())) << (valid ? "after a cancel" : "after a failure");
+        ExpectReady();
+    }
+}
+
+// Each way storing can fail is said with its own message, and nothing is stored.
+TEST_F(ImportTest, AFailedStoreIsSaidAndStoresNothing) {
+    const std::string file = Received("Visser", {"Anna"});
+    CEmployeeStore store(window->GetDatabase(), window->GetMainRecordset());
+    struct Case {
+        const char* name;
+        std::function<void(CImportDlg&)> decide;
+        std::u16string caption;
+        std::u16string text; // empty: the store's error text
+    };
+    const std::vector<Case> cases = {
+        {"the new row refused",
+         [&](CImportDlg& dialog) {
+             store.SetFailureStep(1);
+             dialog.OnNieuw();
+         },
+         U16(importmsg::AppendCaption),
+         {}},
+        {"no highest number",
+         [&](CImportDlg& dialog) {
+             window->GetMainRecordset().Close();
+             dialog.OnNieuw();
+         },
+         U16("Fout"), U16(importmsg::NumberNotFound)},
+        {"the stored version gone meanwhile",
+         [&](CImportDlg& dialog) {
+             dialog.OnMutatie();
+             CUnicodeString number;
+             number.SetInt(static_cast<int>(dialog.ResultStoredIdAangever()));
+             ASSERT_EQ(store.DeleteEmployee(number), StoreOutcome::Ok);
+         },
+         U16("Fout"), U16(importmsg::SaveFailed)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = {std::to_string(Count("select * from Werknemer")),
+                                                 std::to_string(Count("select * from Kinderen"))};
+        FileDialogHook::PrepareAnswer(file);
+        ImportContext context;
+        context.mainWindow = window.get();
+        context.employeeList = &window->GetEmployeeList();
+        context.store = &store;
+        context.refreshEmployeeList = [this] { window->RefreshEmployeeList(); };
+        context.runImportWindow = [&](CImportDlg& dialog) {
+            c.decide(dialog);
+            return dialog.result();
+        };
+        ImportTransferFile(context);
+        store.SetFailureStep(0);
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].caption, c.caption) << c.name;
+        if (!c.text.empty())
+            EXPECT_EQ(shown[0].text, c.text) << c.name;
+        EXPECT_EQ(shown[0].icon, MsgIcon::Error) << c.name;
+        if (!window->GetMainRecordset().IsOpen())
+            ASSERT_TRUE(window->GetMainRecordset().Open(CurrentEmployeeQuery()));
+        if (std::string(c.name) != "the stored version gone meanwhile") {
+            EXPECT_EQ(std::to_string(Count("select * from Werknemer")), before[0]) << c.name;
+            EXPECT_EQ(std::to_string(Count("select * from Kinderen")), before[1]) << c.name;
+        }
+    }
+    // After the last case the deleted employee is gone from the list as well.
+    EXPECT_EQ(window->GetEmployeeList().GetRowCount(), 2);
+}
+
+TEST_F(ImportTest, ACancelledFileDialogLeavesNoTrace) {
+    FileDialogHook::PrepareAnswer("");
+    window->OnImportFile();
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    ExpectReady();
+}
+
+TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
+    CDropDlg* drop = window->GetDropWindow();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(drop->isVisible());
+    EXPECT_EQ(drop->y(), 1);
+    EXPECT_LE(std::abs(drop->geometry().center().x() - drop->screen()->geometry().center().x()), 1);
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(drop->isVisible());
+
+    window->OnImportWindow();
+    EXPECT_FALSE(drop->isVisible());
+    window->OnImportWindow();
+    EXPECT_TRUE(drop->isVisible());
+
+    // Gone, the command makes it again; a failure to make it or to connect it is said.
+    window->DestroyDropWindow();
+    EXPECT_EQ(window->GetDropWindow(), nullptr);
+    CDropDlg::SimulateCreationFailure(true);
+    window->OnImportWindow();
+    CDropTarget::SimulateRegistrationFailure(true);
+    window->OnImportWindow();
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, U16(importmsg::DropWindowFailed));
+    EXPECT_EQ(shown[1].text, U16(importmsg::DropRegistrationFailed));
+    EXPECT_EQ(shown[1].caption, U16("Fout"));
+    EXPECT_EQ(window->GetDropWindow(), nullptr);
+    window->OnImportWindow();
+    ASSERT_NE(window->GetDropWindow(), nullptr);
+    EXPECT_TRUE(window->GetDropWindow()->isVisible());
+    EXPECT_TRUE(window->GetDropTarget()->IsRegistered());
+}
+
+} // namespace
+} // namespace velmora
