@@ -365,11 +365,13 @@ TEST_F(ImportTest, AFailedStoreIsSaidAndStoresNothing) {
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u) << c.name;
         EXPECT_EQ(shown[0].caption, c.caption) << c.name;
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_EQ(shown[0].text, c.text) << c.name;
+        }
         EXPECT_EQ(shown[0].icon, MsgIcon::Error) << c.name;
-        if (!window->GetMainRecordset().IsOpen())
+        if (!window->GetMainRecordset().IsOpen()) {
             ASSERT_TRUE(window->GetMainRecordset().Open(CurrentEmployeeQuery()));
+        }
         if (std::string(c.name) != "the stored version gone meanwhile") {
             EXPECT_EQ(std::to_string(Count("select * from Werknemer")), before[0]) << c.name;
             EXPECT_EQ(std::to_string(Count("select * from Kinderen")), before[1]) << c.name;
