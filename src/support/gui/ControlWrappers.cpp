@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -25,6 +27,26 @@ const CUnicodeString* RowValue(const CUnicodeStringArray* names, const CUnicodeS
     if (index < 0)
         return nullptr;
     return values->ElementAt(index);
+}
+
+// The typing limit of an edit (property kLimitProperty, 0 for none) holds for what is typed,
+// not for what the program puts there: a longer text is shown whole, and the field then takes
+// no more characters than that text has, down to the limit as it gets shorter.
+constexpr char kLimitProperty[] = "velmoraLimit";
+constexpr char kAllowedProperty[] = "velmoraAllowed";
+constexpr int kLineEditMaximum = 32767;
+
+void AllowLength(QWidget* control, int length) {
+    if (!control || !control->property(kLimitProperty).isValid())
+        return;
+    const int limit = control->property(kLimitProperty).toInt();
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        const int room = limit > 0 ? std::max(limit, length) : kLineEditMaximum;
+        if (line->maxLength() != room)
+            line->setMaxLength(room);
+        return;
+    }
+    control->setProperty(kAllowedProperty, limit > 0 ? std::max(limit, length) : 0);
 }
 
 } // namespace
@@ -294,6 +316,8 @@ bool EditBox::Resize(int left, int top, int right, int bottom) {
 
 bool EditBox::SetText(const CUnicodeString& text) {
     const QString value = ToQString(text);
+    // A text longer than the typing limit (an imported value, say) is shown whole, not cut.
+    AllowLength(m_control.data(), static_cast<int>(value.size()));
     if (auto* line = qobject_cast<QLineEdit*>(m_control.data()))
         line->setText(value);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
@@ -356,26 +380,37 @@ bool EditBox::SetFocus() {
 }
 
 bool EditBox::SetLimit(int characters) {
-    if (!m_control || characters < 0)
+    QWidget* control = m_control.data();
+    if (!control || characters < 0)
         return false;
-    if (auto* line = qobject_cast<QLineEdit*>(m_control.data())) {
-        line->setMaxLength(characters > 0 ? characters : 32767);
+    auto* line = qobject_cast<QLineEdit*>(control);
+    auto* plain = qobject_cast<QPlainTextEdit*>(control);
+    if (!line && !plain)
+        return false;
+    const bool hooked = control->property(kLimitProperty).isValid();
+    control->setProperty(kLimitProperty, characters);
+    if (line) {
+        AllowLength(line, static_cast<int>(line->text().size()));
+        if (!hooked) {
+            // As the text gets shorter, the room a long loaded text was given goes again.
+            QObject::connect(line, &QLineEdit::textEdited, line,
+                             [line] { AllowLength(line, static_cast<int>(line->text().size())); });
+        }
         return true;
     }
-    // Multi-line fields have no limit of their own: cut what goes beyond it as it is typed.
-    auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data());
-    if (!plain)
-        return false;
-    const bool hooked = plain->property("velmoraLimit").isValid();
-    plain->setProperty("velmoraLimit", characters);
+    // Multi-line fields have no limit of their own: cut what is typed beyond it.
+    AllowLength(plain, plain->document()->characterCount() - 1);
     if (!hooked) {
         QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain] {
-            const int limit = plain->property("velmoraLimit").toInt();
-            if (limit <= 0 || plain->document()->characterCount() - 1 <= limit)
+            const int allowed = plain->property(kAllowedProperty).toInt();
+            const int length = plain->document()->characterCount() - 1;
+            if (allowed <= 0 || length <= allowed) {
+                AllowLength(plain, length);
                 return;
+            }
             QTextCursor cursor = plain->textCursor();
-            const int position = std::min(cursor.position(), limit);
-            plain->setPlainText(plain->toPlainText().left(limit));
+            const int position = std::min(cursor.position(), allowed);
+            plain->setPlainText(plain->toPlainText().left(allowed));
             cursor = plain->textCursor();
             cursor.setPosition(position);
             plain->setTextCursor(cursor);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -224,6 +225,44 @@ TEST_F(ControlWrappersTest, MultiLineEditKeepsItsLimit) {
 
     ASSERT_TRUE(edit.SetReadOnly(true));
     EXPECT_TRUE(plain.isReadOnly());
+}
+
+TEST_F(ControlWrappersTest, ALoadedTextLongerThanTheTypingLimitIsShownWhole) {
+    const std::string longer(25, 'x');
+    QLineEdit line;
+    QPlainTextEdit plain;
+    for (QWidget* control : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&plain)}) {
+        EditBox edit;
+        ASSERT_TRUE(edit.Attach(control));
+        ASSERT_TRUE(edit.SetLimit(20));
+        ASSERT_TRUE(edit.SetText(CUnicodeString(longer.c_str())));
+        CUnicodeString text;
+        ASSERT_TRUE(edit.GetText(&text));
+        EXPECT_EQ(text.ToUtf8(), longer) << "nothing of a stored value is lost by showing it";
+    }
+    // Typing cannot make it longer; as it gets shorter the limit comes back.
+    line.setFocus();
+    line.end(false);
+    QTest::keyClicks(&line, "yy");
+    EXPECT_EQ(line.text().size(), 25);
+    line.setCursorPosition(25);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&line, Qt::Key_Backspace);
+    QTest::keyClicks(&line, "zzzzzzzzzz");
+    EXPECT_EQ(line.text().toStdString(), std::string(15, 'x') + "zzzzz");
+
+    plain.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&plain, "yy");
+    EXPECT_EQ(plain.toPlainText().size(), 25);
+
+    // A shorter text loaded afterwards has the limit as before.
+    EditBox edit;
+    QLineEdit other;
+    ASSERT_TRUE(edit.Attach(&other));
+    ASSERT_TRUE(edit.SetLimit(20));
+    ASSERT_TRUE(edit.SetText(CUnicodeString(longer.c_str())));
+    ASSERT_TRUE(edit.SetText(CUnicodeString("kort")));
+    EXPECT_EQ(other.maxLength(), 20);
 }
 
 TEST_F(ControlWrappersTest, UnboundOrVanishedWrappersDoNothing) {
