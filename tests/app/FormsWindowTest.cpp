@@ -170,5 +170,19 @@ TEST_F(FormsWindowTest, ACommandThatFailsOrCannotStartIsReportedWithItsOwnText) 
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
+    CreateDatabase();
+    CZPH_ClientDlg main;
+    ASSERT_TRUE(main.OnInitDialog());
+    QPushButton* forms = FindControlAs<QPushButton>(&main, idc::Formulieren);
+    ASSERT_NE(forms, nullptr);
+    EXPECT_TRUE(forms->isEnabled()); // also without employees
+    forms->click();                  // no "pdf" folder: the window says so and closes
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
+    main.OnDestroy();
+}
+
 } // namespace
 } // namespace velmora
