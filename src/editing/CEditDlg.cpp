@@ -248,7 +248,10 @@ void CEditDlg::OnMutatie() {
     }
     CRecordTable employee;
     CRecordTable children;
-    if (!employee.Copy(&m_employee) || !children.Copy(&m_children) || employee.GetRowCount() < 1) {
+    // A version without children copies as their columns only, which Copy answers with false:
+    // that is no failure, or an employee without children could never be changed.
+    const bool childrenCopied = children.Copy(&m_children) || m_children.GetRowCount() == 0;
+    if (!employee.Copy(&m_employee) || !childrenCopied || employee.GetRowCount() < 1) {
         ShowErrorBox(this, CUnicodeString(kCannotCopy));
         reject();
         return;

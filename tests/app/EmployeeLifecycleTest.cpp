@@ -1,0 +1,165 @@
+// One employee's whole life, through the windows as a user clicks them: made in the editor,
+// changed twice, its three versions in the history, two of them compared, a superseded one
+// deleted, then the employee deleted; the database then passes velmora-db's check.
+#include "AppTestSupport.h"
+#include "CEditDlg.h"
+#include "CHistorieDlg.h"
+#include "CVerschilDlg.h"
+#include "CWerknemerAlgemeenDlg.h"
+#include "editing/ModalDialogs.h"
+
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace velmora {
+namespace {
+
+// Types what a new employee needs into the general page, where the page has such a control.
+void FillGeneralPage(CEditDlg& editor) {
+    QWidget* page = editor.GeneralPage();
+    if (!page)
+        return;
+    namespace a = idc::algemeen;
+    const std::pair<int, const char*> texts[] = {
+        {a::Naam, "Mulder"},          {a::Voorletters, "M."},
+        {a::Voornaam, "Maartje"},     {a::Adres, "Dorpsstraat 1"},
+        {a::Postcode, "1234 AB"},     {a::Woonplaats, "Utrecht"},
+        {a::SofiNummer, "123456782"}, {a::Salaris, "3000"},
+        {a::Parttime, "100"},         {a::Nationaliteit, "Nederlandse"}};
+    for (const auto& [id, text] : texts) {
+        if (auto* edit = FindControlAs<QLineEdit>(page, id))
+            edit->setText(QString::fromUtf8(text));
+    }
+    if (auto* man = FindControlAs<QAbstractButton>(page, a::Man))
+        man->setChecked(true);
+    if (auto* born = FindControlAs<QDateEdit>(page, a::Geboortedatum))
+        born->setDate(QDate(1980, 4, 12));
+    if (auto* staat = FindControlAs<QComboBox>(page, a::BurgelijkeStaat))
+        staat->setCurrentText("Ongehuwd");
+    if (auto* contract = FindControlAs<QComboBox>(page, a::Contract);
+        contract && contract->currentText().isEmpty())
+        contract->setCurrentText("Vast");
+}
+
+void Click(QWidget* window, int id) {
+    auto* button = FindControlAs<QAbstractButton>(window, id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+}
+
+// The click happens once the caller has returned to the event loop.
+void ClickLater(QWidget* window, int id) {
+    auto* button = FindControlAs<QAbstractButton>(window, id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void SelectRows(CRecordListView& list, const std::vector<int>& rows) {
+    QTreeView* view = list.GetControl();
+    view->selectionModel()->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+class EmployeeLifecycleTest : public test::AppWindowTest {};
+
+TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindows) {
+    CreateDatabase();
+    WriteSettings("[Settings]\nLoonAdmin=0\n");
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    // The handlers run from a timer, which does not fire again while a handler runs: a click
+    // that opens another window is queued, so that the handler has returned when it opens.
+    test::ModalDialogs dialogs;
+
+    // "&Nieuw...": the editor in new mode, filled in and saved.
+    dialogs.When(tmpl::Edit, [](QDialog* dialog) {
+        auto& editor = static_cast<CEditDlg&>(*dialog);
+        FillGeneralPage(editor);
+        Click(&editor, idc::Ok);
+    });
+    Click(&window, idc::Nieuw);
+    ASSERT_EQ(dialogs.Pending(), 0);
+    ASSERT_EQ(window.GetEmployeeList().GetRowCount(), 1);
+    EXPECT_EQ(window.GetEmployeeList().GetSelectedCount(), 1);
+
+    // Two changes: "&Bekijken...", "&Mutatie", another effective date, "&Bewaren".
+    for (const QDate& date : {QDate(2024, 3, 1), QDate(2025, 7, 15)}) {
+        dialogs.When(tmpl::Edit, [](QDialog* view) { ClickLater(view, idc::edit::Mutatie); });
+        dialogs.When(tmpl::Edit, [date](QDialog* change) {
+            auto* ingangsdatum = FindControlAs<QDateEdit>(change, idc::edit::Ingangsdatum);
+            ASSERT_NE(ingangsdatum, nullptr);
+            ingangsdatum->setDate(date);
+            Click(change, idc::Ok);
+        });
+        const bool first = date.year() == 2024;
+        if (first)
+            MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+        Click(&window, idc::Bekijken);
+        // The first change asks whether the employee, made as new, is still new: no, it has
+        // been sent. The second change is of an employee that is no longer new.
+        const auto asked = MessageBoxHook::TakeShown();
+        ASSERT_EQ(asked.size(), first ? 1u : 0u);
+        if (first)
+            EXPECT_EQ(asked[0].caption, U16("Vraag"));
+        ASSERT_EQ(dialogs.Pending(), 0);
+        EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 1);
+        EXPECT_EQ(window.GetEmployeeList().GetFocusedIndex(), 0);
+    }
+    EXPECT_EQ(ColumnValues(window, "Datum mutatie"), std::vector<std::string>{"15-07-2025"});
+
+    // "&Historie...": three versions; the two changes compared, then the first version deleted.
+    int versions = 0, afterDelete = 0, differences = -1;
+    CHistorieDlg* history = nullptr;
+    dialogs.When(tmpl::Historie, [&](QDialog* dialog) {
+        history = static_cast<CHistorieDlg*>(dialog);
+        versions = history->GetList().GetRowCount();
+        SelectRows(history->GetList(), {1, 2}); // the two changes
+        ClickLater(history, idc::HistorieVerschillen);
+    });
+    dialogs.When(tmpl::Verschil, [&](QDialog* dialog) {
+        differences = static_cast<CVerschilDlg&>(*dialog).DifferenceCount();
+        Click(dialog, idc::Cancel);
+        // Back in the history: the older superseded version deleted, then the window closed.
+        QMetaObject::invokeMethod(
+            history,
+            [&] {
+                SelectRows(history->GetList(), {0});
+                Click(history, idc::HistorieWissen); // the question is answered Yes
+                afterDelete = history->GetList().GetRowCount();
+                Click(history, idc::Sluiten);
+            },
+            Qt::QueuedConnection);
+    });
+    Click(&window, idc::Historie);
+    ASSERT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(versions, 3);
+    EXPECT_EQ(differences, 1); // "Datum mutatie"
+    EXPECT_EQ(afterDelete, 2);
+
+    // "&Wissen": both questions answered Yes.
+    Click(&window, idc::Wissen);
+    EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
+
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 3u); // the history's question and the two of the delete
+    EXPECT_EQ(shown[0].text, U16("Geselecteerde regel wissen?"));
+    EXPECT_EQ(shown[1].text, U16("Geselecteerde werknemer wissen?"));
+
+    window.OnDestroy();
+    EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
+}
+
+} // namespace
+} // namespace velmora
