@@ -13,6 +13,7 @@
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
+#include "support/gui/DatabaseMessageBox.h"
 #include "support/gui/EmployeeListColumns.h"
 #include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
@@ -32,15 +33,6 @@ constexpr char kFallbackDatabase[] = "Database.dat";
 constexpr char kOpeningMessage[] = "Openen datebase...";
 constexpr char kClosingMessage[] = "Sluiten database...";
 constexpr char kClosingCaption[] = "Sluiten";
-
-// The program file's name without its extension: the caption of the backup message.
-CUnicodeString ProgramBaseName() {
-    std::string path = ProgramPath();
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-        path.erase(0, slash + 1);
-    return CUnicodeString::FromUtf8(ProgramFileNameFor(path, ""));
-}
 
 bool FileExists(const CUnicodeString& path) {
     struct stat info {};
@@ -70,10 +62,6 @@ void CreateDatabaseOnFirstStart(QWidget* owner) {
     }
 }
 
-MsgIcon ToMsgIcon(MessageIcon icon) {
-    return icon == MessageIcon::Error ? MsgIcon::Error : MsgIcon::None;
-}
-
 } // namespace
 
 void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings) {
@@ -96,13 +84,7 @@ CUnicodeString DatabaseFileName() {
 void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText) {
     if (outcome == CloseOutcome::Success)
         return;
-    const DbMessage message = CloseMessage(outcome);
-    CUnicodeString text = message.text ? CUnicodeString(message.text) : errorText;
-    if (message.appendRestoreWarning)
-        text.ConcatenateString(dbmsg::RestoreWarning);
-    const CUnicodeString caption =
-        message.caption ? CUnicodeString(message.caption) : ProgramBaseName();
-    ShowMessageBox(owner, text, caption, ToMsgIcon(message.icon), MsgButtons::Ok);
+    ShowDatabaseMessage(owner, CloseMessage(outcome), errorText);
 }
 
 CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
@@ -194,14 +176,11 @@ bool CZPH_ClientDlg::OnInitDialog() {
     // A backup that an earlier crash left as the database itself is made a copy of its own
     // before this run changes anything.
     RepairBackup(databaseName);
-    CUnicodeResourceString password;
-    password.Load(strings::DatabasePassword);
-    const CUnicodeString connection = MakeConnectionString(databaseName, password);
+    m_password.Load(strings::DatabasePassword);
+    const CUnicodeString connection = MakeConnectionString(databaseName, m_password);
 
-    const DbMessage openMessage = OpenMessage();
     if (!m_database.Open(nullptr, nullptr, &connection)) {
-        ShowMessageBox(this, m_database.GetErrorText(), CUnicodeString(openMessage.caption),
-                       MsgIcon::Error, MsgButtons::Ok);
+        ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
         EndCancelled();
         m_busy = false;
         return false;
@@ -224,8 +203,7 @@ bool CZPH_ClientDlg::OnInitDialog() {
         FillEmployeeList(std::move(records));
     } else {
         progress.Hide();
-        ShowMessageBox(this, m_mainRecordset.GetErrorText(), CUnicodeString(openMessage.caption),
-                       MsgIcon::Error, MsgButtons::Ok);
+        ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
         EndCancelled(); // the window ends as soon as opening is over
     }
     progress.Hide();
@@ -286,17 +264,17 @@ void CZPH_ClientDlg::OnDestroy() {
     progress.Show();
     CUnicodeString databaseName;
     if (ProgramFileName(".dat", &databaseName)) {
-        CUnicodeResourceString password;
-        password.Load(strings::DatabasePassword);
         CUnicodeString errorText;
         CloseOutcome outcome = CloseOutcome::Success;
         progress.RunWork([&] {
-            outcome = BackUpAndCompactDatabase(databaseName, password, m_databaseHeld, &errorText);
+            outcome =
+                BackUpAndCompactDatabase(databaseName, m_password, m_databaseHeld, &errorText);
         });
         progress.Hide();
         ShowCloseOutcome(this, outcome, errorText);
     }
     progress.Hide();
+    m_password.SetString(u"");
     m_databaseHeld = false;
 }
 

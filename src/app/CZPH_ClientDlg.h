@@ -9,6 +9,7 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/RecordTable.h"
+#include "support/ResourceString.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
 #include "support/gui/ControlWrappers.h"
@@ -155,6 +156,9 @@ private:
     Button m_nieuw, m_bekijken, m_historie, m_wissen, m_versturen, m_formulieren, m_sluiten;
     CDbRecordset m_mainRecordset;
     CDbConnection m_database;
+    // The database's password from the key file, loaded once for opening and kept for the
+    // close-time compaction; never shown or written anywhere.
+    CUnicodeResourceString m_password;
     CEmployeeRows m_employees; // every current employee; the list shows those found
     QPointer<CDropDlg> m_dropWindow;
     CDropTarget* m_dropTarget = nullptr; // a child of this window

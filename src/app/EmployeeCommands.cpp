@@ -11,6 +11,7 @@
 #include "data/EmployeeStore.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
+#include "support/gui/DatabaseMessageBox.h"
 #include "support/gui/ProgressDlg.h"
 #include "support/gui/WaitCursor.h"
 #include "ui_CZPH_ClientDlg.h"
@@ -34,9 +35,7 @@ constexpr char kDeleteSure[] =
 
 // The message a failed store operation calls for.
 void ShowStoreFailure(QWidget* owner, StoreOutcome outcome, const CUnicodeString& errorText) {
-    const DbMessage message = StoreMessage(outcome);
-    ShowErrorBox(owner, message.text ? CUnicodeString(message.text) : errorText,
-                 CUnicodeString(message.caption ? message.caption : dbmsg::ErrorCaption));
+    ShowDatabaseMessage(owner, StoreMessage(outcome), errorText);
 }
 
 CUnicodeString ValueOf(const CRecordTable& table, const char* column) {

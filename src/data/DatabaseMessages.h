@@ -3,6 +3,8 @@
 // else spells them out.
 #pragma once
 
+#include "support/MessageIcon.h"
+
 namespace velmora {
 
 namespace dbmsg {
@@ -60,14 +62,12 @@ inline constexpr char IdMissing[] = "The stored record gives no ID.";
 inline constexpr char HistorieMissing[] = "The previous version has no column Historie.";
 } // namespace dbmsg
 
-enum class MessageIcon { None, Error };
-
 // One message box: `text` null means "show the operation's error text"; `caption` null
 // means "the program file's name without its extension".
 struct DbMessage {
     const char* text;
     const char* caption;
-    MessageIcon icon;
+    MsgIcon icon;
     bool systemModal;
     // For CloseFailed: the error text is followed by dbmsg::RestoreWarning.
     bool appendRestoreWarning;
@@ -95,41 +95,41 @@ enum class CloseOutcome {
 inline constexpr DbMessage StoreMessage(StoreOutcome outcome) {
     switch (outcome) {
     case StoreOutcome::RowNotRead:
-        return {dbmsg::RowNotRead, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+        return {dbmsg::RowNotRead, dbmsg::ErrorCaption, MsgIcon::Error, true, false};
     case StoreOutcome::RowNotWritten:
-        return {dbmsg::RowNotWritten, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+        return {dbmsg::RowNotWritten, dbmsg::ErrorCaption, MsgIcon::Error, true, false};
     case StoreOutcome::AppendFailed:
-        return {nullptr, dbmsg::AppendCaption, MessageIcon::Error, true, false};
+        return {nullptr, dbmsg::AppendCaption, MsgIcon::Error, true, false};
     case StoreOutcome::PreviousNotFound:
-        return {dbmsg::SaveCaption, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+        return {dbmsg::SaveCaption, dbmsg::ErrorCaption, MsgIcon::Error, true, false};
     case StoreOutcome::UpdateFailed:
-        return {nullptr, dbmsg::SaveCaption, MessageIcon::Error, true, false};
+        return {nullptr, dbmsg::SaveCaption, MsgIcon::Error, true, false};
     case StoreOutcome::DeleteFailed:
-        return {dbmsg::DeleteFailed, dbmsg::ErrorCaption, MessageIcon::Error, true, false};
+        return {dbmsg::DeleteFailed, dbmsg::ErrorCaption, MsgIcon::Error, true, false};
     case StoreOutcome::Ok:
         break;
     }
-    return {nullptr, nullptr, MessageIcon::None, false, false};
+    return {nullptr, nullptr, MsgIcon::None, false, false};
 }
 
 inline constexpr DbMessage CloseMessage(CloseOutcome outcome) {
     switch (outcome) {
     case CloseOutcome::BackupNotPossible:
-        return {dbmsg::BackupFailed, nullptr, MessageIcon::None, false, false};
+        return {dbmsg::BackupFailed, nullptr, MsgIcon::None, false, false};
     case CloseOutcome::CompactionFailed:
-        return {nullptr, dbmsg::CompactCaption, MessageIcon::None, false, false};
+        return {nullptr, dbmsg::CompactCaption, MsgIcon::None, false, false};
     case CloseOutcome::CloseFailed:
-        return {nullptr, dbmsg::CloseCaption, MessageIcon::Error, true, true};
+        return {nullptr, dbmsg::CloseCaption, MsgIcon::Error, true, true};
     case CloseOutcome::Success:
         break;
     }
-    return {nullptr, nullptr, MessageIcon::None, false, false};
+    return {nullptr, nullptr, MsgIcon::None, false, false};
 }
 
 // The message for a failed Open of the database or of the current-employee query: the
 // error text under OpenCaption.
 inline constexpr DbMessage OpenMessage() {
-    return {nullptr, dbmsg::OpenCaption, MessageIcon::Error, true, false};
+    return {nullptr, dbmsg::OpenCaption, MsgIcon::Error, true, false};
 }
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 #include "EmployeeColumns.h"
 
+#include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
+#include "support/UnicodeStringArray.h"
 
 #include <array>
 #include <string_view>
@@ -207,6 +209,23 @@ const char* ColumnCaption(const ColumnDef& column) {
 
 bool ShownInEmployeeList(const ColumnDef& column) {
     return column.insurance || column.listed;
+}
+
+void RemoveUnlistedColumns(CUnicodeStringArray* names, const CSettingsFile& settings,
+                           const char* alsoShown) {
+    if (!names)
+        return;
+    for (int i = names->GetCount() - 1; i >= 0; --i) {
+        const CUnicodeString& name = *names->ElementAt(i);
+        const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
+        if (!column)
+            continue; // not a column of ours: shown as it comes
+        const bool extra = alsoShown && name.StringCompareNoCaseA(alsoShown) == 0;
+        const bool shown = (ShownInEmployeeList(*column) || extra) &&
+                           (!column->insurance || InsuranceInUse(settings, column->name));
+        if (!shown)
+            names->RemoveAt(i);
+    }
 }
 
 } // namespace velmora

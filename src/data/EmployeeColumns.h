@@ -7,6 +7,9 @@
 
 namespace velmora {
 
+class CSettingsFile;
+class CUnicodeStringArray;
+
 enum class ColumnKind { Text, YesNo, Date, Number, Amount, Choice, Gender };
 
 // The codes are the list view's column kinds: "0" text, "1" date, "2" number.
@@ -48,6 +51,12 @@ const char* ColumnCaption(const ColumnDef& column);
 // Whether the main window's employee list shows a Werknemer column. Insurance columns are
 // shown only while switched on in the settings file as well (InsuranceInUse).
 bool ShownInEmployeeList(const ColumnDef& column);
+
+// Removes from `names` every Werknemer column the employee list does not show, and each
+// insurance column not switched on in `settings`; `alsoShown` (when given) stays as well.
+// Names that are no Werknemer column stay as they come.
+void RemoveUnlistedColumns(CUnicodeStringArray* names, const CSettingsFile& settings,
+                           const char* alsoShown = nullptr);
 
 // Column names used by code that addresses a column on its own.
 namespace col {

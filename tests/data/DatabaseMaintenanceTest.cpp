@@ -222,7 +222,7 @@ TEST_F(MaintenanceTest, AProgramThatWasRefusedTheDatabaseTouchesNoFile) {
     const DbMessage message = CloseMessage(CloseOutcome::BackupNotPossible);
     EXPECT_STREQ(message.text, dbmsg::BackupFailed);
     EXPECT_EQ(message.caption, nullptr); // the program's name
-    EXPECT_EQ(message.icon, MessageIcon::None);
+    EXPECT_EQ(message.icon, MsgIcon::None);
 }
 
 TEST_F(MaintenanceTest, AMissingDatabaseKeepsThePreviousBackup) {

@@ -157,6 +157,14 @@ bool ProgramFilePath(std::string_view extension, std::string* fileName) {
     return true;
 }
 
+std::string ProgramBaseName() {
+    std::string path = ProgramPath();
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        path.erase(0, slash + 1);
+    return ProgramFileNameFor(path, "");
+}
+
 std::string ProgramFolder() {
     return FolderOf(ProgramPath());
 }

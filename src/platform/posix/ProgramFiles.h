@@ -62,6 +62,10 @@ std::string SharedDataFolderFor(std::string_view programPath);
 // beside it. An installed program has the shared "pdf" folder and then the user's own.
 std::vector<std::string> FormsFolders();
 
+// The program file's name without its folder and extension ("velmora-server"): the caption of
+// messages that name no caption of their own.
+std::string ProgramBaseName();
+
 // The folder that holds the program, without a trailing slash; empty when unknown.
 std::string ProgramFolder();
 

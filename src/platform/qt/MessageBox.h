@@ -4,6 +4,7 @@
 // input while one is open.
 #pragma once
 
+#include "support/MessageIcon.h"
 #include "support/UnicodeString.h"
 
 #include <string>
@@ -13,7 +14,6 @@ class QWidget;
 
 namespace velmora {
 
-enum class MsgIcon { None, Error, Question, Exclamation, Information };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

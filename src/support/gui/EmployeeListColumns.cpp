@@ -4,23 +4,6 @@
 
 namespace velmora {
 
-void RemoveUnlistedColumns(CUnicodeStringArray* names, const CSettingsFile& settings,
-                           const char* alsoShown) {
-    if (!names)
-        return;
-    for (int i = names->GetCount() - 1; i >= 0; --i) {
-        const CUnicodeString& name = *names->ElementAt(i);
-        const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
-        if (!column)
-            continue; // not a column of ours: shown as it comes
-        const bool extra = alsoShown && name.StringCompareNoCaseA(alsoShown) == 0;
-        const bool shown = (ShownInEmployeeList(*column) || extra) &&
-                           (!column->insurance || InsuranceInUse(settings, column->name));
-        if (!shown)
-            names->RemoveAt(i);
-    }
-}
-
 void MarkEmployeeColumns(CRecordListView& list) {
     CUnicodeStringArray names, shown;
     if (!list.GetColumnNames(&names, &shown))

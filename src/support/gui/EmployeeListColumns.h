@@ -1,8 +1,9 @@
-// What the windows that list employee versions share: which Werknemer columns a list shows,
-// the sort kind and header of each shown column, and the layout of a list above one row of
-// buttons.
+// What the windows that list employee versions share: the sort kind and header of each shown
+// column, and the layout of a list above one row of buttons. Which columns a list shows is
+// the column table's rule (RemoveUnlistedColumns in data/EmployeeColumns.h).
 #pragma once
 
+#include "data/EmployeeColumns.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
 #include "support/gui/ControlWrappers.h"
@@ -11,12 +12,6 @@
 #include <initializer_list>
 
 namespace velmora {
-
-// Removes from `names` every Werknemer column the employee list does not show, and each
-// insurance column not switched on in `settings`; `alsoShown` (when given) stays as well.
-// Names that are no Werknemer column stay as they come.
-void RemoveUnlistedColumns(CUnicodeStringArray* names, const CSettingsFile& settings,
-                           const char* alsoShown = nullptr);
 
 // Marks the displayed Werknemer columns of `list` with their sort kind (date or number) and
 // gives them their list header ("WAO-Gat" is headed "WGA-Gat").
