@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -168,6 +169,32 @@ TEST_F(FormsWindowTest, ACommandThatFailsOrCannotStartIsReportedWithItsOwnText) 
         EXPECT_EQ(box.icon, MsgIcon::Error);
     }
     EXPECT_TRUE(window.isVisible());
+}
+
+// A viewer that xdg-open keeps running (as it does on a desktop without its own opener) must
+// not hold the window: after the wait the command goes on by itself, and its end is not
+// reported.
+TEST_F(FormsWindowTest, AViewerThatKeepsRunningDoesNotHoldTheWindow) {
+    MakeForms({"a.pdf"});
+    const std::string viewer = m_bin + "/xdg-open";
+    WriteFile(viewer,
+              "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + viewer + ".args'\nsleep 1\nexit 1\n");
+    chmod(viewer.c_str(), 0700);
+    const auto path = StandInsOnPath();
+    CDocPrintDlg::SetCommandWaitLimit(100);
+
+    CDocPrintDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    DirectBox(window)->click();
+    PrintButton(window)->click();
+    CDocPrintDlg::SetCommandWaitLimit(5000);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_TRUE(window.isVisible());
+    // It did start (on a slow machine its record may come after the wait).
+    for (int i = 0; i < 100 && ArgsOf("xdg-open").empty(); ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(ArgsOf("xdg-open"), m_forms + "/a.pdf\n");
 }
 
 TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
