@@ -149,6 +149,48 @@ TEST_F(KindEditDlgTest, ShowsNameDateAndGenderAsGiven) {
     EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
 }
 
+// A button's mnemonic presses it the way a click shows: it takes effect this much later.
+constexpr int kAnimatedClick = 200;
+
+TEST_F(KindEditDlgTest, TheMnemonicsReachTheirFields) {
+    CKindEditDlg form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(FocusId(&form), idc::kindedit::Geboortedatum);
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(FocusId(&form), idc::kindedit::Naam);
+    QTest::keyClicks(FindControl(&form, idc::kindedit::Naam), "Els");
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    QTest::qWait(kAnimatedClick);
+    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
+    QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
+    QTest::qWait(kAnimatedClick);
+    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
+    QTest::keyClick(&form, Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(kAnimatedClick);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Name().ToUtf8(), "Els");
+    EXPECT_TRUE(form.IsMan());
+}
+
+TEST_F(KindEditDlgTest, EscapeCancelsAndEnterSaves) {
+    CKindEditDlg form;
+    form.SetName(U("Els"));
+    form.SetGender(false, true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(FindControl(&form, idc::kindedit::Naam), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    CKindEditDlg other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Escape);
+    EXPECT_EQ(other.result(), QDialog::Rejected);
+    EXPECT_FALSE(other.isVisible());
+}
+
 // --- children window ----------------------------------------------------------------------
 
 class KindDlgTest : public test::EditingTest {
