@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -575,6 +576,9 @@ struct DbRecordsetResult {
     std::unordered_map<std::u16string, int> fieldByName;
     int idField = -1; // the auto-numbered key, whose value is the row id
     KeptRows rows;
+    // The record AddRecord read back through the statement's own select list, for the result
+    // to take without reading it again.
+    std::optional<KeptRow> readBack;
     // The fields whose largest number has been asked for: how many rows hold each number,
     // kept up to date as rows come and go.
     std::unordered_map<int, std::map<unsigned, std::size_t>> numbers;
@@ -1184,12 +1188,17 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
         return FailFromDatabase();
     }
     KeptRow stored;
+    stored.rowid = rowid;
+    stored.values.reserve(r.fields.size());
     for (std::size_t i = 0; i < r.fields.size(); ++i)
         AppendValue(*statement, static_cast<int>(i) + first, r.fields[i].type, stored);
     std::vector<CUnicodeString> read;
+    read.reserve(r.fields.size());
     for (std::size_t i = 0; i < r.fields.size(); ++i)
         read.push_back(ValueText(stored.At(i)));
     statement->Reset();
+    if (first == 1)
+        r.readBack = std::move(stored); // what the statement gives for that row, if it has it
 
     // Row 0 gets the stored values when the lists agree in length; each column takes the
     // field of its own name (the field at its place when there is none).
@@ -1198,9 +1207,17 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
         return true;
     const DbRecordsetResult::WriteMap& map = r.WriteMapFor(table->Columns());
     CUnicodeStringArray values;
+    values.Reserve(columns);
+    std::vector<bool> taken(read.size(), false);
     for (int c = 0; c < columns; ++c) {
         const int field = map.fieldOfColumn[static_cast<std::size_t>(c)];
-        values.Add(read[static_cast<std::size_t>(field >= 0 ? field : c)]);
+        const std::size_t from = static_cast<std::size_t>(field >= 0 ? field : c);
+        if (taken[from]) {
+            values.Add(read[from]); // a second column of the same field
+        } else {
+            taken[from] = true;
+            values.Add(std::move(read[from]));
+        }
     }
     table->SetRow(0, std::move(values));
     return true;
@@ -1214,6 +1231,8 @@ void CDbRecordset::RemoveKept(std::int64_t rowid) {
 
 bool CDbRecordset::Refetch(std::int64_t rowid) {
     DbRecordsetResult& r = *m_result;
+    std::optional<KeptRow> known = std::move(r.readBack); // good for this call only
+    r.readBack.reset();
     if (!r.incremental || r.stale || r.generation != m_connection->generation) {
         r.stale = true;
         return true;
@@ -1229,12 +1248,16 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
     const SqlStatus status = statement->Step();
     RemoveKept(rowid);
     if (status == SqlStatus::Row) {
-        KeptRow row;
-        row.rowid = rowid;
-        row.values.reserve(r.fields.size());
-        for (std::size_t c = 0; c < r.fields.size(); ++c)
-            AppendValue(*statement, static_cast<int>(c + 1), r.fields[c].type, row);
-        r.InsertRow(std::move(row));
+        if (known && known->rowid == rowid) {
+            r.InsertRow(std::move(*known)); // just read by the same select list
+        } else {
+            KeptRow row;
+            row.rowid = rowid;
+            row.values.reserve(r.fields.size());
+            for (std::size_t c = 0; c < r.fields.size(); ++c)
+                AppendValue(*statement, static_cast<int>(c + 1), r.fields[c].type, row);
+            r.InsertRow(std::move(row));
+        }
     } else if (status != SqlStatus::Done) {
         r.stale = true; // the full statement runs again at the next access
     }
@@ -1272,6 +1295,7 @@ bool CDbRecordset::AddRecord(CRecordTable* table) {
         std::int64_t rowid = 0;
         if (!WriteRow(table, /*append=*/true, &rowid))
             return false;
+        m_result->readBack.reset();
         if (!ReadBack(rowid, table)) {
             m_result->stale = true;
             return false;

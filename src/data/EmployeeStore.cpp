@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -41,6 +42,26 @@ bool ReadId(const CRecordTable& table, long long* id) {
     return table.GetColumnIndex(col::ID) >= 0 && table.GetValue(0, col::ID, &text) &&
            ParseRecordNumber(text, id);
 }
+
+// The values of a table's rows as they were, put back when an operation fails. The store
+// changes values only, never the columns or the number of rows, so the values are all it
+// keeps (a whole copy of the table would copy its columns as well).
+class RowsBefore {
+public:
+    explicit RowsBefore(const CRecordTable* table) {
+        for (int i = 0; table && i < table->GetRowCount(); ++i)
+            m_rows.push_back(*table->RowAt(i));
+    }
+    void Restore(CRecordTable* table) const {
+        if (!table || table->GetRowCount() != static_cast<int>(m_rows.size()))
+            return;
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            table->SetRow(static_cast<int>(i), m_rows[i]);
+    }
+
+private:
+    std::vector<CUnicodeStringArray> m_rows;
+};
 
 } // namespace
 
@@ -273,12 +294,10 @@ StoreOutcome CEmployeeStore::StoreNewEmployee(CRecordTable* employee, CRecordTab
         Begin();
         if (!employee)
             return StoreOutcome::AppendFailed;
-        const CRecordTable employeeBefore(*employee);
-        const CRecordTable childrenBefore(children ? *children : CRecordTable());
+        const RowsBefore employeeBefore(employee), childrenBefore(children);
         const auto fail = [&](StoreOutcome outcome) {
-            employee->Copy(&employeeBefore);
-            if (children) // their ID_Aangever may name the version that was rolled back
-                children->Copy(&childrenBefore);
+            employeeBefore.Restore(employee);
+            childrenBefore.Restore(children); // their ID_Aangever may name the rolled-back version
             return outcome;
         };
         long long id = 0;
@@ -311,13 +330,12 @@ StoreOutcome CEmployeeStore::StoreMutation(CRecordTable* previous, CRecordTable*
         Begin();
         if (!previous || !next)
             return StoreOutcome::AppendFailed;
-        const CRecordTable previousBefore(*previous), nextBefore(*next);
-        const CRecordTable childrenBefore(nextChildren ? *nextChildren : CRecordTable());
+        const RowsBefore previousBefore(previous), nextBefore(next), childrenBefore(nextChildren);
         const auto fail = [&](StoreOutcome outcome) {
-            previous->Copy(&previousBefore);
-            next->Copy(&nextBefore);
-            if (nextChildren) // their ID_Aangever may name the version that was rolled back
-                nextChildren->Copy(&childrenBefore);
+            previousBefore.Restore(previous);
+            nextBefore.Restore(next);
+            childrenBefore.Restore(
+                nextChildren); // their ID_Aangever may name the rolled-back version
             return outcome;
         };
 
