@@ -231,7 +231,7 @@ CUnicodeString DbConnectionState::ErrorText() const {
 }
 
 std::string ToDbText(std::u16string_view text) {
-    return WideToUtf8(AnsiToWide(WideToAnsi(text)));
+    return SurvivesAnsi(text) ? WideToUtf8(text) : WideToUtf8(ThroughAnsi(text));
 }
 
 std::u16string FromDbText(std::string_view utf8) {

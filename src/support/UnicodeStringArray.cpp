@@ -141,7 +141,21 @@ int CUnicodeStringArray::FindNoCase(const CUnicodeString& text) const {
 int CUnicodeStringArray::FindNoCase(const char* ansi) const {
     if (!ansi)
         return -1;
-    return FindNoCase(CUnicodeString(ansi));
+    // As FindNoCase of the text in wide form, without making it: the code page gives one
+    // character per byte.
+    const std::string_view wanted(ansi);
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (int i = 0; i < GetCount(); ++i) {
+        const std::u16string_view item = m_items[static_cast<std::size_t>(i)].View();
+        if (item.size() != wanted.size())
+            continue;
+        std::size_t at = 0;
+        while (at < item.size() && fold(item[at]) == fold(AnsiCharToWide(wanted[at])))
+            ++at;
+        if (at == item.size())
+            return i;
+    }
+    return -1;
 }
 
 } // namespace velmora

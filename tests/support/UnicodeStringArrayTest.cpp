@@ -97,15 +97,18 @@ TEST(UnicodeStringArray, Copy) {
 }
 
 TEST(UnicodeStringArray, FindAndFindNoCase) {
-    const CUnicodeStringArray array{"Naam", "ID", "naam", "Voorletters"};
+    // 8-bit texts in Windows-1252: "\xE9" is e-acute, "\xC9" E-acute, "\x80" the euro sign.
+    const CUnicodeStringArray array{"Naam", "ID", "naam", "Voorletters", "Caf\xE9", "\x80 5"};
     struct Case {
         const char* text;
         int find;
         int findNoCase;
     };
     const Case cases[] = {
-        {"Naam", 0, 0}, {"naam", 2, 0},         {"NAAM", -1, 0},  {"id", -1, 1},
-        {"ID", 1, 1},   {"voorletters", -1, 3}, {"Voor", -1, -1}, {"", -1, -1},
+        {"Naam", 0, 0},     {"naam", 2, 0},         {"NAAM", -1, 0},  {"id", -1, 1},
+        {"ID", 1, 1},       {"voorletters", -1, 3}, {"Voor", -1, -1}, {"", -1, -1},
+        {"CAF\xE9", -1, 4}, {"Caf\xC9", -1, -1}, // only A-Z fold
+        {"\x80 5", 5, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(array.Find(c.text), c.find) << c.text;
