@@ -1,0 +1,118 @@
+// The direct-save exchange with a real X server (run under Xvfb): a separate drag source
+// program offers a promised file, the drop window asks it to save into a private "qz_" file
+// and takes that file; a source that refuses leaves nothing behind.
+#include "platform/qt/DirectSave.h"
+#include "exchange/CDropDlg.h"
+#include "exchange/CDropTarget.h"
+#include "platform/posix/FileIo.h"
+#include "platform/qt/ControlIds.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace velmora {
+namespace {
+
+QApplication* App() {
+    static int argc = 1;
+    static char name[] = "direct-save-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+class Drops : public QObject {
+public:
+    int count = 0;
+    bool event(QEvent* event) override {
+        if (event->type() != static_cast<QEvent::Type>(msg::Drop))
+            return QObject::event(event);
+        ++count;
+        return true;
+    }
+};
+
+class DirectSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        folder = CreateTempFolder("velmora-xds-");
+        content = folder + "/attachment.txt";
+        std::ofstream(content, std::ios::binary) << "Q29kZWQgdHJhbnNmZXIgZmlsZQ";
+        window = std::make_unique<CDropDlg>();
+        ASSERT_TRUE(window->Create());
+        window->move(100, 100);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(target.Register(window.get(), &drops));
+    }
+    void TearDown() override {
+        target.EmptyPendingList();
+        window.reset();
+        if (!folder.empty())
+            RemoveTempPath(folder);
+    }
+
+    // Runs the source against the drop window while the event loop turns; its exit status.
+    int RunSource(const QStringList& extra = {}) {
+        QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        source.start(
+            QString::fromUtf8(DIRECT_SAVE_SOURCE),
+            QStringList{QString::number(window->winId()), QString::fromStdString(content)} + extra);
+        if (!source.waitForStarted(5000))
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (source.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            source.waitForFinished(10);
+        }
+        QCoreApplication::processEvents();
+        return source.exitStatus() == QProcess::NormalExit ? source.exitCode() : -1;
+    }
+
+    std::string folder, content;
+    std::unique_ptr<CDropDlg> window;
+    Drops drops;
+    CDropTarget target;
+};
+
+TEST_F(DirectSaveTest, APromisedAttachmentIsSavedIntoAPrivateCopyAndTaken) {
+    EXPECT_EQ(RunSource(), 0);
+    ASSERT_EQ(target.GetPendingCount(), 1);
+    CUnicodeString path;
+    bool temporary = false;
+    ASSERT_TRUE(target.GetPending(0, &path, &temporary));
+    EXPECT_TRUE(temporary);
+    EXPECT_EQ(path.ToUtf8().rfind(TempFolder() + "/" + kDropCopyPrefix, 0), 0u) << path.ToUtf8();
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(path.ToUtf8(), 4096, &saved, nullptr));
+    EXPECT_EQ(saved, "Q29kZWQgdHJhbnNmZXIgZmlsZQ");
+    EXPECT_EQ(drops.count, 1);
+    target.EmptyPendingList();
+    std::string gone;
+    EXPECT_FALSE(ReadWholeFile(path.ToUtf8(), 4096, &gone, nullptr));
+}
+
+TEST_F(DirectSaveTest, ARefusingSourceLeavesNothing) {
+    EXPECT_EQ(RunSource({"refuse"}), 0);
+    EXPECT_EQ(target.GetPendingCount(), 0);
+    EXPECT_EQ(drops.count, 0);
+}
+
+TEST(DirectSaveUriTest, EncodesEveryByteButTheUnreservedOnes) {
+    const std::string uri = DirectSaveUri("/tmp/qz_a b%é");
+    EXPECT_EQ(uri.rfind("file://", 0), 0u);
+    EXPECT_NE(uri.find("/tmp/qz_a%20b%25%C3%A9"), std::string::npos) << uri;
+}
+
+} // namespace
+} // namespace velmora
