@@ -12,6 +12,7 @@
 #include "platform/qt/Resources.h"
 #include "support/TestFolder.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -285,6 +286,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoSofiNummer", "[Settings]\nEMail=a@example.nl\n", "", 0, false,
                                   MsgAnswer::Yes, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With real message boxes: at each box, the progress window "E-Mail" is no longer on screen.
+TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
+    struct Case {
+        const char* settings;
+        int mailerExit;
+        bool withoutXdgEmail;
+        const char* message;
+    };
+    StoreEmployee("Jansen", "123456782");
+    for (const Case& c :
+         {Case{"[Settings]\nLoonAdmin=1\n", 0, false, "Geen E-Mail adres gevonden"},
+          Case{"[Settings]\nEMail=a@example.nl\n", 0, true, "Mapi Niet geinstalleerd"},
+          Case{"[Settings]\nEMail=a@example.nl\n", 1, false, "Fout met versturen E-Mail"}}) {
+        WriteSettings(c.settings);
+        test::ScratchMailDesktop desktop(Mailer::Generic, c.mailerExit);
+        if (c.withoutXdgEmail)
+            desktop.HideXdgEmail();
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+
+        struct Seen {
+            QString text;
+            bool progressOnScreen;
+        };
+        std::vector<Seen> boxes;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            bool progress = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                progress = progress || (top->isVisible() && top->windowTitle() == "E-Mail");
+            boxes.push_back({box->text(), progress});
+            QAbstractButton* answer = box->button(QMessageBox::Yes);
+            if (!answer)
+                answer = box->button(QMessageBox::Ok);
+            if (answer)
+                answer->click();
+        });
+        MessageBoxHook::Enable(false);
+        watcher.start();
+        FindControlAs<QPushButton>(&window, idc::Versturen)->click();
+        watcher.stop();
+        MessageBoxHook::Enable(true);
+
+        ASSERT_EQ(boxes.size(), 2u) << c.message;
+        EXPECT_EQ(boxes[0].text.toStdString(), kQuestion);
+        EXPECT_EQ(boxes[1].text.toStdString(), c.message);
+        for (const Seen& box : boxes)
+            EXPECT_FALSE(box.progressOnScreen) << box.text.toStdString();
+        window.OnDestroy();
+    }
+}
 
 TEST_F(SendCommandTest, TwoAddressesWithASemicolonGoToTheMailProgramAsOneRecipient) {
     WriteSettings("[Settings]\nEMail=loon@example.nl;kopie@example.nl\n");
