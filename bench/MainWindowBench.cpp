@@ -1,13 +1,21 @@
 // Start-up of the main window until its list is filled, on 10,000 employees against an empty
-// database in the same run, and RefreshEmployeeList alone on 10,000 employees. The windows
-// run on Qt's offscreen platform; the demo database is made once with velmora-db and kept in
-// the build folder for later runs.
+// database in the same run, and RefreshEmployeeList alone on 10,000 employees. Against that
+// refresh: a stored change with the list brought up to date (the View command as the user
+// runs it), and one key press in the search field. The history window of an employee with
+// 50 versions against one with a single version. The windows run on Qt's offscreen platform;
+// the demo database is made once with velmora-db and kept in the build folder for later runs.
+#include "CHistorieDlg.h"
 #include "CZPH_ClientDlg.h"
+#include "EmployeeEditor.h"
 #include "data/DatabaseMaintenance.h"
+#include "data/EmployeeStore.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -112,9 +120,156 @@ void BM_RefreshEmployeeList(benchmark::State& state) {
     SetMaintenanceHook({});
 }
 
+// A copy of the prepared register, for the benchmarks that change it.
+std::string ChangeableCopy(int employees) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(PreparedProgram(employees)).parent_path();
+    const fs::path to = fs::path(VELMORA_BINARY_DIR) / "bench-main-window" /
+                        (std::to_string(employees) + "-changed");
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    return (to / "velmora-server").string();
+}
+
+// The View command with a change saved in the editor: StoreMutation, then the list shows the
+// new version in place of the old one.
+void BM_StoreMutationAndListUpdate(benchmark::State& state) {
+    SetProgramPath(ChangeableCopy(kEmployees));
+    SkipCompaction();
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog()) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+        SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+            session.saved = session.hasMutation = true;
+            session.mutationEmployee = session.employee;
+            session.mutationEmployee.SetValue(0, "Datum mutatie", CUnicodeString("01-07-2025"));
+            session.mutationChildren = session.children;
+        });
+        int row = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            window.GetEmployeeList().SelectRow(row);
+            row = (row + 997) % kEmployees;
+            state.ResumeTiming();
+            window.OnView();
+        }
+        SetEmployeeEditorHook({});
+        if (window.GetEmployeeList().GetRowCount() != kEmployees)
+            state.SkipWithError("the list lost or gained rows");
+        state.counters["rows"] = window.GetEmployeeList().GetRowCount();
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
+// One key press in the search field: the list shows the employees that contain the text.
+void BM_SearchKeyPress(benchmark::State& state) {
+    SetProgramPath(PreparedProgram(kEmployees));
+    SkipCompaction();
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog()) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+        auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        // Typing "de vries" and taking it back again, one key at a time.
+        const std::string typed = "de vries";
+        std::vector<QString> texts;
+        for (std::size_t n = 1; n <= typed.size(); ++n)
+            texts.push_back(QString::fromStdString(typed.substr(0, n)));
+        for (std::size_t n = typed.size(); n-- > 0;)
+            texts.push_back(QString::fromStdString(typed.substr(0, n)));
+        std::size_t next = 0;
+        long shown = 0;
+        for (auto _ : state) {
+            field->setText(texts[next]);
+            next = (next + 1) % texts.size();
+            shown += window.GetEmployeeList().GetRowCount();
+        }
+        state.counters["rows"] =
+            benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
+// The history window opened (its versions read and listed) and closed, for an employee with
+// `state.range(0)` versions, each with two children.
+void BM_OpenHistory(benchmark::State& state) {
+    const int versions = static_cast<int>(state.range(0));
+    const std::string folder =
+        std::string(VELMORA_BINARY_DIR) + "/bench-history/" + std::to_string(versions);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/velmora-server";
+    if (RunTool({"create", program}) != 0) {
+        state.SkipWithError("cannot make the database");
+        return;
+    }
+    SetProgramPath(program);
+    SkipCompaction();
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog()) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+        CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
+        CSettingsFile settings;
+        CRecordTable employee, children;
+        CUnicodeStringArray names;
+        window.GetMainRecordset().GetFieldNames(&names);
+        employee.SetColumns(names);
+        store.NewEmployeeRow(&employee, settings);
+        employee.SetValue(0, "Naam", CUnicodeString("Jansen"));
+        store.LoadChildren(0, &children);
+        for (const char* kid : {"Anna", "Bram"}) {
+            CUnicodeStringArray row;
+            row.SetSize(children.GetColumnCount());
+            const int at = children.AddRow(row);
+            children.SetValue(at, "Naam kind", CUnicodeString(kid));
+        }
+        store.StoreNewEmployee(&employee, &children);
+        for (int v = 1; v < versions; ++v) {
+            CRecordTable previous;
+            window.GetMainRecordset().ReadRecordAt(0, &previous);
+            CRecordTable next(previous);
+            CRecordTable kids(children);
+            store.StoreMutation(&previous, &next, &kids);
+        }
+        int rows = 0;
+        for (auto _ : state) {
+            CHistorieDlg history(window.GetDatabase(), &window);
+            history.SetEmployeeNumber(1);
+            history.OnInitDialog();
+            rows = history.GetList().GetRowCount();
+        }
+        state.counters["rows"] = rows;
+        if (rows != versions)
+            state.SkipWithError("the history does not list every version");
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
 BENCHMARK(BM_StartUpEmpty)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_StartUpFilled)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RefreshEmployeeList)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_StoreMutationAndListUpdate)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_SearchKeyPress)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenHistory)
+    ->Arg(1)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
