@@ -3,9 +3,11 @@
 #include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -369,6 +371,12 @@ bool EditBox::SetReadOnly(bool on) {
         rich->setReadOnly(on);
     else
         return false;
+    // A field that takes no typing looks it: its background is that of the window, as a
+    // read-only field has on the desktop the program comes from.
+    QPalette palette = m_control->palette();
+    const QPalette standard = QApplication::palette(m_control.data());
+    palette.setColor(QPalette::Base, standard.color(on ? QPalette::Window : QPalette::Base));
+    m_control->setPalette(palette);
     return true;
 }
 

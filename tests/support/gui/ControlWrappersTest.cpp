@@ -227,6 +227,20 @@ TEST_F(ControlWrappersTest, MultiLineEditKeepsItsLimit) {
     EXPECT_TRUE(plain.isReadOnly());
 }
 
+TEST_F(ControlWrappersTest, AReadOnlyFieldHasTheWindowsBackgroundAndGetsItsOwnBack) {
+    QLineEdit line;
+    EditBox edit;
+    ASSERT_TRUE(edit.Attach(&line));
+    const QPalette standard = QApplication::palette(&line);
+    ASSERT_NE(standard.color(QPalette::Window), standard.color(QPalette::Base));
+    ASSERT_TRUE(edit.SetReadOnly(true));
+    EXPECT_TRUE(line.isReadOnly());
+    EXPECT_EQ(line.palette().color(QPalette::Base), standard.color(QPalette::Window));
+    ASSERT_TRUE(edit.SetReadOnly(false));
+    EXPECT_FALSE(line.isReadOnly());
+    EXPECT_EQ(line.palette().color(QPalette::Base), standard.color(QPalette::Base));
+}
+
 TEST_F(ControlWrappersTest, ALoadedTextLongerThanTheTypingLimitIsShownWhole) {
     const std::string longer(25, 'x');
     QLineEdit line;
