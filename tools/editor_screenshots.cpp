@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
     Save(&view, "editor-view-loonadm");
     view.hide();
 
-    CEditDlg change;
-    change.SetEmployeeTable(test::DemoEmployee());
+    CEditDlg change; // as "&Mutatie" opens it: the new version has no effective date yet
+    CRecordTable next = test::DemoEmployee();
+    next.SetValue(0, "Datum mutatie", u"");
+    change.SetEmployeeTable(next);
     change.SetChildrenTable(test::DemoChildren());
     change.SetEmployeeNumber(3);
     change.SetEditable(true);
