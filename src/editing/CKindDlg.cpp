@@ -75,6 +75,18 @@ CKindDlg::~CKindDlg() = default;
 
 void CKindDlg::SetChildrenTable(const CRecordTable& children) {
     m_children = children;
+    // The keys travel with the rows but are never shown, also when a table (one read from a
+    // transfer file, say) names no shown columns of its own.
+    if (m_children.ShownColumns().IsEmpty()) {
+        CUnicodeStringArray shown;
+        for (int i = 0; i < m_children.Columns().GetCount(); ++i) {
+            const CUnicodeString& name = *m_children.Columns().ElementAt(i);
+            if (name.StringCompareNoCaseA(col::ID) != 0 &&
+                name.StringCompareNoCaseA(col::IdAangever) != 0)
+                shown.Add(name);
+        }
+        m_children.SetShownColumns(&shown);
+    }
     m_list.SetRedraw(false);
     m_list.Fill(m_children);
     m_list.AutoSizeColumns(true);

@@ -222,6 +222,18 @@ TEST_F(KindDlgTest, ListsTheChildrenWithTheShownColumnsOnly) {
     EXPECT_TRUE(ButtonOf(&window, idc::kind::Toevoegen)->isDefault());
 }
 
+TEST_F(KindDlgTest, ATableWithoutShownColumnsStillHidesTheKeys) {
+    CRecordTable children = Children({{"7", "3", "Piet", "05-01-2007", "M"}});
+    children.SetShownColumns(nullptr);
+    ASSERT_TRUE(children.ShownColumns().IsEmpty());
+    CKindDlg window;
+    window.SetChildrenTable(children);
+    ASSERT_EQ(window.GetList().GetColumnCount(), 3);
+    EXPECT_EQ(ShownHeader(window, 0).ToUtf8(), "Naam kind");
+    window.OnOK();
+    EXPECT_EQ(RowsOf(window.ChildrenTable()), RowsOf(children)) << "the keys are kept";
+}
+
 TEST_F(KindDlgTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
     CKindDlg window;
     window.SetChildrenTable(Children({})); // a new employee: columns, no rows
