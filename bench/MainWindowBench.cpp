@@ -2,20 +2,32 @@
 // database in the same run, and RefreshEmployeeList alone on 10,000 employees. Against that
 // refresh: a stored change with the list brought up to date (the View command as the user
 // runs it), and one key press in the search field. The history window of an employee with
-// 50 versions against one with a single version. The windows run on Qt's offscreen platform;
-// the demo database is made once with velmora-db and kept in the build folder for later runs.
+// 50 versions against one with a single version. The import window opened on the 10,000
+// employees, and a dropped transfer file until the import window shows. The windows run on
+// Qt's offscreen platform; the demo database is made once with velmora-db and kept in the
+// build folder for later runs.
 #include "CHistorieDlg.h"
 #include "CZPH_ClientDlg.h"
 #include "EmployeeEditor.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/EmployeeStore.h"
+#include "exchange/CDropDlg.h"
+#include "exchange/CImportDlg.h"
+#include "exchange/TransferFile.h"
+#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -256,6 +268,97 @@ void BM_OpenHistory(benchmark::State& state) {
     SetMaintenanceHook({});
 }
 
+// The import window opened on every stored employee, as the import command does it: a copy of
+// all rows of the main list, the two lists filled, the columns sized and marked and the match
+// selected. Its anchor is RefreshEmployeeList on the same employees.
+void BM_OpenImportWindow(benchmark::State& state) {
+    SetProgramPath(PreparedProgram(kEmployees));
+    SkipCompaction();
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog()) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+        CRecordTable imported;
+        window.GetEmployeeList().GetSelectedRows(&imported);
+        CUnicodeStringArray names, shown;
+        window.GetEmployeeList().GetColumnNames(&names, &shown);
+        imported.SetShownColumns(&shown);
+        for (auto _ : state) {
+            CImportDlg dialog(&window);
+            CRecordTable stored;
+            window.GetEmployeeList().GetAllRows(&stored);
+            dialog.SetImportedEmployee(imported);
+            dialog.SetStoredEmployees(stored);
+            dialog.OnInitDialog();
+            benchmark::DoNotOptimize(dialog.GetStoredList().GetRowCount());
+        }
+        state.counters["rows"] = window.GetEmployeeList().GetRowCount();
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
+// A typical transfer file (one employee, two children) from its drop on the drop window until
+// the import window shows, on 10,000 stored employees; the window is then cancelled.
+void BM_ImportFromDropToWindow(benchmark::State& state) {
+    SetProgramPath(PreparedProgram(kEmployees));
+    SkipCompaction();
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog() || !window.GetDropWindow()) {
+            state.SkipWithError("the database did not open");
+            return;
+        }
+        CRecordTable employee, children;
+        window.GetEmployeeList().GetSelectedRows(&employee);
+        employee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
+        CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
+        store.LoadChildren(0, &children);
+        for (const char* naam : {"Anna", "Bram"}) {
+            CUnicodeStringArray row;
+            row.SetSize(children.GetColumnCount());
+            row.SetAt(children.GetColumnIndex("Naam kind"), naam);
+            children.AddRow(row);
+        }
+        CUnicodeString path, attachment, subject;
+        if (!WriteTransferFile(&employee, &children, &path, &attachment, &subject)) {
+            state.SkipWithError("no transfer file");
+            return;
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.ToUtf8()))});
+        CDropDlg* drop = window.GetDropWindow();
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            double shownAfter = 0;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog && TemplateLoaded(dialog, tmpl::Import)) {
+                    shownAfter = clock.nsecsElapsed() / 1e9;
+                    dialog->reject();
+                }
+            });
+            probe.start(0);
+            clock.start();
+            QDragEnterEvent enter(drop->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(drop, &enter);
+            QDropEvent dropped(drop->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                               Qt::NoModifier);
+            QApplication::sendEvent(drop, &dropped);
+            QCoreApplication::processEvents(); // the import, after the drop
+            probe.stop();
+            state.SetIterationTime(shownAfter);
+        }
+        RemoveTempPath(FolderOfPath(path.ToUtf8()));
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
 BENCHMARK(BM_StartUpEmpty)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_StartUpFilled)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RefreshEmployeeList)
@@ -271,6 +374,17 @@ BENCHMARK(BM_OpenHistory)
     ->Arg(1)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+BENCHMARK(BM_OpenImportWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ImportFromDropToWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
