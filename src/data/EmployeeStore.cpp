@@ -67,7 +67,7 @@ private:
 
 CUnicodeString CurrentEmployeeQuery() {
     return Query(std::string("select * from ") + kWerknemerTable + " where " + col::Historie +
-                 " = False order by " + col::Naam);
+                 " = False order by " + col::Naam + ", " + col::IdAangever);
 }
 
 CUnicodeString EmployeeVersionsQuery() {

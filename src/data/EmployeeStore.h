@@ -22,7 +22,8 @@
 
 namespace velmora {
 
-// The current-employee query of the main recordset: the current versions, by name.
+// The current-employee query of the main recordset: the current versions, by name. Among equal
+// names by employee number, so that a new version takes the place of the one it replaces.
 CUnicodeString CurrentEmployeeQuery();
 // Every version of one employee: "select * from Werknemer where ID_Aangever = ?", the number
 // bound as its parameter.

@@ -164,6 +164,28 @@ TEST_F(EmployeeCommandsTest, AChangeReplacesTheVersionInItsPlaceAndTheOldOneGoes
     ExpectNoWindowLeft();
 }
 
+TEST_F(EmployeeCommandsTest, AChangeKeepsItsPlaceAmongEqualNames) {
+    {
+        // Number 4, after the other Jansen.
+        CEmployeeStore store(window->GetDatabase(), window->GetMainRecordset());
+        CRecordTable employee, children;
+        window->GetEmployeeList().GetSelectedRows(&employee);
+        employee.RemoveRow(0);
+        ASSERT_EQ(store.NewEmployeeRow(&employee, CSettingsFile()), StoreOutcome::Ok);
+        employee.SetValue(0, "Naam", CUnicodeString("Jansen"));
+        ASSERT_EQ(store.StoreNewEmployee(&employee, &children), StoreOutcome::Ok);
+        window->RefreshEmployeeList();
+    }
+    ASSERT_EQ(ColumnValues(*window, "Naam"),
+              (std::vector<std::string>{"Bakker", "Jansen", "Jansen", "Visser"}));
+    window->GetEmployeeList().SelectRow(1);
+    edit = [](EmployeeEditorSession& session) { Change(session, "01-05-2024", {}); };
+    window->OnView();
+    EXPECT_EQ(ColumnValues(*window, "ID_Aangever"), (std::vector<std::string>{"1", "2", "4", "3"}));
+    EXPECT_EQ(window->GetEmployeeList().GetFocusedIndex(), 1);
+    EXPECT_EQ(ColumnValues(*window, "Datum mutatie")[1], "01-05-2024");
+}
+
 TEST_F(EmployeeCommandsTest, AChangeOfAVersionThatIsGoneIsReportedAndStoresNothing) {
     SelectName("Jansen");
     edit = [this](EmployeeEditorSession& session) {

@@ -1,0 +1,150 @@
+// velmora-commands-screenshots FOLDER: the main window of a demo register with a search typed
+// into "Zoeken:", the history window of one employee with three versions, and the differences
+// window of two of them, saved as PNG files in FOLDER the way the user sees the screen (run it
+// under xvfb-run).
+#include "CHistorieDlg.h"
+#include "CZPH_ClientDlg.h"
+#include "data/EmployeeColumns.h"
+#include "data/EmployeeStore.h"
+#include "platform/posix/Process.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Resources.h"
+#include "support/ProgramFiles.h"
+#include "support/TempFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+QString g_folder;
+
+void Settle() {
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+// The whole screen, as the user sees the windows over one another.
+void SaveScreen(const char* name) {
+    Settle();
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + ".png";
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (!shot.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
+}
+
+// Two changes of the selected employee, so that its history has three versions.
+void ChangeTwice(CZPH_ClientDlg& window) {
+    CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
+    const char* changes[][2] = {{"01-03-2024", "Magazijnmedewerker"},
+                                {"01-09-2025", "Teamleider magazijn"}};
+    for (const auto& [date, functie] : changes) {
+        CRecordTable previous;
+        if (!window.GetEmployeeList().GetSelectedRows(&previous) || previous.GetRowCount() < 1)
+            return;
+        CUnicodeString id;
+        previous.GetValue(0, col::ID, &id);
+        CRecordTable children;
+        long long versionId = 0;
+        ParseRecordNumber(id, &versionId);
+        store.LoadChildren(versionId, &children);
+        CRecordTable next(previous);
+        next.SetValue(0, col::DatumMutatie, CUnicodeString(date));
+        next.SetValue(0, "Functie", CUnicodeString(functie));
+        store.StoreMutation(&previous, &next, &children);
+        window.RefreshEmployeeList();
+    }
+}
+
+void Click(QWidget* window, int id, bool later = false) {
+    auto* button = FindControlAs<QPushButton>(window, id);
+    if (!button)
+        return;
+    if (later)
+        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    else
+        button->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-commands-screenshots FOLDER\n");
+        return 2;
+    }
+    g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(g_folder);
+    InitResources();
+    MessageBoxHook::Enable(true);
+
+    const std::string programFolder = CreateTempFolder("velmora-shots-");
+    const std::string program = programFolder + "/velmora-server";
+    SetProgramPath(program);
+    if (!RunProgram({VELMORA_DB_TOOL, "create", program}).Succeeded() ||
+        !RunProgram({VELMORA_DB_TOOL, "demo", program, "400"}).Succeeded()) {
+        std::fprintf(stderr, "cannot make the demo database\n");
+        return 1;
+    }
+    {
+        QFile ini(QString::fromStdString(program + ".ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Verzekeringen]\r\nPensioen=1\r\nWAO-Gat=1\r\n");
+    }
+
+    {
+        CZPH_ClientDlg window;
+        if (!window.OnInitDialog())
+            return 1;
+        window.show();
+        Settle();
+        auto* search = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        search->setFocus();
+        search->setText("de vries");
+        ChangeTwice(window);
+        SaveScreen("hoofdvenster-zoeken");
+
+        // The history: its three versions, then the two changes compared.
+        QTimer::singleShot(300, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !TemplateLoaded(dialog, tmpl::Historie))
+                return;
+            auto* history = static_cast<CHistorieDlg*>(dialog);
+            SaveScreen("historie");
+            QTreeView* view = history->GetList().GetControl();
+            view->selectionModel()->clearSelection();
+            for (int row : {1, 2})
+                view->selectionModel()->select(view->model()->index(row, 0),
+                                               QItemSelectionModel::Select |
+                                                   QItemSelectionModel::Rows);
+            QTimer::singleShot(300, [history] {
+                if (QWidget* differences = QApplication::activeModalWidget();
+                    differences && differences != history) {
+                    SaveScreen("verschillen");
+                    differences->close();
+                }
+                Click(history, idc::Sluiten, true);
+            });
+            Click(history, idc::HistorieVerschillen, true);
+        });
+        Click(&window, idc::Historie);
+        window.hide();
+    }
+    RemoveTempPath(programFolder);
+    return 0;
+}
