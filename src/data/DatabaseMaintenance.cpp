@@ -5,6 +5,7 @@
 #include "EmployeeColumns.h"
 #include "Schema.h"
 #include "platform/posix/FileIo.h"
+#include "platform/posix/Random.h"
 #include "support/ResourceString.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <string_view>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,15 +361,8 @@ void RemoveLeftoverCopies(const std::string& path) {
 // A new random database password: 32 bytes from the kernel as 64 hexadecimal digits.
 bool NewPassword(std::string* password) {
     unsigned char bytes[32];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
+    if (!FillRandomBytes(bytes, sizeof bytes))
+        return false;
     static const char hex[] = "0123456789abcdef";
     password->clear();
     for (unsigned char b : bytes) {

@@ -9,8 +9,6 @@
 #include "support/SettingsFile.h"
 #include "support/gui/ProgressDlg.h"
 
-#include <cstdio>
-
 namespace velmora {
 
 namespace {
@@ -22,19 +20,14 @@ constexpr char kNotInstalled[] = "Mapi Niet geinstalleerd";
 constexpr char kNoAddress[] = "Geen E-Mail adres gevonden";
 constexpr char kSendFailed[] = "Fout met versturen E-Mail";
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Gives the transfer file a name the hand-over can carry; false (nothing renamed) when the
 // rename fails.
 bool MakeAttachmentNameSafe(std::string* path, std::string* name) {
     const std::string safeName = MailSafeText(*name);
     if (safeName == *name)
         return true;
-    const std::string safePath = FolderOf(*path) + "/" + safeName;
-    if (std::rename(path->c_str(), safePath.c_str()) != 0)
+    const std::string safePath = FolderOfPath(*path) + "/" + safeName;
+    if (!RenameFile(*path, safePath, nullptr))
         return false;
     *path = safePath;
     *name = safeName;
@@ -66,7 +59,7 @@ bool SendEmployeeByMail(QWidget* owner, const CRecordTable* employee,
     }
     std::string path = pathText.ToUtf8();
     std::string name = nameText.ToUtf8();
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderOfPath(path);
     if (!MakeAttachmentNameSafe(&path, &name)) {
         RemoveTempPath(folder);
         progress.Hide();
