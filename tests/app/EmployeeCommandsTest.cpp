@@ -4,6 +4,8 @@
 #include "AppTestSupport.h"
 #include "CHistorieDlg.h"
 #include "EmployeeEditor.h"
+#include "exchange/CDropDlg.h"
+#include "exchange/CDropTarget.h"
 
 #include "exchange/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
@@ -310,6 +312,72 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
     }
     EXPECT_EQ(ColumnValues(*window, "Naam").size(), 4u);
     EXPECT_EQ(MessageBoxHook::TakeShown().size(), 4u); // the two questions of each delete
+}
+
+// While a command runs the drop window takes no drops; every path, also each early stop, lets
+// it take them again.
+TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
+    CDropDlg* drop = window->GetDropWindow();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(window->GetDropTarget(), nullptr);
+    bool busyWhileEditing = false;
+    struct Path {
+        const char* label;
+        const char* select; // null: nothing selected
+        std::vector<MsgAnswer> answers;
+        bool saves;
+        void (CZPH_ClientDlg::*command)();
+    };
+    const std::vector<Path> paths = {
+        {"new, cancelled", "Jansen", {}, false, &CZPH_ClientDlg::OnNew},
+        {"new, saved", "Jansen", {}, true, &CZPH_ClientDlg::OnNew},
+        {"view, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnView},
+        {"view, cancelled", "Jansen", {}, false, &CZPH_ClientDlg::OnView},
+        {"view, changed", "Jansen", {}, true, &CZPH_ClientDlg::OnView},
+        {"delete, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnDelete},
+        {"delete, first question no", "Jansen", {MsgAnswer::No}, false, &CZPH_ClientDlg::OnDelete},
+        {"delete, second question no",
+         "Jansen",
+         {MsgAnswer::Yes, MsgAnswer::No},
+         false,
+         &CZPH_ClientDlg::OnDelete},
+        {"delete", "Visser", {}, false, &CZPH_ClientDlg::OnDelete},
+        {"history, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnHistory},
+    };
+    for (const Path& path : paths) {
+        if (path.select)
+            SelectName(path.select);
+        else
+            window->GetEmployeeList().SelectRow(-1);
+        for (MsgAnswer answer : path.answers)
+            MessageBoxHook::PrepareAnswer(answer);
+        busyWhileEditing = true;
+        edit = [&](EmployeeEditorSession& session) {
+            busyWhileEditing = !drop->IsReady() && !window->GetDropTarget()->IsEnabled();
+            if (!path.saves)
+                return;
+            if (session.mode == EditorMode::New) {
+                session.saved = true;
+                session.savedEmployee = session.employee;
+                session.savedEmployee.SetValue(0, "Naam", CUnicodeString("Mulder"));
+            } else {
+                Change(session, "01-05-2024", {});
+            }
+        };
+        (window.get()->*path.command)();
+        MessageBoxHook::TakeShown();
+        EXPECT_TRUE(busyWhileEditing) << path.label;
+        EXPECT_TRUE(drop->IsReady()) << path.label;
+        EXPECT_TRUE(window->GetDropTarget()->IsEnabled()) << path.label;
+        ExpectNoWindowLeft();
+    }
+    SelectName("Jansen");
+    EXPECT_EQ(test::WithModal(
+                  tmpl::Historie, [&] { window->OnHistory(); },
+                  [&](QDialog&) { busyWhileEditing = !drop->IsReady(); }),
+              1);
+    EXPECT_TRUE(busyWhileEditing);
+    EXPECT_TRUE(drop->IsReady());
 }
 
 TEST_F(EmployeeCommandsTest, HistoryShowsTheSelectedEmployeesVersions) {
