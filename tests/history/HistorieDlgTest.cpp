@@ -336,6 +336,27 @@ TEST_F(HistorieDlgTest, ViewingGivesTheEditorTheVersionAndItsOwnChildren) {
     EXPECT_EQ(viewed.size(), 2u);
 }
 
+TEST_F(HistorieDlgTest, ViewingOpensTheEditorReadOnly) {
+    AddJansenWithThreeVersions();
+    SetReadOnlyEditorHook({});
+    auto window = Open(1);
+    SelectIds(*window, {"2"});
+    bool bewarenShown = true, mutatieShown = true;
+    std::string sluiten;
+    EXPECT_EQ(WithModal(
+                  tmpl::Edit, [&] { window->OnBekijken(); },
+                  [&](QDialog& editor) {
+                      bewarenShown = FindControl(&editor, idc::Ok)->isVisible();
+                      mutatieShown = FindControl(&editor, idc::edit::Mutatie)->isVisible();
+                      sluiten =
+                          FindControlAs<QPushButton>(&editor, idc::Cancel)->text().toStdString();
+                  }),
+              1);
+    EXPECT_FALSE(bewarenShown);
+    EXPECT_FALSE(mutatieShown);
+    EXPECT_EQ(sluiten, "&Sluiten");
+}
+
 TEST_F(HistorieDlgTest, SortingFlipsOneDirectionSharedByEveryHistoryWindow) {
     AddJansenWithThreeVersions();
     auto first = Open(1);
