@@ -10,6 +10,7 @@
 #include "exchange/ImportMessages.h"
 #include "exchange/ImportTransferFile.h"
 #include "exchange/TransferFile.h"
+#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Resources.h"
@@ -237,6 +238,69 @@ TEST_F(ImportTest, ADroppedFileStoredAsAMutationBecomesTheCurrentVersionWithItsC
     EXPECT_EQ(id.ToUtf8(), newId);
     EXPECT_TRUE(Exists(file));
     ExpectReady();
+}
+
+// The file the send command hands to the mail program, dropped on the drop window: the
+// import carries every value and child of the version that was sent.
+TEST_F(ImportTest, AFileSentByMailImportsAsTheVersionThatWasSent) {
+    WriteSettings("[Settings]\r\nEMail=loonadministratie@example.nl\r\n");
+    CDbRecordset& main = window->GetMainRecordset();
+    ASSERT_TRUE(main.Find("Naam = 'Jansen'"));
+    CRecordTable sent;
+    ASSERT_TRUE(main.ReadCurrentRecord(&sent));
+    sent.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
+    sent.SetValue(0, "Opmerkingen", CUnicodeString("regel 1\r\nregel 2 = ; [x]"));
+    ASSERT_TRUE(main.UpdateRecord(&sent));
+    CUnicodeString idText;
+    sent.GetValue(0, col::ID, &idText);
+    long long sentId = 0;
+    ASSERT_TRUE(ParseRecordNumber(idText, &sentId));
+    CEmployeeStore store(window->GetDatabase(), main);
+    CRecordTable kids = Children({"Anna", "Bram"});
+    ASSERT_TRUE(store.SaveChildren(sentId, &kids));
+    window->RefreshEmployeeList();
+    ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere(col::ID, idText));
+
+    ProcessRecorder::Enable(true);
+    ProcessRecorder::Reset();
+    window->OnSend();
+    const auto runs = ProcessRecorder::TakeRuns();
+    ProcessRecorder::Enable(false);
+    MessageBoxHook::TakeShown(); // the send question
+    std::string attachment;
+    for (const auto& run : runs) {
+        for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+            if (run[i] == "--attach")
+                attachment = run[i + 1];
+        }
+    }
+    ASSERT_FALSE(attachment.empty()) << "no mail was handed over";
+
+    ASSERT_TRUE(DropFiles({attachment}));
+    ASSERT_TRUE(WithImportWindow([] { QCoreApplication::processEvents(); },
+                                 [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); }));
+    const std::string newId =
+        Value("select ID from Werknemer where Naam = 'Jansen' and Historie = False", "ID");
+    ASSERT_NE(newId, std::to_string(sentId));
+    // Every column but the version's own ID, its Historie and the insurances (which the file
+    // carries only when the sender has them switched on) came across unchanged.
+    CDbRecordset versions;
+    versions.SetConnection(window->GetDatabase().GetConnection());
+    ASSERT_TRUE(
+        versions.Open(CUnicodeString("select * from Werknemer where Naam = 'Jansen' order by ID")));
+    CRecordTable both;
+    versions.ReadAll(&both);
+    ASSERT_EQ(both.GetRowCount(), 2);
+    const CUnicodeStringArray& names = both.Columns();
+    for (int c = 0; c < names.GetCount(); ++c) {
+        const std::string name = names.ElementAt(c)->ToUtf8();
+        const ColumnDef* column = FindWerknemerColumn(name.c_str());
+        if (name == col::ID || name == col::Historie || (column && column->insurance))
+            continue;
+        EXPECT_EQ(both.RowAt(0)->ElementAt(c)->ToUtf8(), both.RowAt(1)->ElementAt(c)->ToUtf8())
+            << name;
+    }
+    EXPECT_EQ(Count("select * from Kinderen where ID_Aangever = " + newId), 2);
 }
 
 TEST_F(ImportTest, APickedFileStoredAsNewGetsTheNextNumber) {
