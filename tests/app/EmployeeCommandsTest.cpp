@@ -127,6 +127,23 @@ TEST_F(EmployeeCommandsTest, ANewEmployeeIsListedInItsPlaceAndSelected) {
     ExpectNoWindowLeft();
 }
 
+TEST_F(EmployeeCommandsTest, ANewEmployeeThatCannotBeStoredIsReportedAndStoresNothing) {
+    edit = [](EmployeeEditorSession& session) {
+        session.saved = true;
+        session.savedEmployee = session.employee;
+        session.savedEmployee.RemoveRow(0); // nothing the database can take
+    };
+    window->OnNew();
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, U16("Fout met toevoegen regel"));
+    EXPECT_FALSE(shown[0].text.empty()); // the recordset's error text
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+    EXPECT_EQ(ColumnValues(*window, "Naam").size(), 3u);
+    ExpectNoWindowLeft();
+}
+
 TEST_F(EmployeeCommandsTest, AnEditorClosedWithoutSavingStoresNothing) {
     window->OnNew();
     SelectName("Jansen");
