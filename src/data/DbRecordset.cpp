@@ -83,6 +83,7 @@ public:
     void clear() {
         m_blocks.clear();
         m_blockOf.clear();
+        m_indexed = false;
         m_size = 0;
         m_startsValid = false;
     }
@@ -139,7 +140,7 @@ public:
         const std::size_t b = BlockAt(position);
         std::vector<KeptRow>& rows = m_blocks[b]->rows;
         const auto at = rows.begin() + static_cast<std::ptrdiff_t>(position - m_starts[b]);
-        if (m_byRowid)
+        if (m_indexed)
             m_blockOf.erase(at->rowid);
         rows.erase(at);
         --m_size;
@@ -152,6 +153,13 @@ public:
     int PositionOf(std::int64_t rowid) const {
         if (!m_byRowid)
             return -1;
+        if (!m_indexed) { // made when first asked: reading a result for a list never asks
+            for (const auto& block : m_blocks) {
+                for (const KeptRow& row : block->rows)
+                    m_blockOf[row.rowid] = block.get();
+            }
+            m_indexed = true;
+        }
         const auto found = m_blockOf.find(rowid);
         if (found == m_blockOf.end())
             return -1;
@@ -182,7 +190,7 @@ private:
     }
 
     void Remember(std::int64_t rowid, Block* block) {
-        if (m_byRowid)
+        if (m_indexed)
             m_blockOf[rowid] = block;
     }
 
@@ -219,7 +227,9 @@ private:
 
     bool m_byRowid;
     std::vector<std::unique_ptr<Block>> m_blocks;
-    std::unordered_map<std::int64_t, Block*> m_blockOf;
+    // The block of each row id, once asked for (m_indexed), then kept up to date.
+    mutable std::unordered_map<std::int64_t, Block*> m_blockOf;
+    mutable bool m_indexed = false;
     std::size_t m_size = 0;
     mutable std::vector<std::size_t> m_starts;
     mutable bool m_startsValid = false;

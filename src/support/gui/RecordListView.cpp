@@ -400,14 +400,24 @@ bool CRecordListView::AutoSizeColumns(bool fitHeader) {
     const int checkWidth = m_model->checkBoxes
                                ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 6
                                : 0;
-    for (int column = 0; column < GetColumnCount(); ++column) {
-        const int dataIndex = m_model->columns[static_cast<std::size_t>(column)].dataIndex;
-        int width = 0;
-        for (const CRecordListModel::Row& row : m_model->rows) {
-            const CUnicodeString* text = row.values ? row.values->ElementAt(dataIndex) : nullptr;
-            if (text && !text->IsEmpty())
+    // One pass over the rows, each row's shown values measured together: a row's values lie
+    // side by side, the rows do not.
+    const int columns = GetColumnCount();
+    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    for (const CRecordListModel::Row& row : m_model->rows) {
+        if (!row.values)
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            const int dataIndex = m_model->columns[static_cast<std::size_t>(column)].dataIndex;
+            const CUnicodeString* text = row.values->ElementAt(dataIndex);
+            if (text && !text->IsEmpty()) {
+                int& width = widths[static_cast<std::size_t>(column)];
                 width = std::max(width, cells.Width(text->View()));
+            }
         }
+    }
+    for (int column = 0; column < columns; ++column) {
+        int width = widths[static_cast<std::size_t>(column)];
         width += cellPadding + (column == 0 ? checkWidth : 0);
         if (fitHeader) {
             const QString& caption = m_model->columns[static_cast<std::size_t>(column)].caption;
