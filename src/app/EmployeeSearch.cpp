@@ -66,12 +66,10 @@ void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames,
 
     m_rows.clear();
     m_keys.clear();
+    m_keysMade = false;
     m_rows.reserve(rows.size());
-    m_keys.reserve(rows.size());
-    for (CUnicodeStringArray& values : rows) {
-        m_keys.push_back(KeyOf(values));
+    for (CUnicodeStringArray& values : rows)
         m_rows.push_back(std::make_shared<const CUnicodeStringArray>(std::move(values)));
-    }
     rows.clear();
 }
 
@@ -99,7 +97,8 @@ std::u16string CEmployeeRows::KeyOf(const CUnicodeStringArray& values) const {
 
 void CEmployeeRows::Insert(int position, CUnicodeStringArray&& values) {
     position = std::clamp(position, 0, Count());
-    m_keys.insert(m_keys.begin() + position, KeyOf(values));
+    if (m_keysMade)
+        m_keys.insert(m_keys.begin() + position, KeyOf(values));
     m_rows.insert(m_rows.begin() + position,
                   std::make_shared<const CUnicodeStringArray>(std::move(values)));
 }
@@ -113,7 +112,8 @@ int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value) 
         const CUnicodeString* cell = m_rows[static_cast<std::size_t>(i)]->ElementAt(index);
         if (cell && *cell == value) {
             m_rows.erase(m_rows.begin() + i);
-            m_keys.erase(m_keys.begin() + i);
+            if (m_keysMade)
+                m_keys.erase(m_keys.begin() + i);
             ++removed;
         }
     }
@@ -127,6 +127,12 @@ std::vector<CEmployeeRows::Row> CEmployeeRows::Matching(std::u16string_view text
         text.remove_suffix(1);
     if (text.empty())
         return m_rows;
+    if (!m_keysMade) {
+        m_keys.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            m_keys.push_back(KeyOf(*row));
+        m_keysMade = true;
+    }
     const std::u16string needle = FoldForSearch(text);
     std::vector<Row> matching;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {

@@ -44,7 +44,10 @@ private:
     std::vector<int> m_searched; // data indexes of the searched columns
     int m_naam = -1, m_tussenvoegsel = -1;
     std::vector<Row> m_rows;
-    std::vector<std::u16string> m_keys; // one per row
+    // One per row, made at the first search: opening the window on a large register does
+    // not wait for them, and they take no memory until someone searches.
+    mutable std::vector<std::u16string> m_keys;
+    mutable bool m_keysMade = false;
 };
 
 } // namespace velmora

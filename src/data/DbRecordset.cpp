@@ -343,7 +343,14 @@ void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptR
     case SqlType::Text: {
         value.type = vt::Bstr;
         value.payload = static_cast<std::int64_t>(row.texts.size());
-        AppendDbText(statement.ColumnText(column), &row.texts);
+        const std::string_view text = statement.ColumnText(column);
+        if (std::all_of(text.begin(), text.end(),
+                        [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+            // Plain ASCII, most texts of a register: each byte is its character.
+            row.texts.append(text.begin(), text.end());
+        } else {
+            AppendDbText(text, &row.texts);
+        }
         value.length = static_cast<std::uint32_t>(row.texts.size() - value.payload);
         break;
     }
@@ -1005,9 +1012,9 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
         rows->resize(kept.size());
         // A large result is turned into texts by a few threads, each on its own share of the
         // rows: nothing else touches the kept rows meanwhile, and each writes its own places.
-        const std::size_t perThread = 4096;
+        const std::size_t perThread = 1024;
         const std::size_t threads =
-            std::min<std::size_t>({(kept.size() + perThread - 1) / perThread, 4,
+            std::min<std::size_t>({(kept.size() + perThread - 1) / perThread, 8,
                                    std::max(1u, std::thread::hardware_concurrency())});
         const auto convert = [&](std::size_t part, std::size_t parts) {
             const std::size_t first = kept.size() * part / parts;

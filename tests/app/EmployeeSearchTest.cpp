@@ -70,6 +70,23 @@ TEST(EmployeeSearchTest, FindsByTheNameColumnsWithoutRegardToCaseAndAccents) {
     EXPECT_EQ(rows.Count(), 4);
 }
 
+// Rows that came and went before anyone searched are found as those that were there at once.
+TEST(EmployeeSearchTest, RowsChangedBeforeTheFirstSearchAreFoundAsTheyAre) {
+    CEmployeeRows rows;
+    std::vector<CUnicodeStringArray> all;
+    all.push_back(Row({"1", "Jansen"}));
+    all.push_back(Row({"2", "Bakker"}));
+    rows.Set(Row({"ID", "Naam"}), std::move(all));
+    rows.Insert(0, Row({"3", "Smit"}));
+    EXPECT_EQ(rows.RemoveWhere("ID", CUnicodeString("1")), 1);
+    std::vector<std::string> ids;
+    for (const char* text : {"smit", "bakker", "jansen"}) {
+        for (const auto& row : rows.Matching(CUnicodeString(text).View()))
+            ids.push_back(row->GetAt(0).ToUtf8());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"3", "2"}));
+}
+
 class SearchFieldTest : public test::AppWindowTest {
 protected:
     void SetUp() override {
