@@ -11,7 +11,9 @@
 #include "support/gui/ProgressDlg.h"
 #include "ui_CHistorieDlg.h"
 
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTreeView>
 
 namespace velmora {
 
@@ -31,6 +33,23 @@ constexpr char kCurrentVersion[] = "Nee";
 
 // The history list: white on dark blue.
 const QColor kHistoryBackground(0, 64, 128);
+
+// Only a double click on a row views it; one below the last row does nothing here. (The list
+// reports a double click anywhere; this filter, installed after it, is asked first.)
+class DoubleClickOnRowsOnly : public QObject {
+public:
+    explicit DoubleClickOnRowsOnly(QTreeView* view) : QObject(view), m_view(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            !m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeView* m_view;
+};
 
 bool ValueOf(const CRecordTable& table, int row, const char* column, CUnicodeString* value) {
     return table.GetColumnIndex(column) >= 0 && table.GetValue(row, column, value);
@@ -52,6 +71,8 @@ CHistorieDlg::CHistorieDlg(CDbConnection& database, QWidget* parent)
     m_list.OnSelectionChange([this] { UpdateButtons(); });
     m_list.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_list.OnDoubleClick([this] { OnBekijken(); });
+    m_ui->IDC_HISTORIE_LIST->viewport()->installEventFilter(
+        new DoubleClickOnRowsOnly(m_ui->IDC_HISTORIE_LIST));
     m_bekijken.Attach(m_ui->IDC_HISTORIE_BEKIJKEN);
     m_wissen.Attach(m_ui->IDC_HISTORIE_WISSEN);
     m_verschillen.Attach(m_ui->IDC_HISTORIE_VERSCHILLEN);

@@ -331,6 +331,10 @@ TEST_F(HistorieDlgTest, ViewingGivesTheEditorTheVersionAndItsOwnChildren) {
     EXPECT_EQ(viewed[1].children.GetRowCount(), 1);
     EXPECT_FALSE(viewed[1].daysHours);
 
+    // Below the last row: nothing.
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(5, rows->height() - 5));
+    EXPECT_EQ(viewed.size(), 2u);
+
     SelectRows(*window, {});
     window->OnBekijken(); // nothing selected: nothing happens
     EXPECT_EQ(viewed.size(), 2u);
