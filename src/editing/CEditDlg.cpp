@@ -49,6 +49,8 @@ CEditDlg::CEditDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     m_payroll = new CWerknemerLoonadmDlg(m_ui->IDC_TAB_LOONADM);
     m_ui->IDC_TAB_LOONADM->layout()->addWidget(m_payroll);
 
+    ChainTabOrder();
+
     connect(m_ui->IDC_TAB, &QTabWidget::currentChanged, this, [this](int i) { OnTabChanged(i); });
     connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
@@ -59,6 +61,26 @@ CEditDlg::CEditDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
 }
 
 CEditDlg::~CEditDlg() = default;
+
+void CEditDlg::ChainTabOrder() {
+    // The pages join the window after its own controls; Tab goes from the tab bar through the
+    // controls of the shown page, in the order of its template, and then to the window's row
+    // of commands.
+    QWidget* previous = m_ui->IDC_TAB;
+    for (QWidget* page : {static_cast<QWidget*>(m_general), static_cast<QWidget*>(m_payroll)}) {
+        QList<QWidget*> chain;
+        for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w);
+             w = w->nextInFocusChain()) {
+            if (w->focusPolicy() != Qt::NoFocus) // also tab stops that come and go
+                chain.append(w);
+        }
+        for (QWidget* w : chain) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    QWidget::setTabOrder(previous, m_ui->IDC_MUTATIE);
+}
 
 void CEditDlg::SetEmployeeTable(const CRecordTable& employee) {
     m_employee = employee;

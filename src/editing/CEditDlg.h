@@ -70,6 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ChainTabOrder();
     void OnTabChanged(int index);
     void SwitchPage(int from, int to);
     // Shows a page without checking the one being left.

@@ -9,6 +9,7 @@
 #include "platform/qt/Resources.h"
 #include "ui_CWerknemerAlgemeenDlg.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -106,6 +107,24 @@ CWerknemerAlgemeenDlg::CWerknemerAlgemeenDlg(QWidget* parent)
     m_childrenButton.Attach(m_ui->IDC_WIJZIG_KIND);
     m_lastPeriodButton.Attach(m_ui->IDC_LAATSTE_PERIODE);
     m_sindsLabel.Attach(m_ui->IDC_SINDS_LABEL);
+
+    // Each pair of gender buttons is a group of its own (the partner's sits inside the page's
+    // frame, and Qt's automatic groups would otherwise meet when tabbing).
+    for (auto [man, vrouw] : {std::pair{m_ui->IDC_MAN, m_ui->IDC_VROUW},
+                              std::pair{m_ui->IDC_MAN_PARTNER, m_ui->IDC_VROUW_PARTNER}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(man);
+        group->addButton(vrouw);
+        // One tab stop per pair: the checked button, or the first while neither is.
+        auto tabStop = [group] {
+            const QList<QAbstractButton*> buttons = group->buttons();
+            QAbstractButton* stop = group->checkedButton() ? group->checkedButton() : buttons[0];
+            for (QAbstractButton* button : buttons)
+                button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        connect(group, &QButtonGroup::buttonToggled, this, tabStop);
+        tabStop();
+    }
 
     // Digits only where the column holds a number; the postal code in capitals.
     const auto digits = QRegularExpression(QStringLiteral("[0-9]*"));

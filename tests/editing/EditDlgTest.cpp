@@ -1,13 +1,17 @@
 #include "CEditDlg.h"
 
+#include "CWerknemerAlgemeenDlg.h"
+#include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
+#include "ModalDialogs.h"
 #include "platform/qt/ControlIds.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace velmora {
 namespace {
@@ -64,6 +68,114 @@ TEST_F(EditDlgTest, ModesSetTheCommandStates) {
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_TRUE(test::TakeBoxes().empty());
     }
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+namespace id = idc::algemeen;
+
+class EditorKeyboardTest : public test::EditingTest {
+protected:
+    // A mnemonic clicks its button the way a click looks: pressed, released a moment later.
+    static void Mnemonic(QWidget* window, Qt::Key key) {
+        QTest::keyClick(window, key, Qt::AltModifier);
+        QTest::qWait(150);
+    }
+
+    void Open(CEditDlg& editor, bool editable, bool isNew = false) {
+        editor.SetEmployeeTable(test::DemoEmployee());
+        editor.SetChildrenTable(test::DemoChildren());
+        editor.SetEditable(editable);
+        editor.SetMutationAllowed(true);
+        editor.SetNewEmployee(isNew);
+        editor.SetDaysHoursFeature(false);
+        editor.SetSettingsFile(&m_settings);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    }
+    CSettingsFile m_settings; // no insurance in use
+};
+
+TEST_F(EditorKeyboardTest, TabFollowsTheLayoutOfThePageAndThenTheCommands) {
+    CEditDlg editor;
+    Open(editor, true);
+    test::Control<QWidget>(editor.GeneralPage(), id::Naam)->setFocus();
+    std::vector<int> order;
+    for (int i = 0; i < 40 && (order.empty() || order.back() != idc::Cancel); ++i) {
+        order.push_back(ControlId(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const std::vector<int> expected = {
+        // Left column, top to bottom (one radio button of a group: the checked one).
+        id::Naam, id::Tussenvoegsel, id::Voorletters, id::Voornaam, id::Adres, id::Postcode,
+        id::Woonplaats, id::SofiNummer, id::Telefoon, id::Geboortedatum, id::Man, id::Salaris,
+        id::SalarisHelp, id::AantalKinderen, id::WijzigKind, id::Opmerkingen, id::OpmerkingenKnop,
+        id::UitDienst,
+        // Right column with the partner.
+        id::Nationaliteit, id::Functie, id::DatumInDienst, id::Contract, id::Parttime, id::Afdeling,
+        id::Personeelsnummer, id::BurgelijkeStaat, id::NaamPartner, id::TussenvoegselPartner,
+        id::VoorlettersPartner, id::VoornaamPartner, id::GeboortedatumPartner, id::VrouwPartner,
+        // The window's own row ("&Mutatie" is disabled while editing).
+        idc::edit::Ingangsdatum, idc::Ok, idc::Cancel};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(EditorKeyboardTest, MnemonicsReachTheirControls) {
+    CEditDlg editor;
+    Open(editor, true, true);
+    QTest::keyClick(&editor, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(ControlId(QApplication::focusWidget()), id::Man);
+    auto* box = editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
+    ASSERT_TRUE(box->isChecked());
+    Mnemonic(&editor, Qt::Key_N);
+    EXPECT_FALSE(box->isChecked());
+    Mnemonic(&editor, Qt::Key_A); // "&Annuleren"
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(EditorKeyboardTest, EnterIsTheDefaultButtonAndEscapeCancels) {
+    {
+        CEditDlg editor; // editing: Enter in a field saves
+        Open(editor, true);
+        QTest::keyClick(test::Control<QWidget>(editor.GeneralPage(), id::Naam), Qt::Key_Return);
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        EXPECT_TRUE(test::TakeBoxes().empty());
+    }
+    {
+        CEditDlg editor; // viewing: Enter closes ("&Sluiten")
+        Open(editor, false);
+        QTest::keyClick(test::Control<QWidget>(editor.GeneralPage(), id::Naam), Qt::Key_Return);
+        EXPECT_EQ(editor.result(), QDialog::Rejected);
+        EXPECT_FALSE(editor.isVisible());
+    }
+    {
+        CEditDlg editor;
+        Open(editor, true);
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_EQ(editor.result(), QDialog::Rejected);
+        EXPECT_FALSE(editor.isVisible());
+    }
+}
+
+TEST_F(EditorKeyboardTest, AltMOpensTheChangeInViewMode) {
+    CEditDlg view;
+    Open(view, false);
+    view.setProperty("velmoraTestHandled", true); // the handler is for the second editor
+    test::ModalDialogs dialogs;
+    bool opened = false;
+    dialogs.When(tmpl::Edit, [&](QDialog* dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    Mnemonic(&view, Qt::Key_M);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(view.isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,11 +111,17 @@ bool Button::SetCheck(bool on) {
     // Qt will not clear a radio button of an exclusive group directly; the windows set each
     // button of a group on its own, so allow it for this one call.
     const bool exclusive = button->autoExclusive();
+    QButtonGroup* group = button->group();
+    const bool groupExclusive = group && group->exclusive();
     if (!on && exclusive)
         button->setAutoExclusive(false);
+    if (!on && groupExclusive)
+        group->setExclusive(false);
     button->setChecked(on); // a plain push button is not checkable and keeps its state
     if (!on && exclusive)
         button->setAutoExclusive(true);
+    if (!on && groupExclusive)
+        group->setExclusive(true);
     return true;
 }
 

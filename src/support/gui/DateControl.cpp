@@ -85,6 +85,10 @@ void CDateEdit::fixup(QString& input) const {
     input = DisplayText(date());
 }
 
+bool CDateEdit::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
 // --- date text ------------------------------------------------------------------------------
 
 bool IsDateText(const CUnicodeString& text, int* day, int* month, int* year) {

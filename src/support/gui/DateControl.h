@@ -35,6 +35,9 @@ protected:
     QDateTime dateTimeFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& position) const override;
     void fixup(QString& input) const override;
+    // Tab leaves the control for the next one, as in every other field; the arrow keys move
+    // between day, month and year.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // Whether a text is a date text the program accepts: exactly 10 characters, "-" as the 3rd and
