@@ -16,6 +16,7 @@
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
+#include "platform/posix/Process.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "support/ProgramFiles.h"
@@ -29,18 +30,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace velmora {
 namespace {
@@ -53,37 +48,12 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Runs a program with its output thrown away (or read, when `output` is given); its exit code.
-int Run(std::vector<std::string> args, std::string* output = nullptr) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2] = {-1, -1};
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    if (output)
-        *output = text;
-    return WEXITSTATUS(status);
+// Runs a program with its output thrown away (or kept, when `output` is given); its exit code.
+int Run(const std::vector<std::string>& args, std::string* output = nullptr) {
+    const ProcessResult result = RunProgram(args);
+    if (output && result.exitCode >= 0)
+        *output = result.output;
+    return result.exitCode;
 }
 
 int RunTool(const std::string& command, const std::string& program, int count = -1) {

@@ -15,6 +15,7 @@
 #include "exchange/CImportDlg.h"
 #include "exchange/TransferFile.h"
 #include "platform/posix/FileIo.h"
+#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -34,12 +35,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace velmora {
 namespace {
@@ -48,15 +45,7 @@ constexpr int kEmployees = 10000;
 
 int RunTool(std::vector<std::string> args) {
     args.insert(args.begin(), VELMORA_DB_TOOL);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VELMORA_DB_TOOL, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram(args).exitCode;
 }
 
 // A program path whose database holds `employees` demo employees (none: an empty database).
