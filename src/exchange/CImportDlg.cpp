@@ -2,6 +2,7 @@
 
 #include "CVerschilDlg.h"
 #include "ImportMessages.h"
+#include "ReadOnlyEditor.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "platform/qt/ControlIds.h"
@@ -13,11 +14,6 @@
 
 namespace velmora {
 namespace {
-
-EmployeeViewer& Viewer() {
-    static EmployeeViewer viewer;
-    return viewer;
-}
 
 // White on green for the received employee, white on blue for the stored ones.
 QColor ImportBackground() {
@@ -75,10 +71,6 @@ void CImportDlg::SetEmployeeStore(CEmployeeStore* store) {
 void CImportDlg::SetSettingsFile(const CSettingsFile* settings) {
     if (settings)
         m_settings = *settings;
-}
-
-void CImportDlg::SetViewer(EmployeeViewer viewer) {
-    Viewer() = std::move(viewer);
 }
 
 bool CImportDlg::OnInitDialog() {
@@ -169,7 +161,7 @@ void CImportDlg::OnMutatie() {
 }
 
 void CImportDlg::View(const CUnicodeStringArray& row, const CRecordTable* importedChildren) {
-    EmployeeView view;
+    ReadOnlyEmployee view;
     CUnicodeStringArray names;
     if (importedChildren)
         m_imported.GetColumns(&names);
@@ -177,16 +169,14 @@ void CImportDlg::View(const CUnicodeStringArray& row, const CRecordTable* import
         m_storedList.GetColumnNames(&names);
     view.employee.SetColumns(names);
     view.employee.AddRow(row);
-    view.number = NumberIn(view.employee, col::IdAangever);
+    view.employeeNumber = NumberIn(view.employee, col::IdAangever);
     view.daysHours = LoonAdminOn(m_settings);
     if (importedChildren)
         view.children = *importedChildren;
     else if (m_store)
         m_store->LoadChildren(NumberIn(view.employee, col::ID), &view.children);
-    if (Viewer())
-        Viewer()(view);
-    else
-        OpenEmployeeView(view);
+    // With no parent window, as the editor is opened from the main window's lists.
+    OpenReadOnlyEditor(nullptr, view, m_settings);
 }
 
 void CImportDlg::OnBekijkenImport() {

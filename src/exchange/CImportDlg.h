@@ -14,7 +14,6 @@
 #include "support/gui/RecordListView.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -73,9 +72,6 @@ public:
     static ListSortState& SortState();
     static int CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
                            int dataIndex);
-
-    // For tests: what "&Bekijken" opens instead of the editor (empty: the editor again).
-    static void SetViewer(EmployeeViewer viewer);
 
 private:
     void UpdateButtons();

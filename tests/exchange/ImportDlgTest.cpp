@@ -4,6 +4,7 @@
 #include "exchange/CImportDlg.h"
 #include "exchange/ImportMessages.h"
 #include "history/CVerschilDlg.h"
+#include "history/ReadOnlyEditor.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -34,10 +35,10 @@ protected:
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         CImportDlg::SortState() = ListSortState{false, false, false}; // as at the start
-        CImportDlg::SetViewer([this](const EmployeeView& view) { views.push_back(view); });
+        SetReadOnlyEditorHook([this](const ReadOnlyEmployee& view) { views.push_back(view); });
     }
     void TearDown() override {
-        CImportDlg::SetViewer({});
+        SetReadOnlyEditorHook({});
         MessageBoxHook::Reset();
     }
 
@@ -113,7 +114,7 @@ protected:
         return -1;
     }
 
-    std::vector<EmployeeView> views;
+    std::vector<ReadOnlyEmployee> views;
 };
 
 TEST_F(ImportDlgTest, TheStoredEmployeeWithTheSameNumberTextIsSelected) {
@@ -243,7 +244,7 @@ TEST_F(ImportDlgTest, ViewingShowsTheImportWithItsOwnChildrenOrTheStoredOneWithI
     FindControlAs<QPushButton>(window.get(), idc::ImportStoredBekijken)->click();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(ValueOf(views[0].employee, "Naam"), "Visser");
-    EXPECT_EQ(views[0].number, 5);
+    EXPECT_EQ(views[0].employeeNumber, 5);
     ASSERT_EQ(views[0].children.GetRowCount(), 2);
     EXPECT_EQ(ValueOf(views[0].children, "Naam kind", 1), "Carla");
     EXPECT_FALSE(views[0].daysHours);
@@ -255,6 +256,29 @@ TEST_F(ImportDlgTest, ViewingShowsTheImportWithItsOwnChildrenOrTheStoredOneWithI
     CUnicodeStringArray names;
     views[1].children.GetColumns(&names, &shown);
     EXPECT_LT(shown.FindNoCase("ID_Aangever"), 0);
+}
+
+TEST_F(ImportDlgTest, ViewingOpensTheRealEditorReadOnly) {
+    AddNumbered("Bakker", "5");
+    SetReadOnlyEditorHook({});
+    auto window = Open(Imported("5"), Children({"Bram"}));
+    for (const auto view : {&CImportDlg::OnBekijkenImport, &CImportDlg::OnBekijkenStored}) {
+        bool bewarenShown = true, mutatieShown = true;
+        std::string sluiten;
+        EXPECT_EQ(
+            WithModal(
+                tmpl::Edit, [&] { (window.get()->*view)(); },
+                [&](QDialog& editor) {
+                    bewarenShown = FindControl(&editor, idc::Ok)->isVisible();
+                    mutatieShown = FindControl(&editor, idc::edit::Mutatie)->isVisible();
+                    sluiten =
+                        FindControlAs<QPushButton>(&editor, idc::Cancel)->text().toStdString();
+                }),
+            1);
+        EXPECT_FALSE(bewarenShown);
+        EXPECT_FALSE(mutatieShown);
+        EXPECT_EQ(sluiten, "&Sluiten");
+    }
 }
 
 TEST_F(ImportDlgTest, DifferencesCompareTheImportWithTheSelectedStoredEmployee) {
