@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
@@ -26,8 +27,7 @@
 namespace velmora::test {
 namespace {
 
-// The private copies in the temporary folder (other programs' "qz_" files count too, so
-// tests compare before and after).
+// The private copies in the temporary folder, which each test makes a folder of its own.
 int CopiesInTempFolder() {
     int count = 0;
     if (DIR* dir = ::opendir(TempFolder().c_str())) {
@@ -68,6 +68,12 @@ protected:
         QtApp();
         m_folder = CreateTempFolder("velmora-drop-");
         ASSERT_FALSE(m_folder.empty());
+        // Copies go into the test's own temporary folder, where no other test makes any.
+        const char* previous = std::getenv("TMPDIR");
+        m_previousTmp = previous ? previous : "";
+        m_tmp = m_folder + "/tmp";
+        ASSERT_EQ(::mkdir(m_tmp.c_str(), 0700), 0);
+        ::setenv("TMPDIR", m_tmp.c_str(), 1);
         ASSERT_TRUE(m_window.Create());
         m_window.show();
         ASSERT_TRUE(m_target.Register(&m_window, &m_counter));
@@ -75,6 +81,10 @@ protected:
     }
     void TearDown() override {
         m_target.EmptyPendingList();
+        if (m_previousTmp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_previousTmp.c_str(), 1);
         RemoveTempPath(m_folder);
     }
 
@@ -122,7 +132,7 @@ protected:
     struct App {
         App() { QtApp(); }
     } m_app;
-    std::string m_folder;
+    std::string m_folder, m_tmp, m_previousTmp;
     int m_copiesBefore = 0;
     CDropDlg m_window;
     DropCounter m_counter;
