@@ -74,7 +74,10 @@ public:
     // Whether worksheet `sheet` (from 1) exists.
     bool HasSheet(int sheet);
     // After a sheet was added.
-    void SheetAdded() { ++m_sheetCount; }
+    void SheetAdded() {
+        if (m_sheetCount >= 0)
+            ++m_sheetCount;
+    }
     // Puts `text` at `address` of worksheet `sheet`. An address that names no cell of a
     // worksheet is skipped, as a refused cell is.
     void WriteCell(int sheet, std::u16string_view address, const CUnicodeString& text);

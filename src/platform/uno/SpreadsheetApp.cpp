@@ -528,6 +528,23 @@ bool CSpreadsheetApp::ReadCell(int sheet, int column, int row, CellReading* read
     });
 }
 
+bool CSpreadsheetApp::ReadFormulas(int sheet, const CellBlock& area,
+                                   std::vector<std::u16string>* formulas) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            area.column, area.row, area.column + area.columns - 1, area.row + area.rows - 1);
+        const uno::Sequence<uno::Sequence<OUString>> rows =
+            Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->getFormulaArray();
+        formulas->clear();
+        for (const auto& row : rows)
+            for (const OUString& cell : row)
+                formulas->push_back(FromOUString(cell));
+    });
+}
+
 bool CSpreadsheetApp::AttachWorkbook(const std::string& path) {
     return Guarded(m_failure, [&] {
         if (!m_impl->desktop.is())
@@ -697,6 +714,9 @@ bool CSpreadsheetApp::NewWorkbook() {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::AttachWorkbook(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::ReadFormulas(int, const CellBlock&, std::vector<std::u16string>*) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::SaveWorkbookAs(const std::string&) {
