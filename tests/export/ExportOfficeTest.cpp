@@ -134,7 +134,11 @@ protected:
         FileDialogHook::PrepareAnswer(destination);
         dialog.RunExport();
         opened.push_back(destination);
-        return MessageBoxHook::TakeShown();
+        const auto boxes = MessageBoxHook::TakeShown();
+        for (const auto& box : boxes)
+            ADD_FAILURE() << CUnicodeString(box.caption.c_str()).ToUtf8() << ": "
+                          << CUnicodeString(box.text.c_str()).ToUtf8();
+        return boxes;
     }
 
     CellReading Cell(CSpreadsheetApp& app, const std::string& workbook, int sheet,

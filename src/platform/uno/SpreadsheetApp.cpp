@@ -8,6 +8,7 @@
 #if VELMORA_HAVE_UNO
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -108,6 +109,11 @@ Reference<uno::XComponentContext> LocalContext(std::u16string* error) {
             ::setenv("URE_BOOTSTRAP",
                      "vnd.sun.star.pathname:" VELMORA_OFFICE_PROGRAM_DIR "/fundamentalrc", 0);
             context = cppu::defaultBootstrap_InitialComponentContext();
+            // A link the program closed must fail a write, not end this process: the bridge
+            // writes to its pipe from threads of its own.
+            struct sigaction current {};
+            if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+                ::signal(SIGPIPE, SIG_IGN);
         } catch (const uno::Exception& e) {
             failure = FromOUString(e.Message);
             if (failure.empty())
@@ -243,6 +249,7 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
     bool started = false;
     while (true) {
         bool noAnswer = false;
+        bool linkLost = false;
         const bool connected = Guarded(m_failure, [&] {
             Reference<css::bridge::XUnoUrlResolver> resolver =
                 css::bridge::UnoUrlResolver::create(local);
@@ -252,20 +259,25 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
                 m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
             } catch (const css::connection::NoConnectException&) {
                 noAnswer = true;
+            } catch (const css::lang::DisposedException&) {
+                // The program took down a link of an earlier connection while this one was
+                // being made; a new try gets a link of its own.
+                linkLost = true;
             }
         });
-        if (connected && !noAnswer)
+        if (connected && !noAnswer && !linkLost)
             return true;
-        if (!connected && !noAnswer)
+        if (!connected)
             return false; // something answered, but not as the program does
-        if (!started) {
+        if (noAnswer && !started) {
             const std::string program = FindOfficeProgram(options.program);
-            std::string why;
+            std::string why = "not found";
             if (program.empty() ||
                 !StartOfficeProgram(OfficeStartArguments(program, options), &why)) {
                 m_failure = {SpreadsheetFailureKind::Support,
                              spreadsheet_code::Failed,
-                             std::u16string(u"cannot start the spreadsheet program"),
+                             u"cannot start the spreadsheet program: " +
+                                 std::u16string(why.begin(), why.end()),
                              {}};
                 return false;
             }

@@ -205,6 +205,22 @@ TEST(SpreadsheetApp, FailuresKeepTheirKind) {
     app->CloseWorkbook();
 }
 
+// Each export connects anew; the program takes down the link of the one before while the next
+// is being made, which must not fail the start (nor end this process).
+TEST(SpreadsheetApp, ConnectsAgainRightAfterAnEarlierConnectionWentAway) {
+    VELMORA_REQUIRE_OFFICE(app);
+    for (int i = 0; i < 20; ++i) {
+        CSpreadsheetApp other;
+        ASSERT_TRUE(other.Start()) << i << ": "
+                                   << std::string(other.LastFailure().description.begin(),
+                                                  other.LastFailure().description.end());
+        int count = 0;
+        ASSERT_TRUE(other.NewWorkbook());
+        EXPECT_TRUE(other.GetSheetCount(&count));
+        other.CloseWorkbook();
+    }
+}
+
 TEST(SpreadsheetApp, NoProgramMeansNoStart) {
     CSpreadsheetApp app;
     OfficeOptions options;
