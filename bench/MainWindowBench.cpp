@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,21 +105,29 @@ void BM_StartUpEmpty(benchmark::State& state) {
     StartUp(state, 0);
 }
 
-void BM_RefreshEmployeeList(benchmark::State& state) {
-    SetProgramPath(PreparedProgram(kEmployees));
+// Runs `body` with the main window opened on the register of `program` (its closing compaction
+// skipped); the benchmark is skipped when the database does not open.
+void WithMainWindow(benchmark::State& state, const std::string& program,
+                    const std::function<void(CZPH_ClientDlg&)>& body) {
+    SetProgramPath(program);
     SkipCompaction();
     {
         CZPH_ClientDlg window;
-        if (!window.OnInitDialog()) {
+        if (window.OnInitDialog())
+            body(window);
+        else
             state.SkipWithError("the database did not open");
-            return;
-        }
-        for (auto _ : state)
-            window.RefreshEmployeeList();
-        state.counters["rows"] = window.GetEmployeeList().GetRowCount();
     }
     MessageBoxHook::Reset();
     SetMaintenanceHook({});
+}
+
+void BM_RefreshEmployeeList(benchmark::State& state) {
+    WithMainWindow(state, PreparedProgram(kEmployees), [&](CZPH_ClientDlg& window) {
+        for (auto _ : state)
+            window.RefreshEmployeeList();
+        state.counters["rows"] = window.GetEmployeeList().GetRowCount();
+    });
 }
 
 // A copy of the prepared register, for the benchmarks that change it.
@@ -135,14 +144,7 @@ std::string ChangeableCopy(int employees) {
 // The View command with a change saved in the editor: StoreMutation, then the list shows the
 // new version in place of the old one.
 void BM_StoreMutationAndListUpdate(benchmark::State& state) {
-    SetProgramPath(ChangeableCopy(kEmployees));
-    SkipCompaction();
-    {
-        CZPH_ClientDlg window;
-        if (!window.OnInitDialog()) {
-            state.SkipWithError("the database did not open");
-            return;
-        }
+    WithMainWindow(state, ChangeableCopy(kEmployees), [&](CZPH_ClientDlg& window) {
         SetEmployeeEditorHook([](EmployeeEditorSession& session) {
             session.saved = session.hasMutation = true;
             session.mutationEmployee = session.employee;
@@ -161,21 +163,12 @@ void BM_StoreMutationAndListUpdate(benchmark::State& state) {
         if (window.GetEmployeeList().GetRowCount() != kEmployees)
             state.SkipWithError("the list lost or gained rows");
         state.counters["rows"] = window.GetEmployeeList().GetRowCount();
-    }
-    MessageBoxHook::Reset();
-    SetMaintenanceHook({});
+    });
 }
 
 // One key press in the search field: the list shows the employees that contain the text.
 void BM_SearchKeyPress(benchmark::State& state) {
-    SetProgramPath(PreparedProgram(kEmployees));
-    SkipCompaction();
-    {
-        CZPH_ClientDlg window;
-        if (!window.OnInitDialog()) {
-            state.SkipWithError("the database did not open");
-            return;
-        }
+    WithMainWindow(state, PreparedProgram(kEmployees), [&](CZPH_ClientDlg& window) {
         auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
         // Typing "de vries" and taking it back again, one key at a time.
         const std::string typed = "de vries";
@@ -193,9 +186,7 @@ void BM_SearchKeyPress(benchmark::State& state) {
         }
         state.counters["rows"] =
             benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
-    }
-    MessageBoxHook::Reset();
-    SetMaintenanceHook({});
+    });
 }
 
 // The history window opened (its versions read and listed) and closed, for an employee with
@@ -211,14 +202,7 @@ void BM_OpenHistory(benchmark::State& state) {
         state.SkipWithError("cannot make the database");
         return;
     }
-    SetProgramPath(program);
-    SkipCompaction();
-    {
-        CZPH_ClientDlg window;
-        if (!window.OnInitDialog()) {
-            state.SkipWithError("the database did not open");
-            return;
-        }
+    WithMainWindow(state, program, [&](CZPH_ClientDlg& window) {
         CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
         CSettingsFile settings;
         CRecordTable employee, children;
@@ -252,9 +236,7 @@ void BM_OpenHistory(benchmark::State& state) {
         state.counters["rows"] = rows;
         if (rows != versions)
             state.SkipWithError("the history does not list every version");
-    }
-    MessageBoxHook::Reset();
-    SetMaintenanceHook({});
+    });
 }
 
 // The import window opened on every stored employee, as the import command does it: a copy of
