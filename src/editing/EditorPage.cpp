@@ -35,6 +35,15 @@ private:
 
 } // namespace
 
+CEditorPage::CEditorPage(QWidget* parent) : QWidget(parent) {
+    // The page follows its focus as it moves, so that it is known whatever hides the page
+    // (the tab control moves the focus away from a page before the editor hears of the switch).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isVisible() && isAncestorOf(now))
+            m_focus = now;
+    });
+}
+
 void CEditorPage::ShowWithFocus() {
     show();
     QWidget* target = m_focus && isAncestorOf(m_focus) ? m_focus.data() : nullptr;
@@ -45,9 +54,6 @@ void CEditorPage::ShowWithFocus() {
 }
 
 void CEditorPage::HideKeepingFocus() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && isAncestorOf(focus))
-        m_focus = focus;
     hide();
 }
 

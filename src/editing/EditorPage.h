@@ -39,7 +39,7 @@ struct EditorInputs {
 // editor window) that remembers its focus control between being hidden and shown.
 class CEditorPage : public QWidget {
 public:
-    explicit CEditorPage(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CEditorPage(QWidget* parent = nullptr);
 
     const EditorInputs& Inputs() const { return m_inputs; }
     bool IsEditable() const { return m_inputs.editable; }

@@ -1,6 +1,7 @@
 #include "CEditDlg.h"
 
 #include "CWerknemerAlgemeenDlg.h"
+#include "CWerknemerLoonadmDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -26,29 +28,37 @@ struct ModeCase {
     bool mutationAllowed;
     bool isNew;
     const char* historie;
+    const char* nieuwe; // the version's "Nieuwe medewerker"
     // What the window shows:
     bool mutatieVisible;
     bool mutatieEnabled;
     bool bewarenVisible;
     const char* cancelText;
-    bool dateEnabled;
+    bool writable; // the date, the pages' fields and the new-employee box
+    bool newBoxVisible;
 };
 
-TEST_F(EditDlgTest, ModesSetTheCommandStates) {
+TEST_F(EditDlgTest, ModesSetWhatIsVisibleEnabledAndWritable) {
     const ModeCase cases[] = {
-        {"new", true, true, true, "Nee", true, false, true, "&Annuleren", true},
-        {"view", false, true, false, "Nee", true, true, false, "&Sluiten", false},
-        {"change", true, true, false, "Nee", true, false, true, "&Annuleren", true},
-        {"read-only", false, false, false, "Nee", false, true, false, "&Sluiten", false},
-        {"view of a history version", false, true, false, "Ja", false, true, false, "&Sluiten",
+        {"new", true, true, true, "Nee", "", true, false, true, "&Annuleren", true, true},
+        {"view", false, true, false, "Nee", "Nee", true, true, false, "&Sluiten", false, false},
+        {"view of a new employee", false, true, false, "Nee", "Ja", true, true, false, "&Sluiten",
+         false, true},
+        {"change", true, true, false, "Nee", "Nee", true, false, true, "&Annuleren", true, false},
+        {"read-only", false, false, false, "Nee", "Nee", false, true, false, "&Sluiten", false,
          false},
-        {"read-only asked editable", true, false, false, "Nee", false, false, false, "&Sluiten",
-         false},
+        {"view of a history version", false, true, false, "Ja", "Nee", false, true, false,
+         "&Sluiten", false, false},
+        {"read-only of a history version", false, false, false, "Ja", "Nee", false, true, false,
+         "&Sluiten", false, false},
+        {"read-only asked editable", true, false, false, "Nee", "Nee", false, false, false,
+         "&Sluiten", false, false},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.mode);
         CEditDlg editor;
-        editor.SetEmployeeTable(EmployeeTable({{"Historie", c.historie}}));
+        editor.SetEmployeeTable(
+            EmployeeTable({{"Historie", c.historie}, {"Nieuwe medewerker", c.nieuwe}}));
         editor.SetEditable(c.editable);
         editor.SetMutationAllowed(c.mutationAllowed);
         editor.SetNewEmployee(c.isNew);
@@ -60,7 +70,17 @@ TEST_F(EditDlgTest, ModesSetTheCommandStates) {
         EXPECT_EQ(test::Control<QPushButton>(&editor, idc::Cancel)->text().toStdString(),
                   c.cancelText);
         EXPECT_EQ(test::Control<QDateEdit>(&editor, idc::edit::Ingangsdatum)->isEnabled(),
-                  c.dateEnabled);
+                  c.writable);
+        auto* box = editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
+        EXPECT_EQ(box->isVisible(), c.newBoxVisible);
+        EXPECT_EQ(box->isEnabled(), c.writable);
+        EXPECT_EQ(test::Control<QPushButton>(&editor, idc::edit::EerstePeriode)->isVisible(),
+                  c.newBoxVisible);
+        EXPECT_EQ(test::Control<QLineEdit>(editor.GeneralPage(), idc::algemeen::Naam)->isReadOnly(),
+                  !c.writable);
+        EXPECT_EQ(
+            test::Control<QLineEdit>(editor.PayrollPage(), idc::loonadm::Banknummer)->isReadOnly(),
+            !c.writable);
         auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
         ASSERT_EQ(tabs->count(), 2);
         EXPECT_EQ(tabs->tabText(0), QStringLiteral("Algemeen"));
@@ -68,6 +88,27 @@ TEST_F(EditDlgTest, ModesSetTheCommandStates) {
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_TRUE(test::TakeBoxes().empty());
     }
+}
+
+TEST_F(EditDlgTest, EachPageGetsItsFocusBackWhenShownAgain) {
+    CEditDlg editor;
+    editor.SetEmployeeTable(test::DemoEmployee());
+    editor.SetChildrenTable(test::DemoChildren());
+    editor.SetEditable(true);
+    editor.SetMutationAllowed(true);
+    editor.SetDaysHoursFeature(false);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    test::Control<QWidget>(editor.GeneralPage(), idc::algemeen::Functie)->setFocus();
+    auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
+    tabs->setCurrentIndex(1);
+    test::Control<QWidget>(editor.PayrollPage(), idc::loonadm::DagenPerWeek)->setFocus();
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::algemeen::Functie);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::DagenPerWeek);
+    EXPECT_TRUE(test::TakeBoxes().empty());
 }
 
 } // namespace
