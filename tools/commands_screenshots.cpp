@@ -4,6 +4,7 @@
 // under xvfb-run).
 #include "CHistorieDlg.h"
 #include "CZPH_ClientDlg.h"
+#include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "platform/posix/Process.h"
@@ -31,20 +32,8 @@ namespace {
 
 QString g_folder;
 
-void Settle() {
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-}
-
-// The whole screen, as the user sees the windows over one another.
 void SaveScreen(const char* name) {
-    Settle();
-    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + ".png";
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    if (!shot.save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    else
-        std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
+    velmora::SaveScreen(g_folder, name);
 }
 
 // Two changes of the selected employee, so that its history has three versions.
