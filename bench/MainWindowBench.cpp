@@ -239,18 +239,27 @@ void BM_OpenHistory(benchmark::State& state) {
     });
 }
 
-// The import window opened on every stored employee, as the import command does it: a copy of
-// all rows of the main list, the two lists filled, the columns sized and marked and the match
-// selected. Its anchor is RefreshEmployeeList on the same employees.
-void BM_OpenImportWindow(benchmark::State& state) {
+// Runs `body` with the main window open on the demo employees (the closing compaction
+// skipped); the benchmark is skipped when the database does not open.
+void WithMainWindow(benchmark::State& state, const std::function<void(CZPH_ClientDlg&)>& body) {
     SetProgramPath(PreparedProgram(kEmployees));
     SkipCompaction();
     {
         CZPH_ClientDlg window;
-        if (!window.OnInitDialog()) {
+        if (window.OnInitDialog() && window.GetDropWindow())
+            body(window);
+        else
             state.SkipWithError("the database did not open");
-            return;
-        }
+    }
+    MessageBoxHook::Reset();
+    SetMaintenanceHook({});
+}
+
+// The import window opened on every stored employee, as the import command does it: a copy of
+// all rows of the main list, the two lists filled, the columns sized and marked and the match
+// selected. Its anchor is RefreshEmployeeList on the same employees.
+void BM_OpenImportWindow(benchmark::State& state) {
+    WithMainWindow(state, [&](CZPH_ClientDlg& window) {
         CRecordTable imported;
         window.GetEmployeeList().GetSelectedRows(&imported);
         CUnicodeStringArray names, shown;
@@ -266,22 +275,13 @@ void BM_OpenImportWindow(benchmark::State& state) {
             benchmark::DoNotOptimize(dialog.GetStoredList().GetRowCount());
         }
         state.counters["rows"] = window.GetEmployeeList().GetRowCount();
-    }
-    MessageBoxHook::Reset();
-    SetMaintenanceHook({});
+    });
 }
 
 // A typical transfer file (one employee, two children) from its drop on the drop window until
 // the import window shows, on 10,000 stored employees; the window is then cancelled.
 void BM_ImportFromDropToWindow(benchmark::State& state) {
-    SetProgramPath(PreparedProgram(kEmployees));
-    SkipCompaction();
-    {
-        CZPH_ClientDlg window;
-        if (!window.OnInitDialog() || !window.GetDropWindow()) {
-            state.SkipWithError("the database did not open");
-            return;
-        }
+    WithMainWindow(state, [&](CZPH_ClientDlg& window) {
         CRecordTable employee, children;
         window.GetEmployeeList().GetSelectedRows(&employee);
         employee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
@@ -308,7 +308,7 @@ void BM_ImportFromDropToWindow(benchmark::State& state) {
             QObject::connect(&probe, &QTimer::timeout, [&] {
                 auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 if (dialog && TemplateLoaded(dialog, tmpl::Import)) {
-                    shownAfter = clock.nsecsElapsed() / 1e9;
+                    shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e9;
                     dialog->reject();
                 }
             });
@@ -325,9 +325,7 @@ void BM_ImportFromDropToWindow(benchmark::State& state) {
             state.SetIterationTime(shownAfter);
         }
         RemoveTempPath(FolderOfPath(path.ToUtf8()));
-    }
-    MessageBoxHook::Reset();
-    SetMaintenanceHook({});
+    });
 }
 
 BENCHMARK(BM_StartUpEmpty)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

@@ -163,6 +163,25 @@ protected:
         return id;
     }
 
+    // Stores a new employee under employee number `number` and gives its version ID.
+    long long AddNumbered(const char* naam, const char* number,
+                          std::initializer_list<const char*> kids = {}) {
+        CRecordTable employee = NewEmployee(naam);
+        employee.SetValue(0, "ID_Aangever", CUnicodeString(number));
+        CRecordTable children = Children(kids);
+        long long id = 0;
+        EXPECT_EQ(store.StoreNewEmployee(&employee, &children, &id), StoreOutcome::Ok)
+            << Utf8(store.GetErrorText());
+        return id;
+    }
+
+    // The text of `column` in `row` of a table (empty when it has none).
+    static std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
+        CUnicodeString value;
+        table.GetValue(row, column, &value);
+        return Utf8(value);
+    }
+
     // The current version of the employee at list position `position`.
     CRecordTable Current(int position) {
         CRecordTable table;

@@ -10,12 +10,6 @@
 namespace velmora::test {
 namespace {
 
-std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
-    CUnicodeString value;
-    table.GetValue(row, column, &value);
-    return Utf8(value);
-}
-
 class EmployeeStoreTest : public StoreFixture {
 protected:
     // Every row of the main recordset equals the current-employee query run afresh.
@@ -404,16 +398,6 @@ protected:
         table.SetValue(0, "Historie", CUnicodeString("Ja"));
         table.SetValue(0, "Adres", CUnicodeString("Kade 4"));
         return table;
-    }
-
-    long long AddNumbered(const char* naam, const char* number,
-                          std::initializer_list<const char*> kids = {}) {
-        CRecordTable employee = NewEmployee(naam);
-        employee.SetValue(0, "ID_Aangever", CUnicodeString(number));
-        CRecordTable children = Children(kids);
-        long long id = 0;
-        EXPECT_EQ(store.StoreNewEmployee(&employee, &children, &id), StoreOutcome::Ok);
-        return id;
     }
 };
 

@@ -21,12 +21,6 @@
 namespace velmora::test {
 namespace {
 
-std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
-    CUnicodeString value;
-    table.GetValue(row, column, &value);
-    return Utf8(value);
-}
-
 class ImportDlgTest : public StoreFixture {
 protected:
     void SetUp() override {
@@ -40,16 +34,6 @@ protected:
     void TearDown() override {
         SetReadOnlyEditorHook({});
         MessageBoxHook::Reset();
-    }
-
-    long long AddNumbered(const char* naam, const char* number,
-                          std::initializer_list<const char*> kids = {}) {
-        CRecordTable employee = NewEmployee(naam);
-        employee.SetValue(0, "ID_Aangever", CUnicodeString(number));
-        CRecordTable children = Children(kids);
-        long long id = 0;
-        EXPECT_EQ(store.StoreNewEmployee(&employee, &children, &id), StoreOutcome::Ok);
-        return id;
     }
 
     // The table with the main list's columns shown.
