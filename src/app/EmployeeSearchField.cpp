@@ -15,30 +15,39 @@ namespace velmora {
 
 namespace {
 
-// Escape in the search field clears a text there; only in an empty field does it reach the
-// window (and ask whether to close it).
-class EscapeClearsField : public QObject {
+// The keys of the search field: Escape clears a text there (only in an empty field does it
+// reach the window and ask whether to close it); the down arrow goes on to the list, to pick
+// one of the employees found.
+class SearchFieldKeys : public QObject {
 public:
-    explicit EscapeClearsField(QLineEdit* field) : QObject(field), m_field(field) {}
+    SearchFieldKeys(QLineEdit* field, QWidget* list)
+        : QObject(field), m_field(field), m_list(list) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_field->text().isEmpty()) {
-            m_field->clear();
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape && !m_field->text().isEmpty()) {
+                m_field->clear();
+                return true;
+            }
+            if (key == Qt::Key_Down) {
+                m_list->setFocus(Qt::TabFocusReason);
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QLineEdit* m_field;
+    QWidget* m_list;
 };
 
 } // namespace
 
 void CZPH_ClientDlg::BindSearch() {
     QLineEdit* field = m_ui->IDC_ZOEKEN;
-    field->installEventFilter(new EscapeClearsField(field));
+    field->installEventFilter(new SearchFieldKeys(field, m_ui->IDC_EMPLOYEE_LIST));
     connect(field, &QLineEdit::textChanged, this, [this] { OnSearchTextChanged(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [field] {

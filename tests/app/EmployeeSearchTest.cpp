@@ -163,7 +163,7 @@ TEST_F(SearchFieldTest, EscapeClearsTheFieldBeforeItAsksToClose) {
     EXPECT_FALSE(window->HasEnded());
 }
 
-TEST_F(SearchFieldTest, CtrlFPutsTheFocusInTheField) {
+TEST_F(SearchFieldTest, CtrlFPutsTheFocusInTheFieldAndTheDownArrowInTheList) {
     window->setWindowState(Qt::WindowNoState);
     window->show();
     window->activateWindow();
@@ -171,6 +171,11 @@ TEST_F(SearchFieldTest, CtrlFPutsTheFocusInTheField) {
     window->GetEmployeeList().GetControl()->setFocus();
     QTest::keyClick(window->GetEmployeeList().GetControl(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(field->hasFocus());
+    // Typed, then down to the list: the employee found is selected there.
+    QTest::keyClicks(field, "jansen");
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_TRUE(window->GetEmployeeList().GetControl()->hasFocus());
+    EXPECT_EQ(window->GetEmployeeList().GetSelectedCount(), 1);
 }
 
 TEST_F(SearchFieldTest, ARefreshAndAStoredChangeKeepTheFilter) {
