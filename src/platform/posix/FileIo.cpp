@@ -45,6 +45,9 @@ void ClearData(std::string* data) {
 
 // Reads from `fd` into *data until the end or until more than `limit` bytes are there.
 bool ReadUpTo(int fd, std::size_t limit, std::size_t expected, std::string* data) {
+    // One byte more than allowed tells a file at the limit from a larger one; "no limit" is
+    // as much as a string can hold.
+    limit = std::min(limit, data->max_size() - 1);
     std::size_t done = 0;
     data->resize(std::min(expected, limit) + 1);
     for (;;) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,12 @@ TEST_F(FileIoTest, ReadsLargeFilesWholeAndReadsOnlyTheStartWhenAsked) {
     std::string data;
     ASSERT_TRUE(ReadWholeFile(PathOf("big"), big.size(), &data, nullptr));
     EXPECT_EQ(data, big);
+
+    ASSERT_TRUE(ReadWholeFile(PathOf("big"), SIZE_MAX, &data, nullptr)); // no limit
+    EXPECT_EQ(data, big);
+    // A file whose size the system does not know beforehand is read to its end.
+    ASSERT_TRUE(ReadWholeFile("/proc/self/status", SIZE_MAX, &data, nullptr));
+    EXPECT_NE(data.find("Name:"), std::string::npos);
 
     ASSERT_TRUE(ReadFileStart(PathOf("big"), 100, &data, nullptr));
     EXPECT_EQ(data, big.substr(0, 100));
