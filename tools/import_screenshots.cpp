@@ -1,8 +1,9 @@
 // Pictures of the receiving windows as a user sees them, for looking at by eye: the drop
 // window ready and busy, and the import window with the matching stored employee selected.
 // Run under an X server, for example:
-//   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb import_screenshots DIR
+//   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb velmora-import-screenshots DIR
 // (QT_SCALE_FACTOR=2 for the pictures at twice the size).
+#include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "exchange/CDropDlg.h"
 #include "exchange/CImportDlg.h"
@@ -31,8 +32,14 @@ CRecordTable Employees(std::initializer_list<std::initializer_list<const char*>>
     for (const auto& values : rows) {
         CUnicodeStringArray row;
         row.SetSize(names.GetCount());
-        const char* columns[] = {"ID", "ID_Aangever", "Naam", "Voorletters", "Voornaam",
-                                 "Geboortedatum", "Functie", "Parttime Percentage",
+        const char* columns[] = {"ID",
+                                 "ID_Aangever",
+                                 "Naam",
+                                 "Voorletters",
+                                 "Voornaam",
+                                 "Geboortedatum",
+                                 "Functie",
+                                 "Parttime Percentage",
                                  "Datum in dienst"};
         int i = 0;
         for (const char* value : values)
@@ -43,12 +50,12 @@ CRecordTable Employees(std::initializer_list<std::initializer_list<const char*>>
     return table;
 }
 
+// Saves the part of the screen where `window` is, with a small margin.
 bool Save(QWidget& window, const QString& file) {
-    QCoreApplication::processEvents();
     QTest::qWait(200);
-    const QPixmap picture =
-        window.screen()->grabWindow(0, window.x() - 8, window.y(), window.width() + 16,
-                                    window.frameGeometry().height() + 8);
+    Settle();
+    const QPixmap picture = window.screen()->grabWindow(
+        0, window.x() - 8, window.y(), window.width() + 16, window.frameGeometry().height() + 8);
     return picture.save(file);
 }
 
@@ -57,7 +64,7 @@ bool Save(QWidget& window, const QString& file) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: import_screenshots FOLDER\n");
+        std::fprintf(stderr, "usage: velmora-import-screenshots FOLDER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -75,8 +82,15 @@ int main(int argc, char** argv) {
 
     CImportDlg import;
     import.SetImportedEmployee(Employees(
-        {{"913", "12", "Jansen", "J.", "Jan", "01-02-1970", "Magazijnmedewerker", "80",
-          "01-03-2001"}}));
+        {{ "913",
+           "12",
+           "Jansen",
+           "J.",
+           "Jan",
+           "01-02-1970",
+           "Magazijnmedewerker",
+           "80",
+           "01-03-2001" }}));
     import.SetStoredEmployees(Employees({
         {"1", "3", "Aarts", "P.", "Piet", "15-08-1985", "Chauffeur", "100", "01-01-2010"},
         {"2", "5", "Bakker", "A.M.", "Anna", "31-12-1969", "Administratie", "50", "15-06-1999"},
