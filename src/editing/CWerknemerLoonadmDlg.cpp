@@ -213,7 +213,7 @@ void CWerknemerLoonadmDlg::OnOpmerkingen() {
 }
 
 bool CWerknemerLoonadmDlg::Refuse(int controlId, const char* message) {
-    m_binding.SetFocus(controlId);
+    FocusAtFault(m_binding.Control(controlId)); // also when the page is not the one shown
     ShowErrorBox(this, CUnicodeString(message));
     return false;
 }

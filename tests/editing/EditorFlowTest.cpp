@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace velmora {
 namespace {
@@ -100,6 +101,24 @@ TEST_F(EditorTest, LeavingAPageThatFailsItsChecksIsRefused) {
     EXPECT_TRUE(editor.PayrollPage()->IsOutOfService());
     EXPECT_TRUE(
         test::Control<QLineEdit>(editor.PayrollPage(), idc::loonadm::Banknummer)->isReadOnly());
+}
+
+TEST_F(EditorTest, SavingBringsTheFailingPageToTheFrontWithItsFocus) {
+    CRecordTable employee = test::DemoEmployee();
+    employee.SetValue(0, "Reiskosten bedrag", u""); // deviating travel needs its amount
+    CEditDlg editor;
+    OpenView(editor, employee);
+    editor.SetEditable(true);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_EQ(editor.CurrentPage(), 0);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes("Geen afwijkende reiskosten gegeven"));
+    EXPECT_EQ(editor.CurrentPage(), 1);
+    EXPECT_EQ(test::Control<QTabWidget>(&editor, idc::edit::Tabs)->currentIndex(), 1);
+    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::ReiskostenBedrag);
+    EXPECT_TRUE(editor.isVisible());
 }
 
 TEST_F(EditorTest, InViewModeTabsSwitchFreelyAndNothingIsStored) {
