@@ -141,6 +141,12 @@ TEST_F(HistorieDlgTest, ListsEveryVersionWithTheCurrentOneSelected) {
     AddJansenWithThreeVersions();
     auto window = Open(1);
     EXPECT_EQ(window->windowTitle().toStdString(), "Historie");
+    // White on dark blue.
+    const QPalette colours = window->GetList().GetControl()->palette();
+    EXPECT_EQ(colours.color(QPalette::Base), QColor(0, 64, 128));
+    EXPECT_EQ(colours.color(QPalette::Text), QColor(Qt::white));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(Column(*window, "ID"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Column(*window, "Historie"), (std::vector<std::string>{"Ja", "Ja", "Nee"}));
     EXPECT_EQ(window->GetList().GetSelectedCount(), 1);
