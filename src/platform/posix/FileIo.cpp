@@ -97,8 +97,10 @@ bool ReadFile(const std::string& path, std::size_t maxBytes, ReadMode mode, std:
             *error = "Cannot read " + path + ": not a regular file";
         return false;
     }
+    // Sized from the start after the file, so that a secret (the key file) is not copied
+    // about while the buffer grows.
     const std::size_t expected = static_cast<std::size_t>(st.st_size);
-    if (!ReadUpTo(fd, maxBytes, mode == ReadMode::Start ? maxBytes : expected, data)) {
+    if (!ReadUpTo(fd, maxBytes, expected, data)) {
         const int code = errno;
         close(fd);
         result = ReadStatus::Failed;
