@@ -115,6 +115,8 @@ bool DateControl::Attach(QDateEdit* control) {
     if (m_control || !control)
         return false;
     m_control = control;
+    m_widget.Detach();
+    m_widget.Attach(control);
     if (!qobject_cast<CDateEdit*>(control)) {
         control->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
         control->setDisplayFormat(kDisplayFormat);
@@ -188,34 +190,6 @@ bool DateControl::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeSt
         return false;
     const CUnicodeString* value = values->ElementAt(index);
     return value && SetText(*value);
-}
-
-bool DateControl::EnableIf(bool on) {
-    if (!m_control)
-        return false;
-    m_control->setEnabled(on);
-    return true;
-}
-
-bool DateControl::Show() {
-    if (!m_control)
-        return false;
-    m_control->show();
-    return true;
-}
-
-bool DateControl::Hide() {
-    if (!m_control)
-        return false;
-    m_control->hide();
-    return true;
-}
-
-bool DateControl::SetFocus() {
-    if (!m_control)
-        return false;
-    m_control->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 } // namespace velmora

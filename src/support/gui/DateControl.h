@@ -8,6 +8,7 @@
 
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
+#include "support/gui/ControlWrappers.h"
 
 #include <QDateEdit>
 #include <QPointer>
@@ -53,7 +54,10 @@ public:
     // Binds a date control (a CDateEdit in the templates; a plain QDateEdit works but shows
     // Qt's own month abbreviations) and gives it the program's display format.
     bool Attach(QDateEdit* control);
-    void Detach() { m_control.clear(); }
+    void Detach() {
+        m_control.clear();
+        m_widget.Detach();
+    }
     bool IsBound() const { return !m_control.isNull(); }
     QDateEdit* GetControl() const { return m_control.data(); }
 
@@ -76,15 +80,17 @@ public:
     // column is missing or the value is not a date text.
     bool LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values);
 
+    // As for any control (through the Button wrapper of the same control).
     bool Enable() { return EnableIf(true); }
     bool Disable() { return EnableIf(false); }
-    bool EnableIf(bool on);
-    bool Show();
-    bool Hide();
-    bool SetFocus();
+    bool EnableIf(bool on) { return m_widget.EnableIf(on); }
+    bool Show() { return m_widget.Show(); }
+    bool Hide() { return m_widget.Hide(); }
+    bool SetFocus() { return m_widget.SetFocus(); }
 
 private:
     QPointer<QDateEdit> m_control;
+    Button m_widget;
     CUnicodeString m_column;
 };
 
