@@ -156,7 +156,12 @@ bool CZPH_ClientDlg::OnInitDialog() {
     setWindowIcon(m_icon);
 
     m_employeeList.Attach(m_ui->IDC_EMPLOYEE_LIST);
-    m_employeeList.OnSelectionChange([this] { UpdateButtons(); });
+    // A refill empties the list before it selects a row again; the buttons follow once it
+    // is done, so that a focused "&Bekijken..." is not disabled on the way and loses the focus.
+    m_employeeList.OnSelectionChange([this] {
+        if (!m_showingList)
+            UpdateButtons();
+    });
     m_employeeList.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_employeeList.OnDoubleClick([this] { OnView(); });
     BindSearch();

@@ -168,6 +168,7 @@ private:
     bool m_destroyed = false;    // OnDestroy has run
     bool m_ended = false;        // the window has ended as cancelled
     bool m_busy = false;         // opening or closing: no close question now
+    bool m_showingList = false;  // ShowEmployees is refilling the list
 };
 
 } // namespace velmora

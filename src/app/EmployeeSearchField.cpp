@@ -61,6 +61,7 @@ void CZPH_ClientDlg::OnSearchTextChanged() {
 }
 
 void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
+    m_showingList = true;
     m_employeeList.SetRedraw(false);
     int remembered = m_employeeList.GetFocusedIndex();
     if (remembered < 0)
@@ -95,6 +96,7 @@ void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
     if (!kept)
         m_employeeList.SelectRow(m_employeeList.GetRowCount() > 0 ? 0 : -1);
     m_employeeList.SetRedraw(true);
+    m_showingList = false;
     UpdateButtons();
 }
 

@@ -246,6 +246,26 @@ TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
     window.OnDestroy();
 }
 
+// The user clicked "&Bekijken..." and stored a change: the refresh that follows must not move
+// the keyboard focus off that button, or Enter afterwards runs whatever button took it.
+TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
+    CreateDatabase();
+    AddEmployees(kFive);
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    window.activateWindow();
+    QPushButton* bekijken = ButtonOf(window, idc::Bekijken);
+    bekijken->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(window.focusWidget(), bekijken);
+
+    ASSERT_TRUE(window.GetEmployeeList().SelectRow(2));
+    window.RefreshEmployeeList();
+    EXPECT_EQ(window.focusWidget(), bekijken);
+    EXPECT_TRUE(bekijken->isEnabled());
+    window.OnDestroy();
+}
+
 TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
     CreateDatabase();
     CZPH_ClientDlg window;
