@@ -5,6 +5,7 @@
 #include "platform/qt/DirectSave.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -12,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -27,6 +30,9 @@ bool WriteCopy(const std::string& path, const QByteArray& bytes) {
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 0600,
         nullptr);
 }
+
+// The name under which a promised attachment is asked for.
+constexpr char kPromisedFileName[] = "bijlage.txt";
 
 // A new private "qz_" file for a copy; empty when none can be made.
 std::string NewCopyFile() {
@@ -117,21 +123,24 @@ int CDropTarget::TakeFiles(const QMimeData* data) {
     return added;
 }
 
-int CDropTarget::TakeDirectSave(const QMimeData* data, bool* refused) {
-    *refused = false;
+int CDropTarget::TakeDirectSave(const QMimeData* data) {
     if (!data->hasFormat(QLatin1String(dropfmt::DirectSave)))
         return 0;
-    const std::string path = NewCopyFile();
-    if (path.empty())
+    // The source is given a name that does not exist yet, in a private folder of ours: a
+    // source that will not overwrite a file saves under a name of its own beside it.
+    const std::string folder = CreateTempFolder(kDropCopyPrefix);
+    if (folder.empty())
         return 0;
-    const DirectSaveResult result = RequestDirectSave(data, path);
-    QFileInfo written(QString::fromStdString(path));
-    if (result == DirectSaveResult::Saved && written.size() > 0) {
-        AddPending(path, true);
-        return 1;
+    const std::string path = folder + "/" + kDropCopyPrefix + kPromisedFileName;
+    if (RequestDirectSave(data, path) == DirectSaveResult::Saved) {
+        const QFileInfoList saved =
+            QDir(QString::fromStdString(folder)).entryInfoList(QDir::Files | QDir::Hidden);
+        if (saved.size() == 1 && saved.front().size() > 0 && !saved.front().isSymLink()) {
+            AddPending(saved.front().absoluteFilePath().toStdString(), true);
+            return 1;
+        }
     }
-    RemoveTempPath(path);
-    *refused = result == DirectSaveResult::Refused;
+    RemoveTempPath(folder); // refused, failed or nothing usable written
     return 0;
 }
 
@@ -162,8 +171,7 @@ bool CDropTarget::Drop(const QMimeData* data, Qt::DropAction* effect) {
     // which it may refuse, offering its content instead); then named content.
     int added = TakeFiles(data);
     if (added == 0) {
-        bool refused = false;
-        added = TakeDirectSave(data, &refused);
+        added = TakeDirectSave(data);
         if (added == 0)
             added = TakeNamedContent(data);
     }
@@ -193,8 +201,16 @@ void CDropTarget::EmptyPendingList() {
     for (int i = 0; i < GetPendingCount(); ++i) {
         bool temporary = false;
         CUnicodeString path;
-        if (GetPending(i, &path, &temporary) && temporary)
-            RemoveTempPath(path.ToUtf8());
+        if (!GetPending(i, &path, &temporary) || !temporary)
+            continue;
+        const std::string file = path.ToUtf8();
+        RemoveTempPath(file);
+        // A promised file lies in a private folder of its own, which goes with it.
+        const std::string folder = FolderOfPath(file);
+        const std::size_t slash = folder.rfind('/');
+        if (folder != TempFolder() && FolderOfPath(folder) == TempFolder() &&
+            folder.compare(slash + 1, std::strlen(kDropCopyPrefix), kDropCopyPrefix) == 0)
+            RemoveTempPath(folder);
     }
     m_pendingPaths.RemoveAll();
     m_pendingTemporary.RemoveAll();

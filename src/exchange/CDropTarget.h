@@ -2,8 +2,9 @@
 // (text/uri-list with local file: URLs), attachments that a mail program offers as named
 // content (a file name and its bytes), and attachments that an X11 mail program offers only
 // as a promise (XdndDirectSave0), which it asks the source to save into a private file.
-// Named content and promised files land in new private temporary files whose names begin
-// with "qz_"; the user's own files are only read. Each received file joins the pending drop
+// Named content lands in a new private temporary file whose name begins with "qz_", a
+// promised file in a new private folder "qz_..." of its own; the user's own files are only
+// read. Each received file joins the pending drop
 // list, and a completed drop posts msg::Drop to the notify window, which runs the import
 // once the drag has finished.
 #pragma once
@@ -77,7 +78,7 @@ protected:
 private:
     void AddPending(const std::string& path, bool temporary);
     int TakeFiles(const QMimeData* data);
-    int TakeDirectSave(const QMimeData* data, bool* refused);
+    int TakeDirectSave(const QMimeData* data);
     int TakeNamedContent(const QMimeData* data);
 
     QPointer<QWidget> m_registered;

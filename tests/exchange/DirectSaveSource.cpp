@@ -2,10 +2,12 @@
 // window the way an X11 mail program offers an attachment (XdndDirectSave0), saves the
 // file where the drop target asks for it, answers "S" and waits for the drag to finish.
 //
-//   direct_save_source WINDOW CONTENT_FILE [refuse]
+//   direct_save_source WINDOW CONTENT_FILE [refuse|rename]
 //
-// With "refuse" it answers "F" instead of saving. Exit status 0 when the drag finished and
-// (unless refusing) the file was saved; 1 on a protocol failure; 2 when nobody asked.
+// With "refuse" it answers "F" instead of saving; with "rename" it saves under a name of its
+// own beside the one asked for, as a source does that never overwrites a file. Exit status 0 when
+// the drag finished and (unless refusing) the file was saved; 1 on a protocol failure; 2 when
+// nobody asked.
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     const std::string content((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     const bool refuse = argc > 3 && std::strcmp(argv[3], "refuse") == 0;
+    const bool rename = argc > 3 && std::strcmp(argv[3], "rename") == 0;
 
     int screenNumber = 0;
     g_connection = xcb_connect(nullptr, &screenNumber);
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
                 if (refuse) {
                     answer = 'F';
                 } else if (!path.empty()) {
+                    if (rename)
+                        path = path.substr(0, path.rfind('/') + 1) + "Jansen_123456782(1).txt";
                     std::ofstream out(path, std::ios::binary | std::ios::trunc);
                     out << content;
                     saved = static_cast<bool>(out.flush());

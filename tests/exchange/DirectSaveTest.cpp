@@ -8,12 +8,15 @@
 #include "platform/qt/ControlIds.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace velmora {
 namespace {
@@ -45,6 +48,10 @@ protected:
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         folder = CreateTempFolder("velmora-xds-");
         content = folder + "/attachment.txt";
+        // Our copies go into the test's own temporary folder, to be counted there.
+        tmp = folder + "/tmp";
+        ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
         std::ofstream(content, std::ios::binary) << "Q29kZWQgdHJhbnNmZXIgZmlsZQ";
         window = std::make_unique<CDropDlg>();
         ASSERT_TRUE(window->Create());
@@ -56,6 +63,7 @@ protected:
     void TearDown() override {
         target.EmptyPendingList();
         window.reset();
+        ::unsetenv("TMPDIR");
         if (!folder.empty())
             RemoveTempPath(folder);
     }
@@ -79,33 +87,42 @@ protected:
         return source.exitStatus() == QProcess::NormalExit ? source.exitCode() : -1;
     }
 
-    std::string folder, content;
+    std::string folder, content, tmp;
     std::unique_ptr<CDropDlg> window;
     Drops drops;
     CDropTarget target;
 };
 
+// Saved under the name asked for, or under one of the source's own beside it: either way the
+// file is taken, and emptying the list removes it with its private folder.
 TEST_F(DirectSaveTest, APromisedAttachmentIsSavedIntoAPrivateCopyAndTaken) {
-    EXPECT_EQ(RunSource(), 0);
-    ASSERT_EQ(target.GetPendingCount(), 1);
-    CUnicodeString path;
-    bool temporary = false;
-    ASSERT_TRUE(target.GetPending(0, &path, &temporary));
-    EXPECT_TRUE(temporary);
-    EXPECT_EQ(path.ToUtf8().rfind(TempFolder() + "/" + kDropCopyPrefix, 0), 0u) << path.ToUtf8();
-    std::string saved;
-    ASSERT_TRUE(ReadWholeFile(path.ToUtf8(), 4096, &saved, nullptr));
-    EXPECT_EQ(saved, "Q29kZWQgdHJhbnNmZXIgZmlsZQ");
-    EXPECT_EQ(drops.count, 1);
-    target.EmptyPendingList();
-    std::string gone;
-    EXPECT_FALSE(ReadWholeFile(path.ToUtf8(), 4096, &gone, nullptr));
+    for (const QStringList& mode : {QStringList{}, QStringList{"rename"}}) {
+        drops.count = 0;
+        EXPECT_EQ(RunSource(mode), 0) << mode.join("").toStdString();
+        ASSERT_EQ(target.GetPendingCount(), 1);
+        CUnicodeString path;
+        bool temporary = false;
+        ASSERT_TRUE(target.GetPending(0, &path, &temporary));
+        EXPECT_TRUE(temporary);
+        const std::string file = path.ToUtf8();
+        EXPECT_EQ(file.rfind(TempFolder() + "/" + kDropCopyPrefix, 0), 0u) << file;
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(file, 4096, &saved, nullptr));
+        EXPECT_EQ(saved, "Q29kZWQgdHJhbnNmZXIgZmlsZQ");
+        EXPECT_EQ(drops.count, 1);
+        target.EmptyPendingList();
+        struct stat info {};
+        EXPECT_NE(::stat(file.c_str(), &info), 0);
+        EXPECT_NE(::stat(FolderOfPath(file).c_str(), &info), 0) << "the private folder stays";
+    }
 }
 
 TEST_F(DirectSaveTest, ARefusingSourceLeavesNothing) {
     EXPECT_EQ(RunSource({"refuse"}), 0);
     EXPECT_EQ(target.GetPendingCount(), 0);
     EXPECT_EQ(drops.count, 0);
+    EXPECT_TRUE(QDir(QString::fromStdString(tmp))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(DirectSaveUriTest, EncodesEveryByteButTheUnreservedOnes) {
