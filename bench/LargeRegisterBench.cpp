@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace velmora {
@@ -290,17 +291,99 @@ void BM_StoreNewEmployee(benchmark::State& state) {
     }
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The anchor of a stored change: the same rows written straight with SQL on a copy of its
+// own (the new version copied from the current one, its children copied under it, the
+// current one marked as history, in one transaction), with the page cache the connection sets.
+class RawMutation {
+public:
+    explicit RawMutation(const std::string& program) : m_copy(program) {
+        const std::string key = "x'" + Password(m_copy.Program()).ToUtf8() + "'";
+        m_ok = m_db.Open(m_copy.Program() + ".dat", false) == SqlStatus::Ok &&
+               m_db.SetKey(key) == SqlStatus::Ok &&
+               m_db.Execute("PRAGMA cache_size = -32768") == SqlStatus::Ok;
+        const std::string werknemer = Columns("Werknemer", {"ID"});
+        const std::string kinderen = Columns("Kinderen", {"ID", "ID_Aangever"});
+        m_ok = m_ok &&
+               Prepare("INSERT INTO Werknemer (" + werknemer + ") SELECT " + werknemer +
+                           " FROM Werknemer WHERE ID = ?",
+                       &m_version) &&
+               Prepare("INSERT INTO Kinderen (" + kinderen + ", ID_Aangever) SELECT " + kinderen +
+                           ", ? FROM Kinderen WHERE ID_Aangever = ?",
+                       &m_children) &&
+               Prepare("UPDATE Werknemer SET Historie = 1 WHERE ID = ?", &m_history);
+    }
+    bool Ok() const { return m_ok; }
+
+    bool Store(std::int64_t previousId) {
+        if (m_db.Execute("BEGIN") != SqlStatus::Ok)
+            return false;
+        m_version.BindInt64(1, previousId);
+        bool ok = m_version.Step() == SqlStatus::Done;
+        m_version.Reset();
+        const std::int64_t newId = m_db.LastInsertRowId();
+        m_children.BindInt64(1, newId);
+        m_children.BindInt64(2, previousId);
+        ok = ok && m_children.Step() == SqlStatus::Done;
+        m_children.Reset();
+        m_history.BindInt64(1, previousId);
+        ok = ok && m_history.Step() == SqlStatus::Done;
+        m_history.Reset();
+        return m_db.Execute(ok ? "COMMIT" : "ROLLBACK") == SqlStatus::Ok && ok;
+    }
+
+private:
+    bool Prepare(const std::string& sql, SqlStatement* statement) {
+        return m_db.Prepare(sql, statement) == SqlStatus::Ok;
+    }
+    // The table's columns but `left`, quoted, in table order.
+    std::string Columns(const std::string& table, std::initializer_list<const char*> left) {
+        SqlStatement info;
+        std::string list;
+        if (m_db.Prepare("PRAGMA table_info(" + table + ")", &info) != SqlStatus::Ok)
+            return list;
+        while (info.Step() == SqlStatus::Row) {
+            const std::string name(info.ColumnText(1));
+            bool skip = false;
+            for (const char* l : left)
+                skip = skip || name == l;
+            if (!skip)
+                list += (list.empty() ? "\"" : ", \"") + name + "\"";
+        }
+        info.Finalize();
+        return list;
+    }
+
+    WorkingCopy m_copy;
+    SqlDatabase m_db;
+    SqlStatement m_version, m_children, m_history;
+    bool m_ok = false;
+};
+
+// A stored change (StoreMutation, the children read first as the editor does), paired in each
+// iteration with the raw anchor on a copy of its own: processor time per change of both
+// ("cpu_us", "anchor_cpu_us") and their "ratio"; the iteration time is the store's wall time,
+// most of it the file being flushed at the commit.
 void BM_StoreMutation(benchmark::State& state) {
-    OpenRegister reg(Register(static_cast<int>(state.range(0))));
-    if (!reg.ok) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    OpenRegister reg(program);
+    RawMutation raw(program);
+    if (!reg.ok || !raw.Ok()) {
         state.SkipWithError("cannot open the register");
         return;
     }
     const int count = reg.main.GetRecordCount();
     long step = 0;
+    double cpu = 0, anchorCpu = 0;
     for (auto _ : state) {
         // A different employee each time, read as the editor gets it.
         const int position = static_cast<int>((step++ * 7919) % count);
+        const double a = ThreadSeconds();
         CRecordTable previous, children;
         reg.main.ReadRecordAt(position, &previous);
         CUnicodeString id;
@@ -313,7 +396,21 @@ void BM_StoreMutation(benchmark::State& state) {
             state.SkipWithError("StoreMutation failed");
             return;
         }
+        const double b = ThreadSeconds();
+        state.PauseTiming();
+        const double c = ThreadSeconds();
+        if (!raw.Store(id.ToLong())) {
+            state.SkipWithError("the raw change failed");
+            return;
+        }
+        anchorCpu += ThreadSeconds() - c;
+        cpu += b - a;
+        state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = cpu / n * 1e6;
+    state.counters["anchor_cpu_us"] = anchorCpu / n * 1e6;
+    state.counters["ratio"] = anchorCpu > 0 ? cpu / anchorCpu : 0;
 }
 
 // `velmora-db demo N` into a new database, as a whole process: "ms_per_employee".
