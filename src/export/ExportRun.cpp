@@ -234,10 +234,8 @@ void CSheetWriter::Flush() {
         list.reserve(cells.size());
         for (auto& [position, text] : cells)
             list.push_back({position.second, position.first, std::move(text)});
-        for (const CellBlock& block : GroupIntoBlocks(std::move(list))) {
-            ++m_blocksWritten;
-            m_app.WriteBlock(sheet, block); // refused cells are skipped, as single ones are
-        }
+        ++m_blocksWritten;
+        m_app.WriteCells(sheet, std::move(list)); // refused cells are skipped, as single ones are
     }
     m_cells.clear();
 }

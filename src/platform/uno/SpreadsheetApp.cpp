@@ -7,6 +7,7 @@
 
 #if VELMORA_HAVE_UNO
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -401,67 +402,84 @@ bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const std::u16st
     });
 }
 
+namespace {
+
+// A set of rectangles of one worksheet as one range object, so that a property is set on all
+// of them in one call.
+Reference<css::beans::XPropertySet> RangesOf(const Reference<uno::XInterface>& document, int sheet,
+                                             const std::vector<CellBlock>& areas) {
+    Reference<css::sheet::XSheetCellRangeContainer> ranges(
+        Query<css::lang::XMultiServiceFactory>(document, "XMultiServiceFactory")
+            ->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")),
+        UNO_QUERY);
+    if (!ranges.is())
+        throw SupportError{spreadsheet_code::NoInterface,
+                           u"missing interface: XSheetCellRangeContainer"};
+    uno::Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(areas.size()));
+    auto* address = addresses.getArray();
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        address[i] = css::table::CellRangeAddress(
+            static_cast<sal_Int16>(sheet - 1), areas[i].column, areas[i].row,
+            areas[i].column + areas[i].columns - 1, areas[i].row + areas[i].rows - 1);
+    ranges->addRangeAddresses(addresses, false);
+    return Query<css::beans::XPropertySet>(ranges, "XPropertySet");
+}
+
+} // namespace
+
+void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vector<bool>& present,
+                                const std::vector<CellBlock>& areas) {
+    Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+    if (!worksheet.is())
+        throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+    Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+        box.column, box.row, box.column + box.columns - 1, box.row + box.rows - 1);
+    // The standard style on the cells written, not on the empty ones between them.
+    if (areas.size() == 1)
+        SetStandardStyle(range);
+    else
+        RangesOf(m_impl->document, sheet, areas)
+            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+    // All cells as typed input in one call; the few that must stay text as they stand are
+    // left empty there and set on their own.
+    uno::Sequence<uno::Sequence<OUString>> formulas(box.rows);
+    std::vector<std::size_t> literal;
+    std::vector<SheetCell> dates;
+    auto* rows = formulas.getArray();
+    for (int r = 0; r < box.rows; ++r) {
+        rows[r].realloc(box.columns);
+        auto* cells = rows[r].getArray();
+        for (int c = 0; c < box.columns; ++c) {
+            const std::size_t at = static_cast<std::size_t>(r) * box.columns + c;
+            if (!present[at])
+                continue;
+            if (MustStayText(box.texts[at]))
+                literal.push_back(at);
+            else
+                cells[c] = ToOUString(box.texts[at]);
+            if (TypedInputIsDate(box.texts[at]))
+                dates.push_back({box.column + c, box.row + r, {}});
+        }
+    }
+    Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->setFormulaArray(formulas);
+    for (std::size_t at : literal) {
+        Reference<css::table::XCell> cell = range->getCellByPosition(
+            static_cast<sal_Int32>(at % box.columns), static_cast<sal_Int32>(at / box.columns));
+        Query<css::text::XTextRange>(cell, "XTextRange")->setString(ToOUString(box.texts[at]));
+    }
+    // The dates' format in one call for all of them, their cells joined into rectangles (a
+    // date column below one another is one).
+    if (!dates.empty())
+        RangesOf(m_impl->document, sheet, GroupIntoBlocks(std::move(dates)))
+            ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
+}
+
 bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     if (block.columns < 1 || block.rows < 1 ||
         block.texts.size() != static_cast<std::size_t>(block.columns) * block.rows)
         return false;
-    const bool written = Guarded(m_failure, [&] {
-        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
-        if (!worksheet.is())
-            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
-        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
-            block.column, block.row, block.column + block.columns - 1, block.row + block.rows - 1);
-        SetStandardStyle(range);
-        // All cells as typed input in one call; the few that must stay text as they stand
-        // are left empty there and set on their own.
-        uno::Sequence<uno::Sequence<OUString>> formulas(block.rows);
-        std::vector<std::size_t> literal;
-        std::vector<std::size_t> dates;
-        auto* rows = formulas.getArray();
-        for (int r = 0; r < block.rows; ++r) {
-            rows[r].realloc(block.columns);
-            auto* cells = rows[r].getArray();
-            for (int c = 0; c < block.columns; ++c) {
-                const std::size_t at = static_cast<std::size_t>(r) * block.columns + c;
-                if (MustStayText(block.texts[at]))
-                    literal.push_back(at);
-                else
-                    cells[c] = ToOUString(block.texts[at]);
-                if (TypedInputIsDate(block.texts[at]))
-                    dates.push_back(at);
-            }
-        }
-        Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->setFormulaArray(formulas);
-        for (std::size_t at : literal) {
-            Reference<css::table::XCell> cell =
-                range->getCellByPosition(static_cast<sal_Int32>(at % block.columns),
-                                         static_cast<sal_Int32>(at / block.columns));
-            Query<css::text::XTextRange>(cell, "XTextRange")
-                ->setString(ToOUString(block.texts[at]));
-        }
-        // The dates' format in one call for all of them (a set of one-cell ranges).
-        if (!dates.empty()) {
-            Reference<css::sheet::XSheetCellRangeContainer> ranges(
-                Query<css::lang::XMultiServiceFactory>(m_impl->document, "XMultiServiceFactory")
-                    ->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")),
-                UNO_QUERY);
-            if (!ranges.is())
-                throw SupportError{spreadsheet_code::NoInterface,
-                                   u"missing interface: XSheetCellRangeContainer"};
-            const sal_Int16 sheetIndex = static_cast<sal_Int16>(sheet - 1);
-            uno::Sequence<css::table::CellRangeAddress> addresses(
-                static_cast<sal_Int32>(dates.size()));
-            auto* address = addresses.getArray();
-            for (std::size_t i = 0; i < dates.size(); ++i) {
-                const sal_Int32 column =
-                    block.column + static_cast<sal_Int32>(dates[i] % block.columns);
-                const sal_Int32 row = block.row + static_cast<sal_Int32>(dates[i] / block.columns);
-                address[i] = css::table::CellRangeAddress(sheetIndex, column, row, column, row);
-            }
-            ranges->addRangeAddresses(addresses, false);
-            SetNumberFormat(ranges, m_impl->DateFormat());
-        }
-    });
+    const std::vector<bool> present(block.texts.size(), true);
+    const bool written = Guarded(m_failure, [&] { WriteArea(sheet, block, present, {block}); });
     if (written || m_failure.code == spreadsheet_code::Disconnected)
         return written;
     // Refused as a whole: cell by cell, so that only the refused cells are lost.
@@ -471,6 +489,59 @@ bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
             all = WriteCell(sheet, block.column + c, block.row + r,
                             block.texts[static_cast<std::size_t>(r) * block.columns + c]) &&
                   all;
+    return all;
+}
+
+bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
+    if (cells.empty())
+        return true;
+    int left = cells[0].column, right = left, top = cells[0].row, bottom = top;
+    for (const SheetCell& cell : cells) {
+        left = std::min(left, cell.column);
+        right = std::max(right, cell.column);
+        top = std::min(top, cell.row);
+        bottom = std::max(bottom, cell.row);
+    }
+    CellBlock box{left, top, right - left + 1, bottom - top + 1, {}};
+    const std::size_t area = static_cast<std::size_t>(box.columns) * box.rows;
+    std::vector<CellBlock> areas = GroupIntoBlocks(cells);
+    // Cells with gaps between them (rows of different lengths, say) go in one call for the
+    // rectangle around them when that is not much larger and its gaps are empty in the
+    // workbook: writing nothing into an empty cell leaves it as it was.
+    constexpr std::size_t kMaxArea = 4u * 1024 * 1024;
+    if (areas.size() > 1 && area <= 4 * cells.size() && area <= kMaxArea) {
+        std::vector<std::u16string> current;
+        if (ReadFormulas(sheet, box, &current) && current.size() == area) {
+            std::vector<bool> present(area, false);
+            box.texts.assign(area, std::u16string());
+            for (SheetCell& cell : cells) {
+                const std::size_t at =
+                    static_cast<std::size_t>(cell.row - top) * box.columns + (cell.column - left);
+                present[at] = true;
+                box.texts[at] = std::move(cell.text);
+            }
+            bool gapsEmpty = true;
+            for (std::size_t at = 0; at < area && gapsEmpty; ++at)
+                gapsEmpty = present[at] || current[at].empty();
+            if (gapsEmpty && Guarded(m_failure, [&] { WriteArea(sheet, box, present, areas); }))
+                return true;
+            if (m_failure.code == spreadsheet_code::Disconnected)
+                return false;
+            // Put the texts back for the blocks below.
+            areas = GroupIntoBlocks([&] {
+                std::vector<SheetCell> again;
+                for (std::size_t at = 0; at < area; ++at)
+                    if (present[at])
+                        again.push_back({left + static_cast<int>(at % box.columns),
+                                         top + static_cast<int>(at / box.columns),
+                                         std::move(box.texts[at])});
+                return again;
+            }());
+        }
+    }
+    bool all = true;
+    for (const CellBlock& block : areas)
+        all = WriteBlock(sheet, block) && all;
     return all;
 }
 
@@ -711,6 +782,9 @@ bool CSpreadsheetApp::WriteCell(int, int, int, const std::u16string&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::WriteBlock(int, const CellBlock&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteCells(int, std::vector<SheetCell>) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::SetUserControl() {

@@ -129,6 +129,9 @@ public:
     // The same for a rectangle of cells in a few calls. When the program refuses the block it
     // is written cell by cell, so that each refused cell is skipped on its own.
     bool WriteBlock(int sheet, const CellBlock& block);
+    // The same for any set of cells (each position once), in as few calls as it can: one for
+    // the rectangle around them when its other cells are empty, else one per block.
+    bool WriteCells(int sheet, std::vector<SheetCell> cells);
     // Lets go of the workbook and the program, which stay open under the user's control; the
     // workbook's window comes to the front.
     bool SetUserControl();
@@ -152,6 +155,10 @@ public:
 
 private:
     struct Impl;
+    // Writes the cells of `box` marked present (the others are left as they are) and gives
+    // `areas`, the rectangles of the present cells, the standard style. Throws UNO's errors.
+    void WriteArea(int sheet, const CellBlock& box, const std::vector<bool>& present,
+                   const std::vector<CellBlock>& areas);
     std::unique_ptr<Impl> m_impl;
     SpreadsheetFailure m_failure;
     bool m_visible = true;

@@ -161,6 +161,34 @@ TEST(SpreadsheetApp, BlockLeavesCellsAroundIt) {
     app->CloseWorkbook();
 }
 
+TEST(SpreadsheetApp, CellsWithGapsLeaveTheGapsAsTheyWere) {
+    VELMORA_REQUIRE_OFFICE(app);
+    ASSERT_TRUE(app->NewWorkbook());
+    // Rows of different lengths: one call for the rectangle, its empty gaps untouched.
+    std::vector<SheetCell> cells;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < (row % 2 ? 4 : 2); ++column)
+            cells.push_back({column, row, u"=" + std::u16string(1, char16_t(u'a' + column))});
+    cells.push_back({1, 6, u"1/5/2007"});
+    ASSERT_TRUE(app->WriteCells(1, cells));
+    CellReading reading;
+    ASSERT_TRUE(app->ReadCell(1, 3, 1, &reading));
+    EXPECT_EQ(reading.shown, u"=d");
+    EXPECT_EQ(reading.style, u"Default");
+    ASSERT_TRUE(app->ReadCell(1, 1, 6, &reading));
+    EXPECT_TRUE(reading.isDate);
+    ASSERT_TRUE(app->ReadCell(1, 3, 0, &reading)); // a gap
+    EXPECT_EQ(reading.kind, CellReading::Kind::Empty);
+    // A gap that holds something of the workbook's own keeps it.
+    ASSERT_TRUE(app->WriteCell(1, 3, 2, u"keep"));
+    ASSERT_TRUE(app->WriteCells(1, cells));
+    ASSERT_TRUE(app->ReadCell(1, 3, 2, &reading));
+    EXPECT_EQ(reading.shown, u"keep");
+    ASSERT_TRUE(app->ReadCell(1, 3, 3, &reading));
+    EXPECT_EQ(reading.shown, u"=d");
+    app->CloseWorkbook();
+}
+
 TEST(SpreadsheetApp, SheetsAddedAfterAndNamed) {
     VELMORA_REQUIRE_OFFICE(app);
     ASSERT_TRUE(app->NewWorkbook());

@@ -1,0 +1,209 @@
+// The export run into LibreOffice Calc (headless, a private profile), 1000 employees of all
+// columns with a cell map of one row per employee:
+//  - below one another: the cells collected in memory and written in blocks, against the
+//    anchor of the same run written cell by cell, one UNO call per cell;
+//  - one worksheet each: blocks for 1000 employees, cell by cell for 100 (per employee the
+//    same work, so the figure scales);
+//  - the time until the workbook is filled and handed over, including the start of a fresh
+//    LibreOffice with a new profile.
+// Run by hand: ./build/bin/bench_export (the cell-by-cell anchor takes a few minutes).
+#include "ExportRun.h"
+#include "data/EmployeeColumns.h"
+#include "platform/posix/FileIo.h"
+#include "platform/uno/OfficeInstance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+std::string ColumnLetters(int index) {
+    std::string letters;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+struct BenchData {
+    std::string folder;
+    std::string templatePath;
+    CRecordTable employees;
+    CRecordTable children;
+};
+
+// Every Werknemer column with a value of its kind; two children for every other employee.
+BenchData& Data(CSpreadsheetApp& app) {
+    static BenchData data;
+    if (!data.folder.empty())
+        return data;
+    data.folder = CreateTempFolder("velmora-export-bench-");
+    data.templatePath = data.folder + "/loon.xls";
+    app.NewWorkbook();
+    app.WriteCell(1, 0, 0, u"Loonlijst");
+    app.SaveWorkbookAs(data.templatePath);
+    app.CloseWorkbook();
+
+    CUnicodeStringArray columns;
+    std::string cellMap = "[Cellen]\r\n";
+    int cell = 0;
+    for (const ColumnDef& column : WerknemerColumns()) {
+        columns.Add(column.name);
+        if (std::string(column.name) != col::ID && std::string(column.name) != col::IdAangever)
+            cellMap += std::string(column.name) + "=" + ColumnLetters(cell++) + "2\r\n";
+    }
+    for (int child = 1; child <= 2; ++child)
+        for (const char* field : {"Naam kind", "Geboortedatum", "Geslacht"})
+            cellMap += "Kind" + std::to_string(child) + " " + field + "=" + ColumnLetters(cell++) +
+                       "2\r\n";
+    std::string error;
+    ReplaceFileAtomically(CellMapPath(data.templatePath), cellMap, 0644, &error);
+
+    data.employees.SetColumns(columns);
+    for (int i = 0; i < 1000; ++i) {
+        CUnicodeStringArray row;
+        for (const ColumnDef& column : WerknemerColumns()) {
+            std::string value;
+            if (std::string(column.name) == col::ID || std::string(column.name) == col::IdAangever)
+                value = std::to_string(i + 1);
+            else if (std::string(column.name) == col::AantalKinderen)
+                value = i % 2 ? "2" : "0";
+            else if (column.kind == ColumnKind::Date)
+                value = "05-01-2007";
+            else if (column.kind == ColumnKind::Amount || column.kind == ColumnKind::Number)
+                value = "2500,50";
+            else if (column.kind == ColumnKind::YesNo)
+                value = "Ja";
+            else
+                value = std::string(column.name).substr(0, 4) + " " + std::to_string(i);
+            row.Add(value.c_str());
+        }
+        data.employees.AddRow(row);
+    }
+    CUnicodeStringArray childColumns;
+    for (const ColumnDef& column : KinderenColumns())
+        childColumns.Add(column.name);
+    data.children.SetColumns(childColumns);
+    for (const char* name : {"Anna", "Bram"}) {
+        CUnicodeStringArray row{"0", "0", name, "01-02-2003", "V"};
+        data.children.AddRow(row);
+    }
+    return data;
+}
+
+ExportJob Job(BenchData& data, int employees, bool oneSheetEach, bool cellByCell,
+              const std::string& workbook) {
+    ExportJob job;
+    job.workbookPath = workbook;
+    job.cellMapPath = CellMapPath(data.templatePath);
+    job.employees.SetColumns(data.employees.Columns());
+    for (int i = 0; i < employees; ++i)
+        job.employees.AddRow(*data.employees.RowAt(i));
+    job.oneSheetEach = oneSheetEach;
+    job.cellByCell = cellByCell;
+    job.loadChildren = [&data](const CUnicodeStringArray&, CRecordTable* children) {
+        *children = data.children;
+    };
+    return job;
+}
+
+void RunExport(benchmark::State& state, bool oneSheetEach, bool cellByCell) {
+    CSpreadsheetApp* shared = test::OfficeInstance::Get();
+    if (!shared) {
+        state.SkipWithError("no LibreOffice");
+        return;
+    }
+    BenchData& data = Data(*shared);
+    const int employees = static_cast<int>(state.range(0));
+    std::string content, error;
+    ReadWholeFile(data.templatePath, 64 << 20, &content, &error);
+    int run = 0;
+    long long cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string workbook = data.folder + "/run" + std::to_string(run++) + ".xls";
+        ReplaceFileAtomically(workbook, content, 0600, &error);
+        ExportJob job = Job(data, employees, oneSheetEach, cellByCell, workbook);
+        CSpreadsheetApp app;
+        state.ResumeTiming();
+        SpreadsheetFailure failure;
+        if (RunExportJob(app, job, &failure) != ExportResult::Done)
+            state.SkipWithError("export failed");
+        state.PauseTiming();
+        if (shared->AttachWorkbook(workbook))
+            shared->CloseWorkbook();
+        // Every column but the two keys, and six children's cells for every other employee.
+        cells = employees * (static_cast<long long>(data.employees.GetColumnCount()) - 2) +
+                employees / 2 * 6;
+        state.ResumeTiming();
+    }
+    state.counters["employees"] = employees;
+    state.counters["cells"] = static_cast<double>(cells);
+}
+
+void BM_BelowOneAnother_Blocks(benchmark::State& state) {
+    RunExport(state, false, false);
+}
+void BM_BelowOneAnother_CellByCell(benchmark::State& state) {
+    RunExport(state, false, true);
+}
+void BM_OneSheetEach_Blocks(benchmark::State& state) {
+    RunExport(state, true, false);
+}
+void BM_OneSheetEach_CellByCell(benchmark::State& state) {
+    RunExport(state, true, true);
+}
+
+// A fresh LibreOffice (new profile, new pipe) started by the export itself, 1000 employees
+// below one another, until the program is handed over to the user.
+void BM_FirstExportIncludingStart(benchmark::State& state) {
+    CSpreadsheetApp* shared = test::OfficeInstance::Get();
+    if (!shared) {
+        state.SkipWithError("no LibreOffice");
+        return;
+    }
+    BenchData& data = Data(*shared);
+    std::string content, error;
+    ReadWholeFile(data.templatePath, 64 << 20, &content, &error);
+    const OfficeOptions saved = DefaultOfficeOptions();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string profile = CreateTempFolder("velmora-export-bench-profile-");
+        OfficeOptions& options = DefaultOfficeOptions();
+        options.pipeName =
+            "velmora_bench_" + std::to_string(::getpid()) + "_" + std::to_string(run);
+        options.arguments = {"--headless", "--invisible",
+                             "-env:UserInstallation=file://" + profile};
+        const std::string workbook = data.folder + "/first" + std::to_string(run++) + ".xls";
+        ReplaceFileAtomically(workbook, content, 0600, &error);
+        ExportJob job = Job(data, 1000, false, false, workbook);
+        state.ResumeTiming();
+        {
+            CSpreadsheetApp app;
+            SpreadsheetFailure failure;
+            if (RunExportJob(app, job, &failure) != ExportResult::Done)
+                state.SkipWithError("export failed");
+        }
+        state.PauseTiming();
+        CSpreadsheetApp ender;
+        if (ender.Start(options))
+            ender.Terminate();
+        options = saved;
+        RemoveTempPath(profile);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BelowOneAnother_Blocks)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BelowOneAnother_CellByCell)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneSheetEach_Blocks)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneSheetEach_CellByCell)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstExportIncludingStart)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();
