@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,15 +53,10 @@ void RemoveLeftovers(const std::string& databasePath) {
     const std::string base = BaseName(databasePath);
     const std::string copyPrefix = base + ".compact-";
     const std::string linkName = base + ".bak.new";
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.substr(0, copyPrefix.size()) == copyPrefix || name == linkName)
-            ::unlink((folder + "/" + std::string(name)).c_str());
+    for (const std::string& name : NamesInFolder(folder)) {
+        if (name.starts_with(copyPrefix) || name == linkName)
+            ::unlink((folder + "/" + name).c_str());
     }
-    ::closedir(dir);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -343,19 +337,11 @@ bool BuildSchema(const std::string& file, const CUnicodeString& password, std::s
 void RemoveLeftoverCopies(const std::string& path) {
     const std::string prefix = BaseName(path) + ".new-";
     const std::string folder = FolderOfPath(path);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    for (const std::string& name : NamesInFolder(folder)) {
         if (name.starts_with(prefix) &&
             (name.size() == prefix.size() + 6 || name.ends_with("-journal")))
-            leftovers.push_back(folder + "/" + std::string(name));
+            ::unlink((folder + "/" + name).c_str());
     }
-    ::closedir(dir);
-    for (const std::string& file : leftovers)
-        ::unlink(file.c_str());
 }
 
 // A new random database password: 32 bytes from the kernel as 64 hexadecimal digits.

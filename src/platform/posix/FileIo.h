@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -63,6 +64,11 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to, unsigned mod
 // Flushes a file's data, or a folder's entries (so that a rename or a new name in it lasts).
 bool SyncFile(const std::string& path, std::string* error);
 bool SyncFolder(const std::string& folder, std::string* error);
+
+// The names in `folder` (without "." and ".."), in the order the system gives them; empty when
+// the folder cannot be read. Read whole before the caller removes any of them, since removing
+// entries while reading a folder may make the reading skip some.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 
 // The folder part of a path ("." for a bare name, "/" for a file in the root).
 std::string FolderOfPath(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,13 @@ TEST_F(FileIoTest, SyncAndPathHelpers) {
     EXPECT_FALSE(SyncFolder(PathOf("f"), &error));
     EXPECT_FALSE(SyncFile(PathOf("missing"), &error));
     EXPECT_NE(error.find("missing"), std::string::npos);
+
+    WriteFile(PathOf(".hidden"), "");
+    std::vector<std::string> names = NamesInFolder(m_folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "f"}));
+    EXPECT_TRUE(NamesInFolder(PathOf("missing")).empty());
+    EXPECT_TRUE(NamesInFolder(PathOf("f")).empty());
 
     struct Case {
         const char* path;
