@@ -71,7 +71,7 @@ bool CZPH_ClientApp::InitInstance() {
     return false;
 }
 
-int RunProgram(int argc, char** argv) {
+int RunApplication(int argc, char** argv) {
     if (argc > 0 && argv[0]) {
         const char* slash = std::strrchr(argv[0], '/');
         g_programName = slash ? slash + 1 : argv[0];

@@ -18,6 +18,6 @@ bool DisplayAvailable(std::string* reason);
 
 // The whole program: checks for a display, starts Qt, runs the application object. The exit
 // status: 0, or 1 when no window can be opened at all.
-int RunProgram(int argc, char** argv);
+int RunApplication(int argc, char** argv);
 
 } // namespace velmora

@@ -2,5 +2,5 @@
 #include "CZPH_ClientApp.h"
 
 int main(int argc, char** argv) {
-    return velmora::RunProgram(argc, argv);
+    return velmora::RunApplication(argc, argv);
 }
