@@ -20,15 +20,6 @@ class CHistorieDlg;
 
 namespace velmora {
 
-class CHistorieDlg;
-}
-
-namespace velmora {
-
-// Removes from `names` the columns the history list does not show: those the employee list
-// hides, except "Historie", which the history shows.
-void RemoveHistoryHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings);
-
 class CHistorieDlg : public QDialog {
 public:
     explicit CHistorieDlg(CDbConnection& database, QWidget* parent = nullptr);
@@ -74,7 +65,7 @@ private:
     std::unique_ptr<Ui::CHistorieDlg> m_ui;
     CDbConnection& m_database;
     CDbRecordset m_versions; // the window's query result: every version of the employee
-    CEmployeeStore m_store;
+    CEmployeeStore m_store;  // children of a version and deleting one; never a new version
     CRecordListView m_list;
     Button m_bekijken, m_wissen, m_verschillen, m_sluiten;
     CSettingsFile m_settings;
