@@ -200,19 +200,27 @@ TEST_F(ImportTest, ADroppedFileStoredAsAMutationBecomesTheCurrentVersionWithItsC
     ASSERT_TRUE(DropFiles({file}));
     bool busyMeanwhile = false;
     std::string importedName, matchedName;
-    const bool shown = WithImportWindow([] { QCoreApplication::processEvents(); },
-                                        [&](CImportDlg& dialog) {
-                                            busyMeanwhile = !window->GetDropTarget()->IsEnabled() &&
-                                                            !window->GetDropWindow()->IsReady();
-                                            CUnicodeStringArray row;
-                                            dialog.GetImportList().GetRow(0, &row);
-                                            CRecordTable selected;
-                                            dialog.GetStoredList().GetSelectedRows(&selected);
-                                            CUnicodeString naam;
-                                            selected.GetValue(0, col::Naam, &naam);
-                                            matchedName = naam.ToUtf8();
-                                            Click(dialog, idc::ImportMutatie);
-                                        });
+    const bool shown = WithImportWindow(
+        [] { QCoreApplication::processEvents(); },
+        [&](CImportDlg& dialog) {
+            busyMeanwhile =
+                !window->GetDropTarget()->IsEnabled() && !window->GetDropWindow()->IsReady();
+            // A second file dragged meanwhile is refused.
+            QMimeData second;
+            second.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+            QDragEnterEvent enter(window->GetDropWindow()->rect().center(), Qt::CopyAction, &second,
+                                  Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window->GetDropWindow(), &enter);
+            busyMeanwhile = busyMeanwhile && !enter.isAccepted();
+            CUnicodeStringArray row;
+            dialog.GetImportList().GetRow(0, &row);
+            CRecordTable selected;
+            dialog.GetStoredList().GetSelectedRows(&selected);
+            CUnicodeString naam;
+            selected.GetValue(0, col::Naam, &naam);
+            matchedName = naam.ToUtf8();
+            Click(dialog, idc::ImportMutatie);
+        });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_EQ(matchedName, "Jansen");
