@@ -473,6 +473,18 @@ TEST_F(RecordsetTest, ALargeResultStaysAsIfTheStatementRanAgain) {
                       "where Historie = False order by Naam";
     CDbRecordset recordset;
     ASSERT_TRUE(Open(recordset, sql));
+    {
+        // Read at once (in shares, by more than one thread): as read one by one.
+        CUnicodeStringArray columns;
+        std::vector<CUnicodeStringArray> rows;
+        ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows - kRows / 5));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            CRecordTable one;
+            ASSERT_TRUE(recordset.ReadRecordAt(static_cast<int>(i), &one));
+            ASSERT_TRUE(*one.RowAt(0) == rows[i]) << "record " << i;
+        }
+    }
     std::mt19937 random(20261222u);
     for (int step = 0; step < 40; ++step) {
         const int count = recordset.GetRecordCount();
