@@ -41,6 +41,7 @@
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
@@ -628,6 +629,18 @@ bool CSpreadsheetApp::ReadFormulas(int sheet, const CellBlock& area,
     });
 }
 
+bool CSpreadsheetApp::ShowSheet(int sheet) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::frame::XController> controller =
+            Query<css::frame::XModel>(m_impl->document, "XModel")->getCurrentController();
+        Query<css::sheet::XSpreadsheetView>(controller, "XSpreadsheetView")
+            ->setActiveSheet(worksheet);
+    });
+}
+
 bool CSpreadsheetApp::AttachWorkbook(const std::string& path) {
     return Guarded(m_failure, [&] {
         if (!m_impl->desktop.is())
@@ -800,6 +813,9 @@ bool CSpreadsheetApp::NewWorkbook() {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::AttachWorkbook(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::ShowSheet(int) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::ReadFormulas(int, const CellBlock&, std::vector<std::u16string>*) {

@@ -143,6 +143,8 @@ public:
     // The contents of a rectangle as typed input would give them back, row by row (numbers
     // as numbers, formulas with their "="), in one call.
     bool ReadFormulas(int sheet, const CellBlock& area, std::vector<std::u16string>* formulas);
+    // Brings worksheet `sheet` to the front of the workbook's window.
+    bool ShowSheet(int sheet);
     // Takes up a workbook the program already has open, found by its file.
     bool AttachWorkbook(const std::string& path);
     // A new empty workbook, hidden or not as SetVisible says; saved in the format its name's
