@@ -7,6 +7,7 @@
 #include "platform/qt/Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -29,6 +30,11 @@ TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
         items.push_back(item->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"&Werknemer", "Inf&o"}));
     EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Client");
+    // No drop window either, and only the main window is on the screen.
+    EXPECT_EQ(window.GetDropWindow(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(widget == &window || !widget->isVisible())
+            << widget->windowTitle().toStdString();
     window.OnDestroy();
 }
 
