@@ -100,7 +100,7 @@ bool PassesElevenTest(const CUnicodeString& sofinummer) {
 CWerknemerAlgemeenDlg::CWerknemerAlgemeenDlg(QWidget* parent)
     : CEditorPage(parent), m_ui(std::make_unique<Ui::CWerknemerAlgemeenDlg>()) {
     LoadTemplate(this, *m_ui, tmpl::WerknemerAlgemeen);
-    m_binding.Bind(this, kFields);
+    m_allBound = m_binding.Bind(this, kFields);
     m_childCount.Attach(m_ui->IDC_AANTAL_KINDEREN);
     m_remarkDisplay.Attach(m_ui->IDC_OPMERKINGEN);
     m_remarkDisplay.SetLimit(100);
@@ -291,8 +291,10 @@ bool CWerknemerAlgemeenDlg::ValidateAndStore() {
         set("Samenwonend sinds", CUnicodeString());
     }
     if (status.StringCompareNoCaseA(kOngehuwd) == 0) {
-        for (int control : kPartnerControls)
-            set(m_binding.Column(control)->name, CUnicodeString());
+        for (int control : kPartnerControls) {
+            if (const ColumnDef* column = m_binding.Column(control))
+                set(column->name, CUnicodeString());
+        }
     } else {
         if (empty(id::NaamPartner))
             return Refuse(id::NaamPartner, "Geen partnernaam gegeven");

@@ -40,6 +40,8 @@ public:
     const CUnicodeString& LastPeriodDays() const { return m_lastPeriodDays; }
     const CUnicodeString& LastPeriodHours() const { return m_lastPeriodHours; }
     CPageBinding& Binding() { return m_binding; }
+    // Whether every control of the page's table was found in the template with its column.
+    bool AllControlsBound() const { return m_allBound; }
 
     // The buttons, also for tests.
     void OnSalarisHelp();
@@ -63,6 +65,7 @@ private:
     CUnicodeString m_lastPeriodDays;
     CUnicodeString m_lastPeriodHours;
     bool m_outOfService = false;
+    bool m_allBound = false;
 };
 
 } // namespace velmora

@@ -61,6 +61,36 @@ struct ValidationCase {
     int focus;
 };
 
+TEST_F(GeneralPageTest, TheTemplateHoldsEveryControlOfThePage) {
+    Open();
+    EXPECT_TRUE(m_page->AllControlsBound());
+    // Limits and items from the column table.
+    EXPECT_EQ(Edit(id::Postcode)->maxLength(), 10);
+    EXPECT_EQ(Edit(id::SofiNummer)->maxLength(), 9);
+    EXPECT_EQ(Edit(id::Telefoon)->maxLength(), 30);
+    EXPECT_EQ(Edit(id::Personeelsnummer)->maxLength(), 20);
+    EXPECT_EQ(List(id::Contract)->count(), 3);
+    EXPECT_EQ(List(id::BurgelijkeStaat)->itemText(3), QStringLiteral("Geregistreerd partner"));
+}
+
+TEST_F(GeneralPageTest, TypingRulesOfThePostalCodeSofinummerAndPartTime) {
+    Open();
+    const struct {
+        int control;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {id::Postcode, "3511ab", "3511AB"},
+        {id::SofiNummer, "12a34-5", "12345"},
+        {id::Parttime, "8x0%", "80"},
+    };
+    for (const auto& c : cases) {
+        Edit(c.control)->clear();
+        QTest::keyClicks(Edit(c.control), c.typed);
+        EXPECT_EQ(Edit(c.control)->text().toStdString(), c.shown) << c.typed;
+    }
+}
+
 TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
     using T = GeneralPageTest;
     auto clear = [](int control) { return [control](T& t) { t.Edit(control)->clear(); }; };
