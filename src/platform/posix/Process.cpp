@@ -176,6 +176,12 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const RunOptions&
     posix_spawnattr_setpgroup(&setup.attr, 0);
     posix_spawnattr_setflags(&setup.attr, flags);
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!options.wait) {
+        // It may outlive us: it must not hold our output open (a caller reading it, a test
+        // runner or a log, would wait for it to end).
+        posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     if (!options.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&setup.actions, options.workingFolder.c_str());
 

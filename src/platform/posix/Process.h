@@ -37,7 +37,8 @@ inline constexpr std::size_t kMaxCapturedOutput = 1024 * 1024;
 // Runs argv[0] (looked up with FindProgram) with argv as its argument vector; never a shell.
 // Its standard input is /dev/null. With wait, it runs in a process group of its own, so that
 // on a time-out everything it started is killed too; once it has exited, programs it left
-// running in the background do not keep RunProgram waiting.
+// running in the background do not keep RunProgram waiting. Without wait, it runs in a
+// session of its own with its output on /dev/null, so it may outlive this program.
 ProcessResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // Test seam, like MessageBoxHook: while enabled no program is started; each run is recorded

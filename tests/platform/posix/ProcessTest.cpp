@@ -166,7 +166,12 @@ TEST_F(ProcessTest, AProgramThatLeavesAChildRunningDoesNotKeepTheCallerWaiting) 
 
 TEST_F(ProcessTest, WithoutWaitingItReturnsAtOnceAndTheProgramRunsOn) {
     const std::string marker = PathOf("ran");
-    const std::string later = Script("later", "sleep 0.2; echo \"$1\" > '" + marker + "'");
+    // It tells what its standard input, output and error are: /dev/null, so that it holds
+    // none of ours open.
+    const std::string later =
+        Script("later", "fds=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) "
+                        "$(readlink /proc/$$/fd/2)\"; sleep 0.2; echo \"$fds\" > '" +
+                            marker + ".fds'; echo \"$1\" > '" + marker + "'");
     RunOptions options;
     options.wait = false;
     const ProcessResult result = RunProgram({later, "argument"}, options);
@@ -176,6 +181,7 @@ TEST_F(ProcessTest, WithoutWaitingItReturnsAtOnceAndTheProgramRunsOn) {
     for (int i = 0; i < 100 && test::ReadFile(marker) != "argument\n"; ++i)
         usleep(50000);
     EXPECT_EQ(test::ReadFile(marker), "argument\n");
+    EXPECT_EQ(test::ReadFile(marker + ".fds"), "/dev/null /dev/null /dev/null\n");
     EXPECT_FALSE(RunProgram({"velmora-no-such-program"}, options).started);
 }
 
