@@ -310,6 +310,20 @@ TEST_F(GeneralPageTest, ReadOnlyPageShowsKinderenAndTheRemarkLength) {
     EXPECT_EQ(test::TextOf(m_page.get(), id::AantalKinderen), "4");
     EXPECT_TRUE(Edit(id::Naam)->isReadOnly());
     EXPECT_FALSE(Widget(id::UitDienst)->isEnabled());
+
+    // "Kinderen" opens the children read-only; closing it keeps the children.
+    test::ModalDialogs dialogs;
+    dialogs.When(tmpl::Kind, [](QDialog* dialog) {
+        EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::kind::Toevoegen)->isEnabled());
+        EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::Ok)->isVisible());
+        EXPECT_EQ(test::Control<QPushButton>(dialog, idc::Cancel)->text().toStdString(),
+                  "&Sluiten");
+        test::Control<QPushButton>(dialog, idc::Cancel)->click();
+    });
+    test::Control<QPushButton>(m_page.get(), id::WijzigKind)->click();
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(m_children.GetRowCount(), 4);
+    EXPECT_EQ(test::TextOf(m_page.get(), id::AantalKinderen), "4");
 }
 
 TEST_F(GeneralPageTest, RemarkWindowReplacesTheRemark) {
