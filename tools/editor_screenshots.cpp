@@ -84,6 +84,16 @@ int main(int argc, char** argv) {
     Save(&change, "editor-change-loonadm");
     change.hide();
 
+    CEditDlg created; // a new employee: "&Nieuwe medewerker" checked, "!" beside it
+    created.SetEmployeeTable(test::EmployeeTable({}));
+    created.SetChildrenTable(test::ChildrenTable({}));
+    created.SetEditable(true);
+    created.SetMutationAllowed(true);
+    created.SetNewEmployee(true);
+    created.SetSettingsFile(&settings);
+    Save(&created, "editor-new-algemeen");
+    created.hide();
+
     CKindDlg children;
     children.SetChildrenTable(test::DemoChildren());
     children.SetEditable(true);
