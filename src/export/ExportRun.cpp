@@ -20,33 +20,13 @@ constexpr std::size_t kMaxAddressLength = 99;
 constexpr std::size_t kMaxCellMapBytes = 4 * 1024 * 1024;
 constexpr int kSheetNameLength = 20;
 
-const char* const kDateColumns[] = {"Geboortedatum",         "Datum in dienst", "Samenwonend sinds",
-                                    "Geboortedatum partner", "Datum mutatie",   "Datum uit dienst"};
-const char* const kNumberColumns[] = {"Salaris",
-                                      "Parttime Percentage",
-                                      "Aantal kinderen",
-                                      "Personeelsnummer",
-                                      "Vergoeding 1",
-                                      "Vergoeding 2",
-                                      "Vergoeding 3",
-                                      "Vergoeding 4",
-                                      "Inhoudingen 1",
-                                      "Inhoudingen 2",
-                                      "Inhoudingen 3",
-                                      "Inhoudingen 4",
-                                      "Auto bedrag",
-                                      "Dagen per week",
-                                      "Uren per week",
-                                      "In-Uit dienst periode dagen",
-                                      "In-Uit dienst periode uren"};
 // The child fields of the cell map, in the order they are written.
 const char* const kChildFields[] = {col::NaamKind, col::Geboortedatum, col::Geslacht};
 
-template <std::size_t N> bool IsOneOf(const CUnicodeString& name, const char* const (&names)[N]) {
-    for (const char* candidate : names)
-        if (name.StringCompareNoCaseA(candidate) == 0)
-            return true;
-    return false;
+// The export converts the columns the lists sort as dates and as numbers.
+bool HasSortKind(const CUnicodeString& name, SortKind kind) {
+    const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
+    return column && column->sort == kind;
 }
 
 std::string ChildKey(int child, const char* field) {
@@ -132,11 +112,11 @@ std::u16string ShiftCellAddress(std::u16string_view address, int rowOffset) {
 }
 
 bool IsExportDateColumn(const CUnicodeString& name) {
-    return IsOneOf(name, kDateColumns);
+    return HasSortKind(name, SortKind::Date);
 }
 
 bool IsExportNumberColumn(const CUnicodeString& name) {
-    return IsOneOf(name, kNumberColumns);
+    return HasSortKind(name, SortKind::Number);
 }
 
 CUnicodeString SheetDateText(const CUnicodeString& value) {
