@@ -1,0 +1,84 @@
+// The main window's export command: the export window opens on a copy of every listed
+// employee, with the current employee's mode only when a row is selected, while the drop
+// window takes no drops.
+#include "AppTestSupport.h"
+#include "CExportDlg.h"
+#include "exchange/CDropDlg.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "support/gui/ModalWindow.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace velmora {
+namespace {
+
+class ExportCommandTest : public test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        CreateDatabase();
+        AddEmployees({{"Bakker", "31-12-1969", "90"},
+                      {"Jansen", "01-02-1970", "100"},
+                      {"Visser", "29-02-1988", "50"}});
+        WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
+        window = std::make_unique<CZPH_ClientDlg>();
+        ASSERT_TRUE(window->OnInitDialog());
+    }
+    void TearDown() override {
+        if (window)
+            window->OnDestroy();
+        window.reset();
+        AppWindowTest::TearDown();
+    }
+
+    struct Seen {
+        int windows = 0;
+        std::string count;
+        bool singleEnabled = false;
+        bool singleChecked = false;
+        bool dropBusy = false;
+    };
+
+    std::unique_ptr<CZPH_ClientDlg> window;
+};
+
+TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
+    ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Jansen")));
+    Seen seen;
+    seen.windows = test::WithModal(
+        tmpl::Export, [&] { FindCommand(window.get(), cmd::Export)->trigger(); },
+        [&](QDialog& dialog) {
+            seen.count =
+                FindControlAs<QLabel>(&dialog, idc::exportdlg::Aantal)->text().toStdString();
+            auto* single = FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::Huidige);
+            seen.singleEnabled = single->isEnabled();
+            seen.singleChecked = single->isChecked();
+            seen.dropBusy = !window->GetDropWindow()->IsReady();
+        });
+    EXPECT_EQ(seen.windows, 1);
+    EXPECT_EQ(seen.count, "3 Werknemers");
+    EXPECT_TRUE(seen.singleEnabled);
+    EXPECT_TRUE(seen.singleChecked);
+    EXPECT_TRUE(seen.dropBusy);
+    EXPECT_TRUE(window->GetDropWindow()->IsReady());
+
+    // Without a selected row only the selection mode is offered.
+    window->GetEmployeeList().SelectRow(-1);
+    seen = Seen{};
+    seen.windows = test::WithModal(
+        tmpl::Export, [&] { window->OnExport(); },
+        [&](QDialog& dialog) {
+            auto* single = FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::Huidige);
+            seen.singleEnabled = single->isEnabled();
+            seen.singleChecked = single->isChecked();
+        });
+    EXPECT_EQ(seen.windows, 1);
+    EXPECT_FALSE(seen.singleEnabled);
+    EXPECT_FALSE(seen.singleChecked);
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+} // namespace
+} // namespace velmora
