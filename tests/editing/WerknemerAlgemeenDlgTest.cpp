@@ -4,6 +4,7 @@
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "ModalDialogs.h"
+#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 
 #include <QCheckBox>
@@ -278,7 +279,9 @@ TEST_F(GeneralPageTest, ANewEmployeeCannotBeOutOfService) {
 }
 
 TEST_F(GeneralPageTest, InsuranceBoxesFollowTheSettingsAndHiddenOnesKeepTheirValue) {
-    const std::string ini = testing::TempDir() + "/velmora-verzekeringen.ini";
+    // A settings file of this test's own: several test runs may share the temporary folder.
+    const std::string ini = CreateTempFile("velmora-verzekeringen-");
+    ASSERT_FALSE(ini.empty());
     {
         FILE* file = std::fopen(ini.c_str(), "wb");
         std::fputs("[Verzekeringen]\r\nPensioen=1\r\nSpaarloon=0\r\nAOP=1\r\nZiektekosten=abc\r\n",
