@@ -1,11 +1,12 @@
 // velmora-editor-screenshots FOLDER: renders the employee editor and its small windows with a
-// demo employee into PNG files in FOLDER, for looking at the layout as a user would (run it
-// under xvfb-run, once as it is and once with QT_SCALE_FACTOR=2).
+// demo employee into PNG files in FOLDER, one window each, for looking at the layout as a user
+// would (run it under xvfb-run, once as it is and once with QT_SCALE_FACTOR=2).
 #include "CDagenUrenDlg.h"
 #include "CEditDlg.h"
 #include "CKindDlg.h"
 #include "CKindEditDlg.h"
 #include "COpmerkingDlg.h"
+#include "ScreenCapture.h"
 #include "editing/DemoEmployee.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
@@ -26,8 +27,7 @@ QString g_folder;
 
 void Save(QWidget* window, const char* name) {
     window->show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    Settle();
     const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + ".png";
     if (!window->grab().save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
