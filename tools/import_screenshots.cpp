@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     const QRect area = drop.screen()->geometry();
     drop.move(area.center().x() - drop.width() / 2, 1);
     drop.show();
-    QTest::qWaitForWindowExposed(&drop);
-    bool saved = Save(drop, folder + "/drop-ready.png");
+    bool saved = QTest::qWaitForWindowExposed(&drop);
+    saved = Save(drop, folder + "/drop-ready.png") && saved;
     drop.SetReady(false);
     saved = Save(drop, folder + "/drop-busy.png") && saved;
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     import.OnInitDialog();
     import.move(100, 80);
     import.show();
-    QTest::qWaitForWindowExposed(&import);
+    saved = QTest::qWaitForWindowExposed(&import) && saved;
     saved = Save(import, folder + "/import.png") && saved;
     return saved ? 0 : 1;
 }

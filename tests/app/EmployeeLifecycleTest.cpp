@@ -111,8 +111,9 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
         // been sent. The second change is of an employee that is no longer new.
         const auto asked = MessageBoxHook::TakeShown();
         ASSERT_EQ(asked.size(), first ? 1u : 0u);
-        if (first)
+        if (first) {
             EXPECT_EQ(asked[0].caption, U16("Vraag"));
+        }
         ASSERT_EQ(dialogs.Pending(), 0);
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 1);
         EXPECT_EQ(window.GetEmployeeList().GetFocusedIndex(), 0);

@@ -28,12 +28,6 @@ namespace {
 // The history windows' sort state as the program starts with it, taken before any test runs.
 const ListSortState kProgramSortState = CHistorieDlg::SortState();
 
-std::string ValueOf(const CRecordTable& table, const char* column, int row = 0) {
-    CUnicodeString value;
-    table.GetValue(row, column, &value);
-    return Utf8(value);
-}
-
 class HistorieDlgTest : public StoreFixture {
 protected:
     void SetUp() override {

@@ -96,8 +96,9 @@ TEST(AnsiCodePage, Utf8DecodingIsStrict) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToWide(c.utf8), c.wide) << c.what;
         EXPECT_EQ(IsValidUtf8(c.utf8), c.valid) << c.what;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(WideToUtf8(Utf8ToWide(c.utf8)), c.utf8) << c.what;
+        }
     }
 }
 
