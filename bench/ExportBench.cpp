@@ -202,7 +202,11 @@ void BM_FirstExportIncludingStart(benchmark::State& state) {
 
 BENCHMARK(BM_BelowOneAnother_Blocks)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BelowOneAnother_CellByCell)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OneSheetEach_Blocks)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneSheetEach_Blocks)
+    ->Arg(1000)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OneSheetEach_CellByCell)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstExportIncludingStart)->Unit(benchmark::kMillisecond)->Iterations(2);
 

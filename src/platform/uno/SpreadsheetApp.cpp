@@ -135,6 +135,20 @@ struct CSpreadsheetApp::Impl {
     Reference<css::frame::XDesktop2> desktop;
     Reference<css::sheet::XSpreadsheetDocument> document;
     Reference<css::sheet::XSpreadsheets> sheets;
+    // Asked for once per workbook: every query of a remote object is a call over the bridge.
+    Reference<css::container::XIndexAccess> sheetIndex;
+    Reference<css::lang::XMultiServiceFactory> factory;
+
+    void Take(const Reference<css::sheet::XSpreadsheetDocument>& workbook) {
+        document = workbook;
+        sheets = workbook.is() ? workbook->getSheets() : nullptr;
+        sheetIndex =
+            sheets.is() ? Query<css::container::XIndexAccess>(sheets, "XIndexAccess") : nullptr;
+        factory = workbook.is()
+                      ? Query<css::lang::XMultiServiceFactory>(workbook, "XMultiServiceFactory")
+                      : nullptr;
+        dateFormat = -1;
+    }
 
     // The number format dates are shown in: day, month and four-digit year, as the program
     // writes dates itself.
@@ -154,12 +168,17 @@ struct CSpreadsheetApp::Impl {
 
     // Worksheet `sheet` (from 1); null when there is none.
     Reference<css::sheet::XSpreadsheet> Sheet(int sheet) {
-        Reference<css::container::XIndexAccess> index =
-            Query<css::container::XIndexAccess>(sheets, "XIndexAccess");
-        if (sheet < 1 || sheet > index->getCount())
+        if (!sheetIndex.is())
+            throw SupportError{spreadsheet_code::Failed, u"no workbook"};
+        if (sheet < 1)
             return {};
-        Reference<css::sheet::XSpreadsheet> result(index->getByIndex(sheet - 1), UNO_QUERY);
-        return result;
+        try {
+            Reference<css::sheet::XSpreadsheet> result(sheetIndex->getByIndex(sheet - 1),
+                                                       UNO_QUERY);
+            return result;
+        } catch (const css::lang::IndexOutOfBoundsException&) {
+            return {};
+        }
     }
 };
 
@@ -320,18 +339,15 @@ bool CSpreadsheetApp::OpenWorkbook(const std::string& path) {
             loader->loadComponentFromURL(fileUrl, OUString("_blank"), 0, arguments);
         if (!component.is())
             throw css::lang::IllegalArgumentException(OUString("cannot open ") + systemPath, {}, 0);
-        m_impl->document =
-            Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument");
-        m_impl->sheets = m_impl->document->getSheets();
-        m_impl->dateFormat = -1;
+        m_impl->Take(Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument"));
     });
 }
 
 bool CSpreadsheetApp::GetSheetCount(int* count) {
     return Guarded(m_failure, [&] {
-        Reference<css::container::XIndexAccess> index =
-            Query<css::container::XIndexAccess>(m_impl->sheets, "XIndexAccess");
-        *count = index->getCount();
+        if (!m_impl->sheetIndex.is())
+            throw SupportError{spreadsheet_code::Failed, u"no workbook"};
+        *count = m_impl->sheetIndex->getCount();
     });
 }
 
@@ -363,22 +379,20 @@ bool CSpreadsheetApp::GetSheetLimits(int* columns, int* rows) {
 
 bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
     return Guarded(m_failure, [&] {
-        Reference<css::sheet::XSpreadsheet> previous = m_impl->Sheet(after);
-        if (!previous.is())
+        if (!m_impl->sheetIndex.is())
+            throw SupportError{spreadsheet_code::Failed, u"no workbook"};
+        const sal_Int32 count = m_impl->sheetIndex->getCount();
+        if (after < 1 || after > count)
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
         // The program's own way of naming a new sheet: "Sheet" and the first free number.
-        Reference<css::container::XIndexAccess> index =
-            Query<css::container::XIndexAccess>(m_impl->sheets, "XIndexAccess");
         OUString defaultName;
-        for (sal_Int32 n = index->getCount() + 1;; ++n) {
+        for (sal_Int32 n = count + 1;; ++n) {
             defaultName = OUString("Sheet") + OUString::number(n);
             if (!m_impl->sheets->hasByName(defaultName))
                 break;
         }
         m_impl->sheets->insertNewByName(defaultName, static_cast<sal_Int16>(after));
-        Reference<css::sheet::XSpreadsheet> added = m_impl->Sheet(after + 1);
-        if (!added.is())
-            throw css::lang::IndexOutOfBoundsException(OUString("new sheet not found"), {});
+        Reference<uno::XInterface> added(m_impl->sheets->getByName(defaultName), UNO_QUERY);
         // A refused name leaves the default one.
         try {
             Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
@@ -407,12 +421,11 @@ namespace {
 
 // A set of rectangles of one worksheet as one range object, so that a property is set on all
 // of them in one call.
-Reference<css::beans::XPropertySet> RangesOf(const Reference<uno::XInterface>& document, int sheet,
-                                             const std::vector<CellBlock>& areas) {
+Reference<css::beans::XPropertySet>
+RangesOf(const Reference<css::lang::XMultiServiceFactory>& factory, int sheet,
+         const std::vector<CellBlock>& areas) {
     Reference<css::sheet::XSheetCellRangeContainer> ranges(
-        Query<css::lang::XMultiServiceFactory>(document, "XMultiServiceFactory")
-            ->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")),
-        UNO_QUERY);
+        factory->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")), UNO_QUERY);
     if (!ranges.is())
         throw SupportError{spreadsheet_code::NoInterface,
                            u"missing interface: XSheetCellRangeContainer"};
@@ -439,7 +452,7 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
     if (areas.size() == 1)
         SetStandardStyle(range);
     else
-        RangesOf(m_impl->document, sheet, areas)
+        RangesOf(m_impl->factory, sheet, areas)
             ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
     // All cells as typed input in one call; the few that must stay text as they stand are
     // left empty there and set on their own.
@@ -471,7 +484,7 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
     // The dates' format in one call for all of them, their cells joined into rectangles (a
     // date column below one another is one).
     if (!dates.empty())
-        RangesOf(m_impl->document, sheet, GroupIntoBlocks(std::move(dates)))
+        RangesOf(m_impl->factory, sheet, GroupIntoBlocks(std::move(dates)))
             ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
 }
 
@@ -563,8 +576,7 @@ bool CSpreadsheetApp::SetUserControl() {
         }
     });
     // Let go of everything; what the program holds stays open.
-    m_impl->sheets.clear();
-    m_impl->document.clear();
+    m_impl->Take(nullptr);
     m_impl->desktop.clear();
     m_impl->remote.clear();
     return done;
@@ -654,9 +666,7 @@ bool CSpreadsheetApp::AttachWorkbook(const std::string& path) {
             Reference<css::frame::XModel> model(components->nextElement(), UNO_QUERY);
             Reference<css::sheet::XSpreadsheetDocument> document(model, UNO_QUERY);
             if (model.is() && document.is() && model->getURL() == fileUrl) {
-                m_impl->document = document;
-                m_impl->sheets = document->getSheets();
-                m_impl->dateFormat = -1;
+                m_impl->Take(document);
                 return;
             }
         }
@@ -675,10 +685,7 @@ bool CSpreadsheetApp::NewWorkbook() {
             Query<css::frame::XComponentLoader>(m_impl->desktop, "XComponentLoader")
                 ->loadComponentFromURL(OUString("private:factory/scalc"), OUString("_blank"), 0,
                                        arguments);
-        m_impl->document =
-            Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument");
-        m_impl->sheets = m_impl->document->getSheets();
-        m_impl->dateFormat = -1;
+        m_impl->Take(Query<css::sheet::XSpreadsheetDocument>(component, "XSpreadsheetDocument"));
     });
 }
 
@@ -723,9 +730,7 @@ bool CSpreadsheetApp::CloseWorkbook() {
         else
             Query<css::lang::XComponent>(m_impl->document, "XComponent")->dispose();
     });
-    m_impl->sheets.clear();
-    m_impl->document.clear();
-    m_impl->dateFormat = -1;
+    m_impl->Take(nullptr);
     return done;
 }
 
@@ -737,8 +742,7 @@ bool CSpreadsheetApp::Terminate() {
     // The link goes down with the program, often before its answer arrives.
     if (!done && m_failure.code == spreadsheet_code::Disconnected)
         done = true;
-    m_impl->sheets.clear();
-    m_impl->document.clear();
+    m_impl->Take(nullptr);
     m_impl->desktop.clear();
     m_impl->remote.clear();
     return done;
