@@ -5,6 +5,7 @@
 #include "EmployeeColumns.h"
 #include "Schema.h"
 #include "platform/posix/FileIo.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/Random.h"
 #include "support/ResourceString.h"
 
@@ -227,6 +228,20 @@ CloseOutcome BackUpAndCompactDatabase(const CUnicodeString& databasePath,
     if (::stat(database.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         SetText(errorText, SystemError("Cannot back up", database));
         return CloseOutcome::BackupNotPossible;
+    }
+    // The database stays ours until the compacted copy has its name: a program started
+    // meanwhile is refused instead of writing into the file that becomes the backup.
+    FileLock hold;
+    std::string holdError;
+    switch (hold.Acquire(database, &holdError)) {
+    case FileLock::Result::Held:
+        break;
+    case FileLock::Result::InUse:
+        SetText(errorText, dbmsg::FileInUse + database);
+        return CloseOutcome::CompactionFailed;
+    case FileLock::Result::Failed:
+        SetText(errorText, holdError);
+        return CloseOutcome::CompactionFailed;
     }
     RemoveLeftovers(database);
     // A backup that is the database itself (left by a crash of an earlier release) is no

@@ -203,6 +203,7 @@ void DbConnectionState::Close() {
     if (db.IsOpen() && db.InTransaction())
         db.Execute("ROLLBACK");
     db.Close();
+    hold.Release();
     transactionDepth = 0;
     ++generation;
 }
@@ -334,6 +335,17 @@ bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* p
 
         auto state = std::make_shared<DbConnectionState>();
         state->path = path;
+        std::string holdError;
+        switch (state->hold.Acquire(path, &holdError)) {
+        case FileLock::Result::Held:
+            break;
+        case FileLock::Result::InUse:
+            Wipe(parts.password);
+            return Fail(dbmsg::FileInUse + path);
+        case FileLock::Result::Failed:
+            Wipe(parts.password);
+            return Fail(dbmsg::CannotOpen + path);
+        }
         bool ok = state->db.Open(path, /*create=*/false) == SqlStatus::Ok;
         if (ok && !parts.password.empty()) {
             std::string key = CipherKey(parts.password);

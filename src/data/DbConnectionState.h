@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DbConnection.h"
+#include "platform/posix/FileLock.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "support/AnsiCodePage.h"
 #include "support/UnicodeString.h"
@@ -22,6 +23,9 @@ void ComponentFailure(CUnicodeString& errorText, unsigned long code, std::string
 
 struct DbConnectionState {
     SqlDatabase db;
+    // Exclusive use for as long as the connection is open, also when the database's own
+    // record locks are dropped because some other descriptor of the file was closed.
+    FileLock hold;
     std::string path; // UTF-8
     int transactionDepth = 0;
     // Changes whenever the database may hold something else than the recordsets were told

@@ -188,6 +188,13 @@ TEST(DbConnection, ASecondProcessIsRefusedWhileTheFileIsOpen) {
         opened = opened && children.Open(CUnicodeString("select * from Kinderen")) &&
                  holder.BeginTransaction() && children.AddRecord(&row) &&
                  holder.CommitTransaction();
+        // The program itself opens and closes the file once more, as a file dialog does that
+        // looks into the files of the program's folder: the database stays held all the same.
+        {
+            std::ifstream peek(db.Path(), std::ios::binary);
+            char first = 0;
+            opened = opened && peek.get(first).good();
+        }
         const char ok = opened ? '1' : '0';
         (void)!write(ready[1], &ok, 1);
         char go = 0;
