@@ -126,26 +126,38 @@ int RawSelect(const std::string& database, const std::string& key) {
     return rows;
 }
 
+// Processor time of the whole process so far, every thread's.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Start-up until the list is shown, against the raw SELECT, in pairs: the iteration's time is
-// the start-up's; "anchor_ms" is the SELECT's and "ratio" start-up / SELECT over all pairs.
+// the start-up's; "anchor_ms" is the SELECT's and "ratio" start-up / SELECT over all pairs
+// ("cpu_ratio" the same in processor time).
 void BM_StartUpAgainstRawSelect(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     const std::string key = "x'" + Password(program).ToUtf8() + "'";
     const std::string database = program + ".dat";
     SetProgramPath(program);
     NoCompaction noCompaction;
-    double startUp = 0, anchor = 0;
+    double startUp = 0, anchor = 0, startUpCpu = 0, anchorCpu = 0;
     int rows = 0;
     for (auto _ : state) {
+        const double aCpu = ProcessSeconds();
         const auto a = Clock::now();
         const int selected = RawSelect(database, key);
         const auto b = Clock::now();
+        const double bCpu = ProcessSeconds();
         auto window = std::make_unique<CZPH_ClientDlg>();
         if (!window->OnInitDialog() || selected < 0) {
             state.SkipWithError("the database did not open");
             break;
         }
         const auto c = Clock::now();
+        startUpCpu += ProcessSeconds() - bCpu;
+        anchorCpu += bCpu - aCpu;
         rows = window->GetEmployeeList().GetRowCount();
         if (rows != selected) {
             state.SkipWithError("the list does not hold the selected rows");
@@ -161,6 +173,8 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["anchor_ms"] = n > 0 ? anchor / n * 1000 : 0;
     state.counters["ratio"] = anchor > 0 ? startUp / anchor : 0;
+    // Processor time of the whole process (every thread), which a busy machine disturbs less.
+    state.counters["cpu_ratio"] = anchorCpu > 0 ? startUpCpu / anchorCpu : 0;
 }
 
 // Where start-up spends its time, phase by phase on an open window, in ms per pass: the
