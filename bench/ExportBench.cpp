@@ -2,8 +2,8 @@
 // columns with a cell map of one row per employee:
 //  - below one another: the cells collected in memory and written in blocks, against the
 //    anchor of the same run written cell by cell, one UNO call per cell;
-//  - one worksheet each: blocks for 1000 employees, cell by cell for 100 (per employee the
-//    same work, so the figure scales);
+//  - one worksheet each: blocks for 1000 and 200 employees (adding a sheet costs more as the
+//    workbook grows), cell by cell for 100;
 //  - the time until the workbook is filled and handed over, including the start of a fresh
 //    LibreOffice with a new profile.
 // Run by hand: ./build/bin/bench_export (the cell-by-cell anchor takes a few minutes).
