@@ -41,6 +41,7 @@ constexpr char kTemplateFilter[] =
 constexpr char kSaveCaption[] = "Excel bestand bewaren als";
 constexpr char kSaveFilter[] = "Excel bestanden (*.xls);;Alle bestanden (*)";
 constexpr char kDefaultExtension[] = ".xls";
+constexpr char kReplaceQuestion[] = " bestaat al.\nWilt u het bestand vervangen?";
 
 constexpr char kChooseTemplateFirst[] = "Selecteer eerst een Excel bestand";
 constexpr char kTemplateMissing[] = "Excel bestand bestaat niet";
@@ -296,6 +297,15 @@ void CExportDlg::RunExport() {
     if (chosen.empty())
         return;
     const std::string workbook = WithDefaultExtension(chosen);
+    // The dialog asked before overwriting the name it was given, not the one with the
+    // extension added: ask for that one here.
+    if (workbook != chosen && FileExists(workbook)) {
+        CUnicodeString question = CUnicodeString::FromUtf8(workbook);
+        question.ConcatenateString(kReplaceQuestion);
+        if (ShowMessageBox(this, question, CUnicodeString(kSaveCaption), MsgIcon::Exclamation,
+                           MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+    }
     destination = CUnicodeString::FromUtf8(workbook);
     SaveExportSettings();
 

@@ -264,6 +264,26 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
     EXPECT_FALSE(Exists(folder + "/uit.xls"));
 }
 
+TEST_F(ExportWindowTest, AnAddedExtensionDoesNotOverwriteUnasked) {
+    const std::string templatePath = folder + "/loon.xls";
+    WriteFile(templatePath, "template");
+    WriteFile(templatePath + ".ini", "[Cellen]\r\n");
+    WriteFile(folder + "/uit.xls", "earlier work");
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=" + templatePath +
+                  "\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    FileDialogHook::PrepareAnswer(folder + "/uit");
+    MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+    dialog->RunExport();
+    const auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(CUnicodeString(boxes[0].text.c_str()).ToUtf8(),
+              folder + "/uit.xls bestaat al.\nWilt u het bestand vervangen?");
+    EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadFile(folder + "/uit.xls"), "earlier work");
+    EXPECT_EQ(Setting("ExportDoel1"), "");
+}
+
 TEST_F(ExportWindowTest, WithoutTheSpreadsheetProgramTheExportSaysSo) {
     const std::string templatePath = folder + "/loon.xls";
     WriteFile(templatePath, "template bytes");
