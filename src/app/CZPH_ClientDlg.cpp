@@ -137,8 +137,13 @@ void CZPH_ClientDlg::BindCommands() {
 
 int CZPH_ClientDlg::DoModal() {
     int result = QDialog::Rejected;
-    if (OnInitDialog() && !m_ended)
+    if (OnInitDialog() && !m_ended) {
+        // Modal to its parent only, and it has none: an application-modal main window would
+        // block every other window of the program, so that the drop window took no drag, no
+        // click and no menu. The windows it opens are modal to the whole program as before.
+        setWindowModality(Qt::WindowModal);
         result = exec();
+    }
     OnDestroy();
     return result;
 }

@@ -18,8 +18,10 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -492,6 +494,59 @@ TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
     ASSERT_NE(window->GetDropWindow(), nullptr);
     EXPECT_TRUE(window->GetDropWindow()->isVisible());
     EXPECT_TRUE(window->GetDropTarget()->IsRegistered());
+}
+
+// The program runs its main window with DoModal; the drop window, a window of its own beside
+// it, must still take the mouse then. Input goes through the window system's delivery, which
+// drops what reaches a window that a modal one blocks.
+class RunningMainWindowTest : public test::AppWindowTest {};
+
+TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    bool checked = false, menuShown = false;
+    QPoint moved;
+    int answersLeft = -1;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        // Only once the window's own event loop runs (opening turns the loop as well).
+        if (QApplication::activeModalWidget() != &window || !window.isVisible())
+            return;
+        poll.stop();
+        checked = true;
+        CDropDlg* drop = window.GetDropWindow();
+        if (drop && drop->windowHandle()) {
+            QWindow* handle = drop->windowHandle();
+            const QPoint middle = drop->rect().center();
+            QTest::mousePress(handle, Qt::RightButton, {}, middle);
+            menuShown = drop->GetMenu()->isVisible();
+            drop->GetMenu()->hide();
+            QTest::mouseRelease(handle, Qt::RightButton, {}, middle);
+
+            const QPoint before = drop->pos();
+            QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+            QTest::mouseMove(handle, middle + QPoint(8, 12));
+            // The window has followed the mouse: it is over the same point of it again.
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, middle);
+            moved = drop->pos() - before;
+        }
+        // Escape still asks the close question, and its yes ends the run.
+        MessageBoxHook::TakeShown();
+        MessageBoxHook::PrepareAnswer(MsgAnswer::Ok);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        answersLeft = MessageBoxHook::PreparedCount();
+        window.OnCloseNow(); // in case the question did not come
+    });
+    poll.start();
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(menuShown) << "a right click on the drop window opens its menu";
+    EXPECT_EQ(moved, QPoint(8, 12)) << "dragging the drop window moves it";
+    EXPECT_EQ(answersLeft, 0) << "Escape asks the close question";
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].text, U16(edition::kCloseQuestion));
 }
 
 } // namespace
