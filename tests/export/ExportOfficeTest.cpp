@@ -210,7 +210,7 @@ TEST_F(ExportOfficeTest, CurrentEmployeeOnTheFirstSheet) {
     EXPECT_EQ(Cell(*app, destination, 1, u"B7").value, Serial(2003, 2, 1));
     EXPECT_EQ(Shown(*app, destination, 1, u"B8"), "V");
     EXPECT_EQ(Cell(*app, destination, 1, u"B5").kind, CellReading::Kind::Empty);
-    EXPECT_EQ(SheetNames(*app, destination), (std::vector<std::string>{"Sheet1"}));
+    EXPECT_EQ(SheetNames(*app, destination).size(), 1u);
     // The workbook stays unsaved: the file is the template's copy.
     EXPECT_EQ(ReadFile(destination), ReadFile(templatePath));
 }
@@ -256,9 +256,12 @@ TEST_F(ExportOfficeTest, OneWorksheetEach) {
     run.oneSheetEach = true;
     EXPECT_TRUE(Export(templatePath, destination, run).empty());
 
-    EXPECT_EQ(SheetNames(*app, destination),
-              (std::vector<std::string>{"Sheet1", "Aalbers-Van Wijngaar 111222333",
-                                        "Bakker 222333444", "Sheet4"}));
+    // The template's own sheet keeps the name LibreOffice gave it in its language.
+    std::vector<std::string> names = SheetNames(*app, destination);
+    ASSERT_EQ(names.size(), 4u);
+    names.erase(names.begin());
+    EXPECT_EQ(names, (std::vector<std::string>{"Aalbers-Van Wijngaar 111222333", "Bakker 222333444",
+                                               "Sheet4"}));
     EXPECT_EQ(Cell(*app, destination, 1, u"A2").kind, CellReading::Kind::Empty);
     EXPECT_EQ(Shown(*app, destination, 2, u"A2"), "Aalbers-Van Wijngaarden");
     EXPECT_EQ(Shown(*app, destination, 2, u"E2"), "Anna");
