@@ -1,8 +1,10 @@
 #include "CDropTarget.h"
 
+#include "TransferFile.h"
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/DirectSave.h"
+#include "support/AnsiCodePage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace velmora {
 namespace {
@@ -33,6 +36,14 @@ bool WriteCopy(const std::string& path, const QByteArray& bytes) {
 
 // The name under which a promised attachment is asked for.
 constexpr char kPromisedFileName[] = "bijlage.txt";
+
+// Copies the user's file `from` into our new file `to`; of a file larger than a transfer file
+// may be, enough to be refused as one.
+bool CopyFileContent(const std::string& from, const std::string& to) {
+    std::string bytes;
+    return ReadFileStart(from, kMaxTransferFileSize + 1, &bytes, nullptr) &&
+           ReplaceFileAtomically(to, bytes, 0600, nullptr);
+}
 
 // A new private "qz_" file for a copy; empty when none can be made.
 std::string NewCopyFile() {
@@ -114,10 +125,27 @@ int CDropTarget::TakeFiles(const QMimeData* data) {
         // Only files of this machine; a mail program's own message URL is no file.
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
-        if (path.isEmpty() || QFileInfo(path).isDir())
+        // The path's own bytes: a name in another encoding than UTF-8 (a Latin-1 "caf\xE9.txt")
+        // would otherwise come out of the URL as another name.
+        const std::string path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+        struct stat info {};
+        if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
             continue;
-        AddPending(path.toStdString(), false);
+        if (IsValidUtf8(path)) {
+            AddPending(path, false);
+        } else {
+            // The program's texts cannot carry that name: a private copy of the file is
+            // imported instead, and the user's file is left as it is.
+            const std::string copy = NewCopyFile();
+            if (copy.empty())
+                continue;
+            if (!CopyFileContent(path, copy)) {
+                RemoveTempPath(copy);
+                continue;
+            }
+            AddPending(copy, true);
+        }
         ++added;
     }
     return added;

@@ -195,6 +195,29 @@ TEST_F(DropWindowTest, NamedContentIsCopiedIntoAPrivateFileThatTheListDeletes) {
     EXPECT_FALSE(Exists(copy));
 }
 
+// A file manager offers a name in another encoding than UTF-8 (a Latin-1 "caf\xE9.txt") with
+// its own bytes percent-encoded: the file itself is imported, through a private copy, and
+// stays as it is.
+TEST_F(DropWindowTest, AFileWhoseNameIsNotUtf8IsImportedThroughAPrivateCopy) {
+    const std::string latin1 = m_folder + "/caf\xE9.txt";
+    {
+        std::ofstream out(latin1, std::ios::binary);
+        out << "CCCC";
+    }
+    const QByteArray encoded = "file://" + QByteArray::fromStdString(latin1).toPercentEncoding("/");
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(encoded)});
+    ASSERT_TRUE(DragAndDrop(data));
+    const auto pending = Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(pending[0].second);
+    EXPECT_EQ(pending[0].first.rfind(TempFolder() + "/" + kDropCopyPrefix, 0), 0u);
+    EXPECT_EQ(ReadFile(pending[0].first), "CCCC");
+    m_target.EmptyPendingList();
+    EXPECT_FALSE(Exists(pending[0].first));
+    EXPECT_EQ(ReadFile(latin1), "CCCC") << "the user's file stays";
+}
+
 TEST_F(DropWindowTest, DragsThatOfferNothingUsableTakeNothing) {
     struct Case {
         const char* name;
