@@ -2,13 +2,15 @@
 
 #include "AnsiCodePage.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace velmora {
 
 // The text and its limit, nothing else: a row of the employee list carries 88 of these.
-static_assert(sizeof(CUnicodeString) <= sizeof(std::u16string) + sizeof(void*));
+static_assert(sizeof(CUnicodeString) == 32);
 
 namespace {
 
@@ -101,9 +103,112 @@ long LeadingLong(std::string_view text) {
     return LeadingLongOf(text);
 }
 
+// ---- the characters ----
+
+namespace {
+
+// A heap buffer for `capacity` characters and the terminating zero, its capacity in front.
+char16_t* NewChars(std::size_t capacity) {
+    void* block = ::operator new(sizeof(std::size_t) + (capacity + 1) * sizeof(char16_t));
+    *static_cast<std::size_t*>(block) = capacity;
+    return reinterpret_cast<char16_t*>(static_cast<char*>(block) + sizeof(std::size_t));
+}
+
+std::size_t CapacityOf(const char16_t* chars) {
+    return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const char*>(chars) -
+                                                 sizeof(std::size_t));
+}
+
+void FreeChars(char16_t* chars) noexcept {
+    ::operator delete(reinterpret_cast<char*>(chars) - sizeof(std::size_t));
+}
+
+void CopyChars(char16_t* to, std::u16string_view from) {
+    if (!from.empty())
+        std::memmove(to, from.data(), from.size() * sizeof(char16_t));
+}
+
+} // namespace
+
+void CUnicodeString::Release() noexcept {
+    if (OnHeap())
+        FreeChars(m_heap);
+    m_size = 0;
+    m_inline[0] = 0;
+}
+
+void CUnicodeString::Store(std::u16string_view text) {
+    const auto length = static_cast<std::uint32_t>(text.size());
+    if (length <= kInline) {
+        char16_t copy[kInline + 1];
+        CopyChars(copy, text); // first: the text may lie in the buffer about to go
+        if (OnHeap())
+            FreeChars(m_heap);
+        CopyChars(m_inline, std::u16string_view(copy, length));
+        m_inline[length] = 0;
+        m_size = length;
+        return;
+    }
+    if (OnHeap() && CapacityOf(m_heap) >= length) {
+        CopyChars(m_heap, text);
+    } else {
+        char16_t* chars = NewChars(length); // on failure everything stays as it was
+        CopyChars(chars, text);
+        if (OnHeap())
+            FreeChars(m_heap);
+        m_heap = chars;
+    }
+    m_heap[length] = 0;
+    m_size = length;
+}
+
+void CUnicodeString::AppendChars(std::u16string_view tail) {
+    const std::size_t length = m_size + tail.size();
+    if (length <= kInline) {
+        CopyChars(m_inline + m_size, tail);
+    } else if (OnHeap() && CapacityOf(m_heap) >= length) {
+        CopyChars(m_heap + m_size, tail);
+    } else {
+        const std::size_t capacity =
+            std::max<std::size_t>(length, OnHeap() ? 2 * CapacityOf(m_heap) : 2 * kInline);
+        char16_t* chars = NewChars(capacity);
+        CopyChars(chars, View());
+        CopyChars(chars + m_size, tail);
+        if (OnHeap())
+            FreeChars(m_heap);
+        m_heap = chars;
+    }
+    m_size = static_cast<std::uint32_t>(length);
+    Chars()[m_size] = 0;
+}
+
+void CUnicodeString::Truncate(std::uint32_t length) {
+    if (length >= m_size)
+        return;
+    if (OnHeap() && length <= kInline) {
+        char16_t* chars = m_heap;
+        CopyChars(m_inline, std::u16string_view(chars, length));
+        FreeChars(chars);
+    }
+    m_size = length;
+    Chars()[length] = 0;
+}
+
+// ---- the text type ----
+
 CUnicodeString::CUnicodeString(const CUnicodeString& other) {
     SetMaxLength(other.m_maxLength);
     SetString(other.View());
+}
+
+CUnicodeString::CUnicodeString(CUnicodeString&& other) noexcept
+    : m_size(other.m_size), m_maxLength(other.m_maxLength) {
+    if (other.OnHeap())
+        m_heap = other.m_heap;
+    else
+        CopyChars(m_inline, std::u16string_view(other.m_inline, other.m_size + 1));
+    other.m_size = 0;
+    other.m_inline[0] = 0;
 }
 
 CUnicodeString& CUnicodeString::operator=(const CUnicodeString& other) {
@@ -113,17 +218,25 @@ CUnicodeString& CUnicodeString::operator=(const CUnicodeString& other) {
 CUnicodeString& CUnicodeString::operator=(CUnicodeString&& other) {
     if (this == &other)
         return *this;
-    if (m_maxLength != 0 && other.m_text.size() >= m_maxLength)
+    if (m_maxLength != 0 && other.m_size >= m_maxLength)
         SetString(other.View()); // empties the text and throws, as for a copy
-    m_text = std::move(other.m_text);
+    Release();
+    if (other.OnHeap())
+        m_heap = other.m_heap;
+    else
+        CopyChars(m_inline, std::u16string_view(other.m_inline, other.m_size + 1));
+    m_size = other.m_size;
+    other.m_size = 0;
+    other.m_inline[0] = 0;
     return *this;
 }
 
-void CUnicodeString::StoreChecked(std::u16string&& text, const char16_t* signature) {
-    m_text.clear();
-    if (m_maxLength != 0 && text.size() >= m_maxLength)
+void CUnicodeString::StoreChecked(std::u16string_view text, const char16_t* signature) {
+    if (m_maxLength != 0 && text.size() >= m_maxLength) {
+        Truncate(0);
         throw CUnicodeStringException(signature, kLengthReason);
-    m_text = std::move(text);
+    }
+    Store(text);
 }
 
 void CUnicodeString::SetString(const char16_t* wide) {
@@ -132,16 +245,16 @@ void CUnicodeString::SetString(const char16_t* wide) {
 
 void CUnicodeString::SetString(std::u16string_view wide) {
     try {
-        StoreChecked(std::u16string(wide), u"CUnicodeString::SetString(const wchar_t* AString)");
+        StoreChecked(wide, u"CUnicodeString::SetString(const wchar_t* AString)");
     } catch (const std::bad_alloc&) {
-        m_text.clear();
+        Truncate(0);
         throw CUnicodeStringException(u"CUnicodeString::SetString(const wchar_t* AString)",
                                       kAllocReason);
     }
 }
 
 void CUnicodeString::SetString(std::u16string&& wide) {
-    StoreChecked(std::move(wide), u"CUnicodeString::SetString(const wchar_t* AString)");
+    SetString(std::u16string_view(wide));
 }
 
 void CUnicodeString::SetString(const char* ansi) {
@@ -149,7 +262,7 @@ void CUnicodeString::SetString(const char* ansi) {
     try {
         StoreChecked(ansi ? AnsiToWide(ansi) : std::u16string(), sig);
     } catch (const std::bad_alloc&) {
-        m_text.clear();
+        Truncate(0);
         throw CUnicodeStringException(sig, kAllocReason);
     }
 }
@@ -162,14 +275,14 @@ CUnicodeString& CUnicodeString::Assign(const CUnicodeString& other) {
 
 CAnsiText CUnicodeString::GetStringA() const {
     try {
-        return CAnsiText(WideToAnsi(m_text));
+        return CAnsiText(WideToAnsi(View()));
     } catch (const std::bad_alloc&) {
         throw CUnicodeStringException(u"CUnicodeString::GetStringA(void)", kAllocReason);
     }
 }
 
 std::string CUnicodeString::ToUtf8() const {
-    return WideToUtf8(m_text);
+    return WideToUtf8(View());
 }
 
 CUnicodeString CUnicodeString::FromUtf8(std::string_view utf8) {
@@ -181,17 +294,17 @@ CUnicodeString CUnicodeString::FromUtf8(std::string_view utf8) {
 void CUnicodeString::SetMaxLength(unsigned maxLength) {
     if (static_cast<int>(maxLength) <= 0)
         return;
-    if (m_text.size() >= maxLength)
+    if (m_size >= maxLength)
         throw CUnicodeStringException(u"CUnicodeString::SetMaxLength(const unsigned int MaxLength)",
                                       kLengthReason);
     m_maxLength = maxLength;
 }
 
 void CUnicodeString::Append(std::u16string_view tail) {
-    if (m_maxLength != 0 && m_text.size() + tail.size() >= m_maxLength)
+    if (m_maxLength != 0 && m_size + tail.size() >= m_maxLength)
         return; // a refused append leaves the text as it was, silently
     try {
-        m_text.append(tail);
+        AppendChars(tail);
     } catch (const std::bad_alloc&) {
         // Never throws to the caller; the text stays as it was.
     }
@@ -209,7 +322,7 @@ void CUnicodeString::ConcatenateString(const char* ansi) {
 
 void CUnicodeString::ConcatenateString(const CUnicodeString& other) {
     if (&other == this) {
-        const std::u16string copy = m_text;
+        const std::u16string copy(View());
         Append(copy);
     } else {
         Append(other.View());
@@ -246,9 +359,9 @@ long CUnicodeString::ToLong() const {
 
 std::u16string CUnicodeString::Left(unsigned n) const {
     try {
-        if (n > m_text.size())
+        if (n > m_size)
             return std::u16string();
-        return m_text.substr(0, n);
+        return std::u16string(View().substr(0, n));
     } catch (const std::bad_alloc&) {
         throw CUnicodeStringException(u"CUnicodeString::Left(const unsigned int nLength)",
                                       kAllocReason);
@@ -256,9 +369,9 @@ std::u16string CUnicodeString::Left(unsigned n) const {
 }
 
 int CUnicodeString::FindInString(int start, const char16_t* sub) const {
-    if (!sub || start < 0 || static_cast<std::size_t>(start) > m_text.size())
+    if (!sub || start < 0 || static_cast<std::size_t>(start) > m_size)
         return -1;
-    const std::size_t at = m_text.find(sub, static_cast<std::size_t>(start));
+    const std::size_t at = View().find(sub, static_cast<std::size_t>(start));
     return at == std::u16string::npos ? -1 : static_cast<int>(at);
 }
 
@@ -270,25 +383,25 @@ int CUnicodeString::FindInString(int start, const char* sub) const {
 }
 
 int CUnicodeString::StringCompare(const char16_t* wide) const {
-    return wide ? Ordinal(m_text, wide) : 1;
+    return wide ? Ordinal(View(), wide) : 1;
 }
 
 int CUnicodeString::StringCompare(const char* ansi) const {
     if (!ansi)
         return 1;
-    return Ordinal(m_text, WideOf(ansi, u"CUnicodeString::StringCompare(const char* AString)"));
+    return Ordinal(View(), WideOf(ansi, u"CUnicodeString::StringCompare(const char* AString)"));
 }
 
 int CUnicodeString::StringCompare(const CUnicodeString& other) const {
-    return Ordinal(m_text, other.m_text);
+    return Ordinal(View(), other.View());
 }
 
 int CUnicodeString::StringCompareNoCase(const char16_t* wide) const {
-    return wide ? CompareNoCaseAZ(m_text, std::u16string_view(wide)) : 1;
+    return wide ? CompareNoCaseAZ(View(), std::u16string_view(wide)) : 1;
 }
 
 int CUnicodeString::StringCompareNoCase(const CUnicodeString& other) const {
-    return CompareNoCaseAZ(m_text, other.m_text);
+    return CompareNoCaseAZ(View(), other.View());
 }
 
 int CUnicodeString::StringCompareNoCaseA(const char* ansi) const {
@@ -299,18 +412,18 @@ int CUnicodeString::StringCompareNoCaseA(const char* ansi) const {
 }
 
 void CUnicodeString::TrimRight() {
-    const std::size_t end = m_text.find_last_not_of(u' ');
-    m_text.erase(end == std::u16string::npos ? 0 : end + 1);
+    const std::size_t end = View().find_last_not_of(u' ');
+    Truncate(end == std::u16string::npos ? 0 : static_cast<std::uint32_t>(end + 1));
 }
 
 bool CUnicodeString::ReplaceChar(char from, char to) {
-    if (m_text.empty())
+    if (m_size == 0)
         return false;
     const char16_t f = AnsiCharToWide(from), t = AnsiCharToWide(to);
     if (f != t) {
-        for (char16_t& c : m_text) {
-            if (c == f)
-                c = t;
+        for (char16_t* c = Chars(); c != Chars() + m_size; ++c) {
+            if (*c == f)
+                *c = t;
         }
     }
     return true;

@@ -2,10 +2,13 @@
 // text with an optional maximum length, converted to and from Windows-1252 on demand.
 //
 // A CUnicodeString is one small object, the text and its limit, because a register holds
-// hundreds of thousands of them (a row of the employee list carries 88). It keeps no buffer
-// besides its text: the ANSI form and Left are made when asked for and handed out by value.
+// hundreds of thousands of them (a row of the employee list carries 88). A text of up to 11
+// characters (a date, a name, most values) lives in the object itself, a longer one on the
+// heap. It keeps no other buffer: the ANSI form and Left are made when asked for and handed
+// out by value.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,18 +38,18 @@ public:
 
 class CUnicodeString {
 public:
-    CUnicodeString() = default;
+    CUnicodeString() noexcept {}
     explicit CUnicodeString(const char* ansi) { SetString(ansi); }
     explicit CUnicodeString(const char16_t* wide) { SetString(wide); }
     CUnicodeString(const CUnicodeString& other);
-    CUnicodeString(CUnicodeString&& other) noexcept = default;
+    CUnicodeString(CUnicodeString&& other) noexcept;
     // Assignment copies the text, never the limit (as Assign); a text too long for the limit
     // is refused as SetString refuses it, moved or not.
     CUnicodeString& operator=(const CUnicodeString& other);
     CUnicodeString& operator=(CUnicodeString&& other);
     // Not virtual: no text is ever deleted through a pointer to a base of its own, and a
     // table pointer would be a fifth of every text's size.
-    ~CUnicodeString() = default;
+    ~CUnicodeString() { Release(); }
 
     void SetString(const char16_t* wide);
     void SetString(const char* ansi);
@@ -56,15 +59,15 @@ public:
     void SetString(std::u16string&& wide);
     CUnicodeString& Assign(const CUnicodeString& other);
 
-    const char16_t* GetString() const { return m_text.c_str(); }
+    const char16_t* GetString() const { return Chars(); }
     // The text in the ANSI code page, made on each call.
     CAnsiText GetStringA() const;
-    std::u16string_view View() const { return m_text; }
+    std::u16string_view View() const { return {Chars(), m_size}; }
     std::string ToUtf8() const;
     static CUnicodeString FromUtf8(std::string_view utf8);
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
-    bool IsEmpty() const { return m_text.empty(); }
+    int GetLength() const { return static_cast<int>(m_size); }
+    bool IsEmpty() const { return m_size == 0; }
     unsigned GetMaxLength() const { return m_maxLength; }
     void SetMaxLength(unsigned maxLength);
 
@@ -100,13 +103,28 @@ public:
     CAnsiText SetStringAndGetA(const char* ansi);
     CAnsiText ConcatenateStringAndGetA(const char* ansi);
 
-    bool operator==(const CUnicodeString& other) const { return m_text == other.m_text; }
+    bool operator==(const CUnicodeString& other) const { return View() == other.View(); }
 
 private:
-    void StoreChecked(std::u16string&& text, const char16_t* signature);
+    static constexpr std::uint32_t kInline = 11; // characters kept in the object itself
+
+    void StoreChecked(std::u16string_view text, const char16_t* signature);
     void Append(std::u16string_view tail);
 
-    std::u16string m_text;
+    // The characters: in the object up to kInline, else on the heap; zero-terminated.
+    bool OnHeap() const { return m_size > kInline; }
+    const char16_t* Chars() const { return OnHeap() ? m_heap : m_inline; }
+    char16_t* Chars() { return OnHeap() ? m_heap : m_inline; }
+    void Store(std::u16string_view text);       // any text, also a part of this one's own
+    void AppendChars(std::u16string_view tail); // a text that is not a part of this one's
+    void Truncate(std::uint32_t length);
+    void Release() noexcept;
+
+    union {
+        char16_t* m_heap; // its capacity stands just before it
+        char16_t m_inline[kInline + 1] = {};
+    };
+    std::uint32_t m_size = 0;
     unsigned m_maxLength = 0;
 };
 

@@ -290,5 +290,54 @@ TEST(UnicodeString, ConcatenatesItself) {
     EXPECT_STREQ(s.GetStringA(), "aba");
 }
 
+// Short texts are kept in the object, longer ones on the heap: every change that crosses
+// between the two (at 11 characters) keeps the text whole, also when the text changes from
+// a part of itself, and a moved-from text is empty.
+TEST(UnicodeString, TextsKeepTheirCharactersAcrossEveryLength) {
+    const std::u16string texts[] = {u"",
+                                    u"abcdefghij",   // 10
+                                    u"abcdefghijk",  // 11: the longest kept in the object
+                                    u"abcdefghijkl", // 12: the shortest on the heap
+                                    u"Benchmarkstraat 1234 te Amsterdam"};
+    for (const std::u16string& text : texts) {
+        const std::string name = CUnicodeString(text.c_str()).ToUtf8();
+        CUnicodeString s(text.c_str());
+        EXPECT_EQ(std::u16string(s.View()), text) << name;
+        EXPECT_EQ(s.GetString()[s.GetLength()], u'\0') << name;
+
+        // Growing one character at a time, over the border and back by trimming.
+        CUnicodeString grown;
+        for (char16_t c : text)
+            grown.ConcatenateString(std::u16string(1, c).c_str());
+        EXPECT_TRUE(grown == s) << name;
+        CUnicodeString padded(s);
+        padded.ConcatenateString(u"              ");
+        padded.TrimRight();
+        EXPECT_TRUE(padded == s) << name;
+
+        // From a part of itself, and itself appended.
+        CUnicodeString part(s);
+        part.SetString(part.View().substr(part.GetLength() / 2));
+        EXPECT_EQ(std::u16string(part.View()), text.substr(text.size() / 2)) << name;
+        CUnicodeString twice(s);
+        twice.ConcatenateString(twice);
+        EXPECT_EQ(std::u16string(twice.View()), text + text) << name;
+
+        // Copies, moves and changes in place.
+        CUnicodeString copy(s), moved(std::move(copy));
+        EXPECT_TRUE(moved == s) << name;
+        EXPECT_TRUE(copy.IsEmpty()) << name;
+        EXPECT_STREQ(CUnicodeString(copy).GetStringA(), "") << name;
+        CUnicodeString target(u"something quite a lot longer than that");
+        target = std::move(moved);
+        EXPECT_TRUE(target == s) << name;
+        target.ReplaceChar('a', 'A');
+        std::u16string replaced = text;
+        for (char16_t& c : replaced)
+            c = c == u'a' ? u'A' : c;
+        EXPECT_EQ(std::u16string(target.View()), replaced) << name;
+    }
+}
+
 } // namespace
 } // namespace velmora
