@@ -35,60 +35,82 @@ protected:
         AppWindowTest::SetUp();
         CreateDatabase();
     }
+
+    struct Outcome {
+        int sourceStatus = -2;      // the drag source's exit status
+        bool formatMessage = false; // the import said the file is no transfer file
+    };
+
+    // Runs the main window as the program does and, once it runs, the drag source (in `mode`)
+    // against its drop window; the window closes once the import has said what it found (or
+    // at once when the source failed).
+    Outcome RunDrop(const std::string& file, const QStringList& mode) {
+        Outcome outcome;
+        CZPH_ClientDlg window;
+        QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            // Only once the window's own event loop runs (opening turns the loop as well).
+            CDropDlg* drop = window.GetDropWindow();
+            if (QApplication::activeModalWidget() != &window || !window.isVisible() || !drop ||
+                !drop->windowHandle() || !drop->windowHandle()->isExposed())
+                return;
+            poll.stop();
+            source.start(QString::fromUtf8(DIRECT_SAVE_SOURCE),
+                         QStringList{QString::number(drop->winId()), QString::fromStdString(file)} +
+                             mode);
+        });
+        // The import starts from a message posted at the end of the drop.
+        QTimer wait;
+        wait.setInterval(10);
+        QObject::connect(&wait, &QTimer::timeout, &window, [&] {
+            for (const auto& shown : MessageBoxHook::TakeShown())
+                outcome.formatMessage =
+                    outcome.formatMessage || shown.text == U16(importmsg::BadFormat);
+            if (outcome.formatMessage) {
+                wait.stop();
+                window.OnCloseNow();
+            }
+        });
+        QObject::connect(&source, &QProcess::finished, &window,
+                         [&](int code, QProcess::ExitStatus) {
+                             outcome.sourceStatus = code;
+                             if (code == 0)
+                                 wait.start();
+                             else
+                                 window.OnCloseNow();
+                         });
+        QObject::connect(&source, &QProcess::errorOccurred, &window,
+                         [&](QProcess::ProcessError) { window.OnCloseNow(); });
+        // Against a hang only: the run ends long before this.
+        QTimer::singleShot(60000, &window, [&] { window.OnCloseNow(); });
+        poll.start();
+        window.DoModal();
+        source.waitForFinished(5000);
+        return outcome;
+    }
 };
 
 // The dropped file is no transfer file: the import says so, which shows that the drop came
-// through to it.
-TEST_F(MainWindowDropTest, AnAttachmentDroppedOnTheDropWindowReachesTheImport) {
-    const std::string content = m_folder + "/bijlage.txt";
-    std::ofstream(content, std::ios::binary) << "geen overdrachtsbestand";
-
-    CZPH_ClientDlg window;
-    QProcess source;
-    source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    int sourceStatus = -2;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        // Only once the window's own event loop runs (opening turns the loop as well).
-        CDropDlg* drop = window.GetDropWindow();
-        if (QApplication::activeModalWidget() != &window || !window.isVisible() || !drop ||
-            !drop->windowHandle() || !drop->windowHandle()->isExposed())
-            return;
-        poll.stop();
-        source.start(QString::fromUtf8(DIRECT_SAVE_SOURCE),
-                     {QString::number(drop->winId()), QString::fromStdString(content)});
-    });
-    // The import starts from a message posted at the end of the drop; the window closes once
-    // it has said what it found (or at once when the source failed).
-    bool formatMessage = false;
-    QTimer wait;
-    wait.setInterval(10);
-    QObject::connect(&wait, &QTimer::timeout, &window, [&] {
-        for (const auto& shown : MessageBoxHook::TakeShown())
-            formatMessage = formatMessage || shown.text == U16(importmsg::BadFormat);
-        if (formatMessage) {
-            wait.stop();
-            window.OnCloseNow();
-        }
-    });
-    QObject::connect(&source, &QProcess::finished, &window, [&](int code, QProcess::ExitStatus) {
-        sourceStatus = code;
-        if (code == 0)
-            wait.start();
-        else
-            window.OnCloseNow();
-    });
-    QObject::connect(&source, &QProcess::errorOccurred, &window,
-                     [&](QProcess::ProcessError) { window.OnCloseNow(); });
-    // Against a hang only: the run ends long before this.
-    QTimer::singleShot(60000, &window, [&] { window.OnCloseNow(); });
-    poll.start();
-    window.DoModal();
-    source.waitForFinished(5000);
-
-    EXPECT_EQ(sourceStatus, 0) << "the drop window refused the drag";
-    EXPECT_TRUE(formatMessage) << "the dropped file did not reach the import";
+// through to it. The user's own file stays where it is.
+TEST_F(MainWindowDropTest, WhatIsDroppedOnTheDropWindowReachesTheImport) {
+    const std::string file = m_folder + "/bijlage.txt";
+    std::ofstream(file, std::ios::binary) << "geen overdrachtsbestand";
+    const struct {
+        const char* what;
+        QStringList mode;
+    } cases[] = {
+        {"an attachment from a mail program", {}},
+        {"a file from the file manager", {"uri"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunDrop(file, c.mode);
+        EXPECT_EQ(outcome.sourceStatus, 0) << c.what << ": the drop window refused the drag";
+        EXPECT_TRUE(outcome.formatMessage) << c.what << ": the drop did not reach the import";
+        EXPECT_TRUE(std::ifstream(file).good()) << c.what;
+    }
 }
 
 } // namespace

@@ -2,14 +2,16 @@
 // window the way an X11 mail program offers an attachment (XdndDirectSave0), saves the
 // file where the drop target asks for it, answers "S" and waits for the drag to finish.
 //
-//   direct_save_source WINDOW CONTENT_FILE [refuse|rename]
+//   direct_save_source WINDOW CONTENT_FILE [refuse|rename|uri]
 //
 // With "refuse" it answers "F" instead of saving; with "rename" it saves under a name of its
-// own beside the one asked for, as a source does that never overwrites a file. Exit status 0 when
-// the drag finished and (unless refusing) the file was saved; 1 on a protocol failure; 2 when
-// nobody asked.
+// own beside the one asked for, as a source does that never overwrites a file. With "uri" it
+// drags CONTENT_FILE itself as a file manager does (text/uri-list) instead. Exit status 0 when
+// the drag finished and (unless refusing) the file was saved or its URI given; 1 on a protocol
+// failure; 2 when nobody asked.
 #include <xcb/xcb.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,22 @@ std::string PathOfUri(const std::string& uri) {
     return path;
 }
 
+// "file://" and the path, every byte but the unreserved ones and "/" percent-encoded.
+std::string UriOfPath(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +97,7 @@ int main(int argc, char** argv) {
                               std::istreambuf_iterator<char>());
     const bool refuse = argc > 3 && std::strcmp(argv[3], "refuse") == 0;
     const bool rename = argc > 3 && std::strcmp(argv[3], "rename") == 0;
+    const bool uriList = argc > 3 && std::strcmp(argv[3], "uri") == 0;
 
     int screenNumber = 0;
     g_connection = xcb_connect(nullptr, &screenNumber);
@@ -93,7 +112,7 @@ int main(int argc, char** argv) {
                      status = Atom("XdndStatus"), drop = Atom("XdndDrop"),
                      finished = Atom("XdndFinished"), selection = Atom("XdndSelection"),
                      copy = Atom("XdndActionCopy"), directSave = Atom("XdndDirectSave0"),
-                     textPlain = Atom("text/plain");
+                     textPlain = Atom("text/plain"), uriListType = Atom("text/uri-list");
     // The suggested file name, which the target replaces by the URI of its own file.
     const char suggested[] = "Jansen_123456782.txt";
     xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, source, directSave, textPlain, 8,
@@ -117,7 +136,8 @@ int main(int argc, char** argv) {
         (static_cast<uint32_t>(at->dst_x) << 16) | static_cast<uint16_t>(at->dst_y);
     std::free(at);
 
-    Send(target, enter, source, 5u << 24, directSave, XCB_ATOM_NONE, XCB_ATOM_NONE);
+    Send(target, enter, source, 5u << 24, uriList ? uriListType : directSave, XCB_ATOM_NONE,
+         XCB_ATOM_NONE);
     Send(target, position, source, 0, rootXY, XCB_CURRENT_TIME, copy);
 
     bool accepted = false, dropped = false, asked = false, saved = false;
@@ -157,7 +177,14 @@ int main(int argc, char** argv) {
             notify.selection = request->selection;
             notify.target = request->target;
             notify.property = XCB_ATOM_NONE;
-            if (request->target == directSave) {
+            if (uriList && request->target == uriListType) {
+                asked = saved = true;
+                const std::string uri = UriOfPath(argv[2]) + "\r\n";
+                xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, request->requestor,
+                                    request->property, uriListType, 8,
+                                    static_cast<uint32_t>(uri.size()), uri.data());
+                notify.property = request->property;
+            } else if (!uriList && request->target == directSave) {
                 asked = true;
                 xcb_get_property_reply_t* uri = xcb_get_property_reply(
                     g_connection,
