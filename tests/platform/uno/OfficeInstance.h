@@ -4,6 +4,7 @@
 // spreadsheet program connects to this instance.
 #pragma once
 
+#include "platform/posix/Process.h"
 #include "platform/uno/SpreadsheetApp.h"
 #include "support/TempFiles.h"
 
@@ -47,8 +48,26 @@ private:
         options.timeoutMilliseconds = 90000;
         m_app = std::make_unique<CSpreadsheetApp>();
         m_app->SetVisible(false);
-        if (!m_app->Start(options))
+        if (!m_app->Start(options)) {
             m_app.reset();
+            return;
+        }
+        StartWatchdog(options.pipeName);
+    }
+
+    // LibreOffice outlives a test program that is killed (a crash, the test runner's time
+    // limit) before it could end it. A small watchdog ends this program's instance, found by
+    // its private pipe, once the program is gone.
+    static void StartWatchdog(const std::string& pipe) {
+        const std::string script =
+            "exec </dev/null >/dev/null 2>&1; parent=" + std::to_string(::getpid()) +
+            "; while kill -0 \"$parent\"; do sleep 1; done; for p in /proc/[0-9]*; do "
+            "[ \"${p#/proc/}\" = \"$$\" ] && continue; "
+            "tr '\\0' ' ' < \"$p/cmdline\" | grep -q 'soffice.bin.*pipe,name=" +
+            pipe + ";' && kill \"${p#/proc/}\"; done";
+        RunOptions options;
+        options.wait = false;
+        RunProgram({"sh", "-c", script}, options);
     }
 
     std::string m_profile;
