@@ -1,5 +1,7 @@
 #include "CKindEditDlg.h"
 
+#include "ColumnFit.h"
+
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -52,6 +54,12 @@ void CKindEditDlg::OnOK() {
     if (name.IsEmpty()) {
         m_nameEdit.SetFocus();
         ShowErrorBox(this, CUnicodeString(kNoName));
+        return;
+    }
+    if (const ColumnDef* column = FindColumn(KinderenColumns(), "Naam kind");
+        column && !FitsColumn(name, column)) {
+        m_nameEdit.SetFocus();
+        ShowErrorBox(this, TooLongMessage("Naam", *column));
         return;
     }
     const CCalendarDate date(m_dateControl.GetDayNumber());

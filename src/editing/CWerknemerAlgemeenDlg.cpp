@@ -1,5 +1,7 @@
 #include "CWerknemerAlgemeenDlg.h"
 
+#include "ColumnFit.h"
+
 #include "CDagenUrenDlg.h"
 #include "EditorDialogs.h"
 #include "data/EmployeeColumns.h"
@@ -274,6 +276,12 @@ bool CWerknemerAlgemeenDlg::ValidateAndStore() {
         return Refuse(id::Geboortedatum, "Geen geboortedatum gegeven");
     if (empty(id::Salaris))
         return Refuse(id::Salaris, "Geen salaris gegeven");
+    if (const ColumnDef* salaris = m_binding.Column(id::Salaris);
+        salaris && !FitsColumn(m_binding.Value(id::Salaris), salaris)) {
+        FocusAtFault(m_binding.Control(id::Salaris));
+        ShowErrorBox(this, TooLongMessage("Salaris", *salaris));
+        return false;
+    }
     if (empty(id::Contract))
         return Refuse(id::Contract, "Geen contract soort geselecteerd");
     if (empty(id::Parttime))

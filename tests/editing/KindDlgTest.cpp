@@ -116,6 +116,10 @@ TEST_P(KindEditSaveTest, ChecksInOrder) {
     }
 }
 
+// "Naam kind" holds 100 characters: a longer name is refused, never stored cut.
+const std::string kLongestChildName(100, 'k');
+const std::string kTooLongChildName(101, 'k');
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, KindEditSaveTest,
     ::testing::Values(
@@ -123,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"BornLongAgo", "Anna", -4000, idc::kindedit::Vrouw, "", 0},
         FormCase{"NoName", "", 0, idc::kindedit::Man, "Geen naam gegeven", idc::kindedit::Naam},
         FormCase{"NameBeforeDate", "", 1, 0, "Geen naam gegeven", idc::kindedit::Naam},
+        FormCase{"LongestName", kLongestChildName.c_str(), 0, idc::kindedit::Man, "", 0},
+        FormCase{"NameTooLong", kTooLongChildName.c_str(), 0, idc::kindedit::Man,
+                 "Naam is te lang: ten hoogste 100 tekens", idc::kindedit::Naam},
         FormCase{"BornTomorrow", "Piet", 1, idc::kindedit::Man, "Geboortedatum ligt in de toekomst",
                  idc::kindedit::Geboortedatum},
         FormCase{"DateBeforeGender", "Piet", 1, 0, "Geboortedatum ligt in de toekomst",

@@ -119,6 +119,8 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
          "Geen geslacht gegeven", id::Man},
         {"salary empty", clear(id::Salaris), "Geen salaris gegeven", id::Salaris},
         {"salary without digits", type(id::Salaris, "abc"), "Geen salaris gegeven", id::Salaris},
+        {"salary longer than its column", type(id::Salaris, "1234567890123456789012345,00"),
+         "Salaris is te lang: ten hoogste 20 tekens", id::Salaris},
         {"no contract", [](T& t) { t.List(id::Contract)->setCurrentIndex(-1); },
          "Geen contract soort geselecteerd", id::Contract},
         {"part-time empty", clear(id::Parttime), "Geen parttime percentage gegeven", id::Parttime},

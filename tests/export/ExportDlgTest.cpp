@@ -144,11 +144,12 @@ TEST_F(ExportWindowTest, EditingACellMap) {
             }
         }
         EXPECT_EQ(texts, c.boxes);
-        if (c.created)
+        if (c.created) {
             EXPECT_EQ(ReadFile(templatePath + ".ini"),
                       DefaultCellMapText(SmallEmployeeTable().Columns()));
-        else if (!c.cellMapExists)
+        } else if (!c.cellMapExists) {
             EXPECT_FALSE(Exists(templatePath + ".ini"));
+        }
         const auto runs = ProcessRecorder::TakeRuns();
         if (c.opened)
             EXPECT_EQ(runs,
@@ -255,8 +256,9 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
             EXPECT_EQ(boxes[0].caption, u"Fout");
             EXPECT_EQ(boxes[0].icon, step.icon);
         }
-        if (step.focus)
+        if (step.focus) {
             EXPECT_EQ(ControlId(dialog->focusWidget()), step.focus);
+        }
         EXPECT_EQ(FileDialogHook::TakeShown().size(), step.saveAnswers.size());
     }
     // The destination chosen before the copy failed is kept, with the default extension.
