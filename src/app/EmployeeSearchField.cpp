@@ -117,7 +117,8 @@ void CZPH_ClientDlg::ReplaceEmployeeRows(const char* column, const CUnicodeStrin
         m_employees.RemoveWhere(column, value);
     if (stored)
         m_employees.Insert(position, std::move(*stored));
-    ShowEmployees(KeepInList::Position, false);
+    // Fitted as after a full refresh, so that a longer name than before is shown whole.
+    ShowEmployees(KeepInList::Position, true);
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include "support/gui/ModalWindow.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
 namespace velmora {
 namespace {
@@ -274,7 +275,8 @@ TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers)
 }
 
 // After each store the list is brought up to date without reading every employee again; it
-// must then hold exactly what a full refresh gives, in the same order, at the same position.
+// must then hold exactly what a full refresh gives, in the same order, at the same position,
+// with its columns as wide as their texts need.
 TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
     const auto listed = [this] {
         CRecordTable rows;
@@ -286,6 +288,11 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
                 line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
             lines.push_back(line);
         }
+        const QHeaderView* header = window->GetEmployeeList().GetControl()->header();
+        std::string widths;
+        for (int c = 0; c < header->count(); ++c)
+            widths += std::to_string(header->sectionSize(c)) + " ";
+        lines.push_back(widths);
         return std::make_pair(lines, window->GetEmployeeList().GetFocusedIndex());
     };
     struct Step {
@@ -315,6 +322,8 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         {"new first", nullptr, add("Aalbers"), &CZPH_ClientDlg::OnNew},
         {"new last", nullptr, add("Zomer"), &CZPH_ClientDlg::OnNew},
         {"new equal", nullptr, add("Jansen"), &CZPH_ClientDlg::OnNew},
+        {"new with a long name", nullptr,
+         add("Abcdefghijklmnopqrstuvwxyz Abcdefghijklmnopqrstuvwxyz"), &CZPH_ClientDlg::OnNew},
         {"delete", "Aarts", nullptr, &CZPH_ClientDlg::OnDelete},
         {"delete last", "Zomer", nullptr, &CZPH_ClientDlg::OnDelete},
     };
@@ -327,7 +336,7 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         window->RefreshEmployeeList();
         EXPECT_EQ(updated, listed()) << step.label;
     }
-    EXPECT_EQ(ColumnValues(*window, "Naam").size(), 4u);
+    EXPECT_EQ(ColumnValues(*window, "Naam").size(), 5u);
     EXPECT_EQ(MessageBoxHook::TakeShown().size(), 4u); // the two questions of each delete
 }
 
