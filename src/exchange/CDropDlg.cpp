@@ -25,8 +25,11 @@ constexpr char kCloseItem[] = "&Sluiten";
 
 } // namespace
 
+// The drop window never takes the keyboard focus: it is used with the mouse only, and when a
+// window of the program closes the focus must go back to the main window, not to it.
 CDropDlg::CDropDlg(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus),
       m_ui(std::make_unique<Ui::CDropDlg>()) {}
 
 CDropDlg::~CDropDlg() = default;

@@ -278,6 +278,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
     EXPECT_TRUE(m_window.windowFlags() & Qt::Tool);
     EXPECT_TRUE(m_window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(m_window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(m_window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(m_window.ClientArea().size(), QSize(31, 31));
     QLabel* picture = m_window.GetPicture();
     EXPECT_EQ(picture, FindControlAs<QLabel>(&m_window, idc::DropPicture));
