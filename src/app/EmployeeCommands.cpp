@@ -77,6 +77,15 @@ void ShowStored(CZPH_ClientDlg& window, StoredVersion& stored, const char* colum
         window.FillEmployeeList(std::move(stored.all));
 }
 
+// After a store the main window takes the keyboard focus back. While the store ran, the window
+// manager offered the focus to the main window as the editor closed, and Qt handed it to the
+// progress window, which takes none; without this no window of the program would have it and
+// Enter would do nothing until the user clicks.
+void TakeFocusBack(QWidget* window) {
+    if (window->isVisible() && !QApplication::activeWindow())
+        window->activateWindow();
+}
+
 } // namespace
 
 void CZPH_ClientDlg::OnNew() {
@@ -129,6 +138,7 @@ void CZPH_ClientDlg::OnNew() {
             ShowStoreFailure(this, outcome, store.GetErrorText());
         }
         progress.Hide();
+        TakeFocusBack(this);
     }
     SetDropReady();
 }
@@ -172,6 +182,8 @@ void CZPH_ClientDlg::OnView() {
             progress.Hide();
             ShowStoreFailure(this, outcome, store.GetErrorText());
         }
+        progress.Hide();
+        TakeFocusBack(this);
     }
     progress.Hide();
     SetDropReady();
@@ -214,6 +226,7 @@ void CZPH_ClientDlg::OnDelete() {
         }
     }
     progress.Hide();
+    TakeFocusBack(this);
     SetDropReady();
 }
 
