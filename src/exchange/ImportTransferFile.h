@@ -5,6 +5,8 @@
 // dialog, which leaves it as it was.
 #pragma once
 
+#include "ImportedValues.h"
+
 #include <functional>
 
 class QWidget;
@@ -37,10 +39,5 @@ struct ImportContext {
 };
 
 void ImportTransferFile(const ImportContext& context);
-
-// The first value of the received tables that does not fit its column: false and the
-// column's name and limit in `column` / `limit`; true when every value fits.
-bool ImportedValuesFit(const CRecordTable& employee, const CRecordTable& children,
-                       CUnicodeString* column, int* limit);
 
 } // namespace velmora
