@@ -14,7 +14,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_base64 fuzz_code_page fuzz_ini_text fuzz_settings_write fuzz_transfer_file
-             fuzz_transfer_text fuzz_transfer_value)
+             fuzz_transfer_text fuzz_transfer_value fuzz_values)
 fi
 jobs=${FUZZ_JOBS:-$(nproc)}
 data=tests/testdata/transfer
