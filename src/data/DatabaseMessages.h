@@ -24,12 +24,13 @@ inline constexpr char RestoreWarning[] =
     "\n\nFout met het terug plaatsen van de backup!\nNeem contakt op met de helpdesk.\n\n"
     "START DEZE APPLICATIE NIET VOORDAT DE DATABASE GEREPAREERD IS!!";
 
-// Error descriptions of the database layer (each ends up as one line of an error text).
 // An installed program's first start for a user, which makes that user's empty database.
 inline constexpr char CreatedOnFirstStart[] =
     "Er is een nieuwe, lege database voor u aangemaakt:\n\n";
 inline constexpr char NotCreatedOnFirstStart[] =
     "De nieuwe database kan niet worden aangemaakt:\n\n";
+
+// Error descriptions of the database layer (each ends up as one line of an error text).
 inline constexpr char DatabaseError[] = "Database error";
 inline constexpr char NoDataSource[] = "The connection string names no database file.";
 inline constexpr char FileMissing[] = "The database file does not exist: ";
