@@ -4,6 +4,7 @@
 // "Column=value" with backslash, CR and LF written as \\, \r and \n.
 #include "exchange/TransferFile.h"
 
+#include "TransferTables.h"
 #include "TransferTestFiles.h"
 
 #include "data/EmployeeColumns.h"
@@ -34,30 +35,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Names;
 using test::ReadBytes;
+using test::Tables;
 using test::TestFile;
 using test::WriteBytes;
 
 CUnicodeString Utf8(const std::string& text) {
     return CUnicodeString::FromUtf8(text);
 }
-
-CUnicodeStringArray Names(std::span<const ColumnDef> columns) {
-    CUnicodeStringArray names;
-    for (const ColumnDef& column : columns)
-        names.Add(column.name);
-    return names;
-}
-
-// Empty tables with the columns of Werknemer and Kinderen, as the import makes them.
-struct Tables {
-    CRecordTable employee;
-    CRecordTable children;
-    Tables() {
-        employee.SetColumns(Names(WerknemerColumns()));
-        children.SetColumns(Names(KinderenColumns()));
-    }
-};
 
 std::string Unescape(const std::string& text) {
     std::string out;

@@ -5,6 +5,8 @@
 // that the fuzzer works on the structure beneath the outer Base64 layer.
 #include "FuzzCheck.h"
 
+#include "exchange/TransferTables.h"
+
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
 #include "exchange/ImportedValues.h"
@@ -22,21 +24,7 @@ namespace {
 
 using namespace velmora;
 
-CUnicodeStringArray Names(std::span<const ColumnDef> columns) {
-    CUnicodeStringArray names;
-    for (const ColumnDef& column : columns)
-        names.Add(column.name);
-    return names;
-}
-
-struct Tables {
-    CRecordTable employee;
-    CRecordTable children;
-    Tables() {
-        employee.SetColumns(Names(WerknemerColumns()));
-        children.SetColumns(Names(KinderenColumns()));
-    }
-};
+using test::Tables;
 
 const std::string& ReceivedPath() {
     static const std::string path = CreateTempFolder("fuzz_transfer_") + "/received.txt";
