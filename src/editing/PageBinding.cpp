@@ -18,7 +18,7 @@ enum class FieldKind { Edit, List, Check, Radio, Date };
 } // namespace
 
 struct CPageBinding::Field {
-    PageField spec;
+    PageField entry; // its line of the page table
     const ColumnDef* column = nullptr;
     FieldKind kind = FieldKind::Edit;
     EditBox edit;
@@ -33,17 +33,17 @@ CPageBinding::~CPageBinding() = default;
 bool CPageBinding::Bind(QWidget* page, std::span<const PageField> fields,
                         std::span<const ColumnDef> columns) {
     bool all = page != nullptr;
-    for (const PageField& spec : fields) {
-        QWidget* control = FindControl(page, spec.controlId);
-        const ColumnDef* column = FindColumn(columns, spec.column);
+    for (const PageField& entry : fields) {
+        QWidget* control = FindControl(page, entry.controlId);
+        const ColumnDef* column = FindColumn(columns, entry.column);
         if (!control || !column) {
             all = false;
             continue;
         }
         auto field = std::make_unique<Field>();
-        field->spec = spec;
+        field->entry = entry;
         field->column = column;
-        const int limit = spec.limit >= 0 ? spec.limit : column->limit;
+        const int limit = entry.limit >= 0 ? entry.limit : column->limit;
         if (auto* list = qobject_cast<QComboBox*>(control)) {
             field->kind = FieldKind::List;
             field->list.Attach(list);
@@ -89,7 +89,7 @@ void CPageBinding::Load(const CUnicodeStringArray& names, const CUnicodeStringAr
             field->button.LoadCheck(&names, &values);
             break;
         case FieldKind::Radio: {
-            const CUnicodeString compare(field->spec.value ? field->spec.value : "");
+            const CUnicodeString compare(field->entry.value ? field->entry.value : "");
             field->button.LoadCheck(&names, &values, &compare);
             break;
         }
@@ -120,8 +120,8 @@ CUnicodeString CPageBinding::Value(int controlId) const {
         // The column's value is that of whichever of its buttons is checked.
         for (const auto& other : m_fields) {
             if (other->kind == FieldKind::Radio && other->column == field->column &&
-                other->button.GetCheck() && other->spec.value) {
-                value.SetString(other->spec.value);
+                other->button.GetCheck() && other->entry.value) {
+                value.SetString(other->entry.value);
                 break;
             }
         }
@@ -139,7 +139,7 @@ void CPageBinding::Store(const CUnicodeStringArray& names, CUnicodeStringArray* 
     for (const auto& field : m_fields) {
         const int index = names.FindNoCase(field->column->name);
         if (index >= 0)
-            values->SetAt(index, Value(field->spec.controlId));
+            values->SetAt(index, Value(field->entry.controlId));
     }
 }
 
@@ -155,7 +155,7 @@ void CPageBinding::SetUsable(int controlId, bool usable) {
 
 void CPageBinding::SetAllUsable(bool usable) {
     for (const auto& field : m_fields)
-        SetUsable(field->spec.controlId, usable);
+        SetUsable(field->entry.controlId, usable);
 }
 
 QWidget* CPageBinding::Control(int controlId) const {
@@ -213,7 +213,7 @@ bool CPageBinding::SetFocus(int controlId) {
 
 CPageBinding::Field* CPageBinding::Find(int controlId) {
     for (const auto& field : m_fields) {
-        if (field->spec.controlId == controlId)
+        if (field->entry.controlId == controlId)
             return field.get();
     }
     return nullptr;
@@ -221,7 +221,7 @@ CPageBinding::Field* CPageBinding::Find(int controlId) {
 
 const CPageBinding::Field* CPageBinding::Find(int controlId) const {
     for (const auto& field : m_fields) {
-        if (field->spec.controlId == controlId)
+        if (field->entry.controlId == controlId)
             return field.get();
     }
     return nullptr;
