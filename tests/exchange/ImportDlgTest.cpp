@@ -247,21 +247,7 @@ TEST_F(ImportDlgTest, ViewingOpensTheRealEditorReadOnly) {
     SetReadOnlyEditorHook({});
     auto window = Open(Imported("5"), Children({"Bram"}));
     for (const auto view : {&CImportDlg::OnBekijkenImport, &CImportDlg::OnBekijkenStored}) {
-        bool bewarenShown = true, mutatieShown = true;
-        std::string sluiten;
-        EXPECT_EQ(
-            WithModal(
-                tmpl::Edit, [&] { (window.get()->*view)(); },
-                [&](QDialog& editor) {
-                    bewarenShown = FindControl(&editor, idc::Ok)->isVisible();
-                    mutatieShown = FindControl(&editor, idc::edit::Mutatie)->isVisible();
-                    sluiten =
-                        FindControlAs<QPushButton>(&editor, idc::Cancel)->text().toStdString();
-                }),
-            1);
-        EXPECT_FALSE(bewarenShown);
-        EXPECT_FALSE(mutatieShown);
-        EXPECT_EQ(sluiten, "&Sluiten");
+        ExpectReadOnlyEditor([&] { (window.get()->*view)(); });
     }
 }
 

@@ -345,20 +345,7 @@ TEST_F(HistorieDlgTest, ViewingOpensTheEditorReadOnly) {
     SetReadOnlyEditorHook({});
     auto window = Open(1);
     SelectIds(*window, {"2"});
-    bool bewarenShown = true, mutatieShown = true;
-    std::string sluiten;
-    EXPECT_EQ(WithModal(
-                  tmpl::Edit, [&] { window->OnBekijken(); },
-                  [&](QDialog& editor) {
-                      bewarenShown = FindControl(&editor, idc::Ok)->isVisible();
-                      mutatieShown = FindControl(&editor, idc::edit::Mutatie)->isVisible();
-                      sluiten =
-                          FindControlAs<QPushButton>(&editor, idc::Cancel)->text().toStdString();
-                  }),
-              1);
-    EXPECT_FALSE(bewarenShown);
-    EXPECT_FALSE(mutatieShown);
-    EXPECT_EQ(sluiten, "&Sluiten");
+    ExpectReadOnlyEditor([&] { window->OnBekijken(); });
 }
 
 TEST_F(HistorieDlgTest, SortingFlipsOneDirectionSharedByEveryHistoryWindow) {
