@@ -69,8 +69,7 @@ void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settin
 }
 
 void RemoveHiddenColumns(CUnicodeStringArray* names) {
-    CSettingsFile settings;
-    settings.UseProgramFile();
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     RemoveHiddenColumns(names, settings);
 }
 

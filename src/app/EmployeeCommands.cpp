@@ -45,12 +45,6 @@ CUnicodeString ValueOf(const CRecordTable& table, const char* column) {
     return value;
 }
 
-CSettingsFile ProgramSettings() {
-    CSettingsFile settings;
-    settings.UseProgramFile();
-    return settings;
-}
-
 // A version just stored, as read back on the worker thread for the list: the record and its
 // place in the main recordset, or (should it not be found) every record.
 struct StoredVersion {
@@ -90,7 +84,7 @@ void TakeFocusBack(QWidget* window) {
 
 void CZPH_ClientDlg::OnNew() {
     SetDropBusy();
-    const CSettingsFile settings = ProgramSettings();
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     CEmployeeStore store(m_database, m_mainRecordset);
 
     // The list's columns and no rows, then the new employee's row with its defaults.
@@ -151,7 +145,7 @@ void CZPH_ClientDlg::OnView() {
         return;
     }
     const long versionId = ValueOf(selected, col::ID).ToLong();
-    const CSettingsFile settings = ProgramSettings();
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     CEmployeeStore store(m_database, m_mainRecordset);
     CProgressDlg progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kViewCaption));
 

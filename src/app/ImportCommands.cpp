@@ -90,8 +90,7 @@ void CZPH_ClientDlg::OnDropMessage() {
 
 void CZPH_ClientDlg::ImportTransferFile() {
     CEmployeeStore store(m_database, m_mainRecordset);
-    CSettingsFile settings;
-    settings.UseProgramFile();
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     ImportContext context;
     context.mainWindow = this;
     context.employeeList = &m_employeeList;

@@ -127,10 +127,7 @@ void CEditDlg::Prepare() {
     if (m_prepared)
         return;
     m_prepared = true;
-    if (m_settingsInput)
-        m_settings = *m_settingsInput;
-    else
-        m_settings.UseProgramFile();
+    m_settings = CSettingsFile::ProgramFile(m_settingsInput);
 
     // The version's own values.
     m_ingangsdatum.SetText(Value(m_employee, col::DatumMutatie));

@@ -155,12 +155,8 @@ CWerknemerAlgemeenDlg::~CWerknemerAlgemeenDlg() = default;
 
 void CWerknemerAlgemeenDlg::Open(const EditorInputs& inputs) {
     m_inputs = inputs;
-    CSettingsFile ownSettings;
-    const CSettingsFile* settings = m_inputs.settings;
-    if (!settings) {
-        ownSettings.UseProgramFile();
-        settings = &ownSettings;
-    }
+    const CSettingsFile ownSettings = CSettingsFile::ProgramFile(m_inputs.settings);
+    const CSettingsFile* settings = &ownSettings;
     for (int box : kInsuranceBoxes) {
         const ColumnDef* column = m_binding.Column(box);
         if (QWidget* control = m_binding.Control(box))

@@ -66,8 +66,7 @@ bool SendEmployeeByMail(QWidget* owner, const CRecordTable* employee,
         return false;
     }
 
-    CSettingsFile settings;
-    settings.UseProgramFile();
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     CUnicodeString address;
     settings.ReadString(settings::Settings, settings::EMail, &address);
     if (address.IsEmpty()) {

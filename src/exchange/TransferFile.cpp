@@ -69,8 +69,8 @@ std::string BuildPlainText(const CRecordTable& employee, const CRecordTable& chi
     AppendLine(&text, kVersionKey, kVersion);
     text.append("[").append(kDataSection).append("]").append(kLineEnd);
 
-    CSettingsFile settings;
-    settings.UseProgramFile(); // without it no insurance is in use, as with a missing entry
+    // Without the file no insurance is in use, as with a missing entry.
+    const CSettingsFile settings = CSettingsFile::ProgramFile();
     CUnicodeString value;
     for (const ColumnDef& column : WerknemerColumns()) {
         if (column.insurance && !InsuranceInUse(settings, column.name))

@@ -116,10 +116,7 @@ void CExportDlg::SetAllEmployees(const CRecordTable& employees) {
 }
 
 void CExportDlg::SetSettingsFile(const CSettingsFile* settings) {
-    if (settings)
-        m_settings = *settings;
-    else
-        m_settings.UseProgramFile();
+    m_settings = CSettingsFile::ProgramFile(settings);
 }
 
 int CExportDlg::DoModal() {

@@ -74,10 +74,7 @@ void CSelectionDlg::SetSelection(const CRecordTable& selection) {
 }
 
 void CSelectionDlg::SetSettingsFile(const CSettingsFile* settings) {
-    if (settings)
-        m_settings = *settings;
-    else
-        m_settings.UseProgramFile();
+    m_settings = CSettingsFile::ProgramFile(settings);
 }
 
 int CSelectionDlg::DoModal() {

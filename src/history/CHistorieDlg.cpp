@@ -94,10 +94,7 @@ void CHistorieDlg::SetEmployeeNumber(long idAangever) {
 }
 
 void CHistorieDlg::SetSettingsFile(const CSettingsFile* settings) {
-    if (settings)
-        m_settings = *settings;
-    else
-        m_settings.UseProgramFile();
+    m_settings = CSettingsFile::ProgramFile(settings);
 }
 
 int CHistorieDlg::DoModal() {

@@ -76,10 +76,7 @@ void CVerschilDlg::SetCaptions(const CUnicodeString& caption1, const CUnicodeStr
 }
 
 void CVerschilDlg::SetSettingsFile(const CSettingsFile* settings) {
-    if (settings)
-        m_settings = *settings;
-    else
-        m_settings.UseProgramFile();
+    m_settings = CSettingsFile::ProgramFile(settings);
     FillList();
 }
 

@@ -279,6 +279,14 @@ bool CSettingsFile::UseProgramFile() {
     return true;
 }
 
+CSettingsFile CSettingsFile::ProgramFile(const CSettingsFile* given) {
+    if (given)
+        return *given;
+    CSettingsFile settings;
+    settings.UseProgramFile();
+    return settings;
+}
+
 bool CSettingsFile::SetFile(const char* path) {
     if (!path || !*path)
         return false;

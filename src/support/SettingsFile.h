@@ -34,6 +34,9 @@ public:
 
     // The settings file named after the program (ProgramFileName(".ini")).
     bool UseProgramFile();
+    // That file as an object; a copy of `given` instead when there is one (the windows take
+    // their caller's settings, and the program's own file without them).
+    static CSettingsFile ProgramFile(const CSettingsFile* given = nullptr);
     bool SetFile(const char* path); // UTF-8 path
     bool SetFile(const CUnicodeString& path);
     const CUnicodeString& GetFile() const { return m_path; }
