@@ -66,6 +66,11 @@ inline int RunProgramFile(const std::string& program, const std::vector<std::str
 // that each test starts as a run does and not from a default of the tests' own.
 inline const ListSortState kProgramSortState = CZPH_ClientDlg::SortState();
 
+// The small register of the command tests: three employees, by name Bakker, Jansen, Visser.
+inline const std::vector<Employee> kThreeEmployees = {{"Bakker", "31-12-1969", "90"},
+                                                      {"Jansen", "01-02-1970", "100"},
+                                                      {"Visser", "29-02-1988", "50"}};
+
 class AppWindowTest : public ::testing::Test {
 protected:
     static constexpr const char* kProgramName =

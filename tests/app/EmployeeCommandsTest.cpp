@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         AppWindowTest::SetUp();
         CreateDatabase();
-        AddEmployees({{"Bakker", "31-12-1969", "90"},
-                      {"Jansen", "01-02-1970", "100"},
-                      {"Visser", "29-02-1988", "50"}});
+        AddEmployees(test::kThreeEmployees);
         window = std::make_unique<CZPH_ClientDlg>();
         ASSERT_TRUE(window->OnInitDialog());
         SetEmployeeEditorHook([this](EmployeeEditorSession& session) {

@@ -19,9 +19,7 @@ protected:
     void SetUp() override {
         AppWindowTest::SetUp();
         CreateDatabase();
-        AddEmployees({{"Bakker", "31-12-1969", "90"},
-                      {"Jansen", "01-02-1970", "100"},
-                      {"Visser", "29-02-1988", "50"}});
+        AddEmployees(test::kThreeEmployees);
         WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
         window = std::make_unique<CZPH_ClientDlg>();
         ASSERT_TRUE(window->OnInitDialog());
