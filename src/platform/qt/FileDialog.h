@@ -10,7 +10,7 @@ class QWidget;
 
 namespace velmora {
 
-enum class FileDialogMode { Open, Save };
+enum class FileDialogMode { Open, Save, OpenMany };
 
 // Shows the standard file dialog. `folder` (UTF-8) is where it starts, `filter` a Qt name
 // filter such as "Tekstbestanden (*.txt);;Alle bestanden (*)". Returns the chosen file's path
@@ -18,8 +18,15 @@ enum class FileDialogMode { Open, Save };
 std::string ShowFileDialog(QWidget* owner, FileDialogMode mode, const CUnicodeString& caption,
                            const std::string& folder, const CUnicodeString& filter);
 
+// The open dialog in which the user may choose several files: their paths in UTF-8, in the
+// order the dialog gives them; empty when the user cancelled.
+std::vector<std::string> ShowOpenFilesDialog(QWidget* owner, const CUnicodeString& caption,
+                                             const std::string& folder,
+                                             const CUnicodeString& filter);
+
 // Test hook: while enabled, no dialog appears and each call takes the next prepared answer
-// (an empty answer is a cancel; none prepared is a cancel too).
+// (an empty answer is a cancel; none prepared is a cancel too). For ShowOpenFilesDialog an
+// answer holds the paths one a line.
 class FileDialogHook {
 public:
     struct Shown {
