@@ -33,7 +33,7 @@ std::string DecodeBytes(std::string_view text) {
 CUnicodeString DataValue(const IniText& ini, const std::string& key) {
     CUnicodeString value;
     if (const std::string* coded = ini.Find(kDataSection, key))
-        value.SetString(AnsiToWide(DecodeBytes(*coded)));
+        value.SetString(AnsiToWideReplacingUndefined(DecodeBytes(*coded)));
     return value;
 }
 

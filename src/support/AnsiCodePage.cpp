@@ -32,6 +32,17 @@ char WideCharToAnsi(char16_t c) {
     return '?';
 }
 
+std::u16string AnsiToWideReplacingUndefined(std::string_view ansi) {
+    std::u16string wide;
+    wide.reserve(ansi.size());
+    for (char c : ansi) {
+        const char16_t mapped = AnsiCharToWide(c);
+        // Only the undefined bytes map to a C1 control (U+0080..U+009F).
+        wide.push_back(mapped >= 0x80 && mapped <= 0x9F ? char16_t{0xFFFD} : mapped);
+    }
+    return wide;
+}
+
 std::u16string AnsiToWide(std::string_view ansi) {
     std::u16string wide;
     wide.reserve(ansi.size());

@@ -10,6 +10,11 @@ namespace velmora {
 // Every byte maps to one character, so decoding never fails.
 std::u16string AnsiToWide(std::string_view ansi);
 
+// As AnsiToWide, except that the five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) become U+FFFD instead of the invisible C1 control of their number: for text
+// that comes from outside and ends up in names and fields shown to the user.
+std::u16string AnsiToWideReplacingUndefined(std::string_view ansi);
+
 // Characters that Windows-1252 lacks become '?'.
 std::string WideToAnsi(std::u16string_view wide);
 

@@ -25,6 +25,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -617,7 +618,8 @@ TEST_F(TransferFileTest, AwkwardValuesSurviveARoundTrip) {
     ExpectSameRows(back.children, awkward.children);
 }
 
-TEST_F(TransferFileTest, EveryCharacterOfTheCodePageSurvivesARoundTrip) {
+TEST_F(TransferFileTest,
+       DefinedCharactersSurviveARoundTripAndUndefinedBytesArriveAsTheDefaultCharacter) {
     std::string every;
     for (int byte = 1; byte < 256; ++byte)
         every += static_cast<char>(byte);
@@ -626,9 +628,16 @@ TEST_F(TransferFileTest, EveryCharacterOfTheCodePageSurvivesARoundTrip) {
     tables.employee.SetValue(0, "Functie", u"Ω ☃ 𝄞"); // outside the code page
     const Tables back = RoundTrip(tables);
 
+    // The five bytes the code page leaves undefined arrive as its default character, never
+    // as the invisible control of their number.
+    std::string expected = every;
+    for (char& c : expected) {
+        if (std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos)
+            c = '?';
+    }
     CUnicodeString value;
     back.employee.GetValue(0, "Opmerkingen", &value);
-    EXPECT_EQ(WideToAnsi(value.View()), every);
+    EXPECT_EQ(WideToAnsi(value.View()), expected);
     back.employee.GetValue(0, "Functie", &value);
     EXPECT_EQ(value.ToUtf8(), "? ? ?");
 }
