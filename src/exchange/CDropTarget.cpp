@@ -129,14 +129,19 @@ int CDropTarget::TakeFiles(const QMimeData* data) {
         // would otherwise come out of the URL as another name.
         const std::string path =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+        // A folder, a link to nothing or a link loop is taken as well, so that the import
+        // says why it is no file; only a path where nothing is at all is left out.
         struct stat info {};
-        if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        if (path.empty() || ::lstat(path.c_str(), &info) != 0)
             continue;
+        const bool isFile = ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
         if (IsValidUtf8(path)) {
             AddPending(path, false);
         } else {
             // The program's texts cannot carry that name: a private copy of the file is
             // imported instead, and the user's file is left as it is.
+            if (!isFile)
+                continue;
             const std::string copy = NewCopyFile();
             if (copy.empty())
                 continue;

@@ -2,15 +2,19 @@
 
 #include "CVerschilDlg.h"
 #include "ImportMessages.h"
+#include "ImportedValues.h"
 #include "ReadOnlyEditor.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "ui_CImportDlg.h"
 
+#include <QCloseEvent>
 #include <QColor>
+#include <QLabel>
 
 namespace velmora {
 namespace {
@@ -29,6 +33,30 @@ long long NumberIn(const CRecordTable& table, const char* column) {
     if (!table.GetValue(0, column, &text) || !ParseRecordNumber(text, &number))
         return 0;
     return number;
+}
+
+QString ValueIn(const CUnicodeStringArray& names, const CUnicodeStringArray& row,
+                const char* column) {
+    for (int i = 0; i < names.GetCount() && i < row.GetCount(); ++i) {
+        if (names.ElementAt(i)->StringCompareNoCaseA(column) == 0)
+            return ToQString(*row.ElementAt(i));
+    }
+    return QString();
+}
+
+// "A, B en C"; after the first ten "..., J en 5 andere".
+QString FieldList(const std::vector<std::string>& fields) {
+    QStringList shown;
+    const int max = importmsg::ListedFieldsMax;
+    for (std::size_t i = 0; i < fields.size() && static_cast<int>(i) < max; ++i)
+        shown << QString::fromStdString(fields[i]);
+    if (static_cast<int>(fields.size()) > max)
+        shown << QString::fromUtf8(importmsg::ListOthers).arg(fields.size() - max);
+    QString last = shown.takeLast();
+    if (shown.isEmpty())
+        return last;
+    return shown.join(QString::fromUtf8(importmsg::ListJoin)) +
+           QString::fromUtf8(importmsg::ListLastJoin) + last;
 }
 
 } // namespace
@@ -68,6 +96,11 @@ void CImportDlg::SetEmployeeStore(CEmployeeStore* store) {
     m_store = store;
 }
 
+void CImportDlg::SetPosition(int index, int count) {
+    setWindowTitle(QString::fromUtf8(importmsg::WindowCaption) +
+                   QString::fromUtf8(importmsg::WindowPosition).arg(index).arg(count));
+}
+
 void CImportDlg::SetSettingsFile(const CSettingsFile* settings) {
     if (settings)
         m_settings = *settings;
@@ -105,7 +138,11 @@ bool CImportDlg::OnInitDialog() {
     const bool selected = SelectedStoredRow() >= 0;
     m_storedBekijken.EnableIf(selected);
     m_verschillen.EnableIf(selected);
-    m_storedList.OnSelectionChange([this] { UpdateButtons(); });
+    UpdateSofiWarning();
+    m_storedList.OnSelectionChange([this] {
+        UpdateButtons();
+        UpdateSofiWarning();
+    });
     m_storedList.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_storedList.OnDoubleClick([this] { OnBekijkenStored(); });
     m_importList.OnDoubleClick([this] { OnBekijkenImport(); });
@@ -122,6 +159,53 @@ void CImportDlg::UpdateButtons() {
     m_mutatie.EnableIf(selected);
     m_storedBekijken.EnableIf(selected);
     m_verschillen.EnableIf(selected);
+}
+
+// Matching goes by the employee number alone; when the Sofi-nummers then disagree, or another
+// stored employee has the file's Sofi-nummer, the user is told before choosing.
+void CImportDlg::UpdateSofiWarning() {
+    QLabel* line = m_ui->IDC_IMPORT_SOFI_WARNING;
+    const QString text = SofiWarning();
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+QString CImportDlg::SofiWarning() const {
+    CUnicodeString fileSofiText;
+    m_imported.GetValue(0, col::SofiNummer, &fileSofiText);
+    const QString fileSofi = ToQString(fileSofiText).trimmed();
+    if (fileSofi.isEmpty())
+        return QString();
+    CUnicodeStringArray names;
+    m_storedList.GetColumnNames(&names);
+    const int selected = SelectedStoredRow();
+    QString selectedSofi;
+    CUnicodeStringArray row;
+    if (selected >= 0 && m_storedList.GetRow(selected, &row))
+        selectedSofi = ValueIn(names, row, col::SofiNummer).trimmed();
+    if (selected >= 0 && selectedSofi == fileSofi)
+        return QString();
+
+    // The first other stored employee, in list order, with the file's Sofi-nummer.
+    QString holder, holderNumber;
+    for (int i = 0; i < m_storedList.GetRowCount(); ++i) {
+        CUnicodeStringArray other;
+        if (i == selected || !m_storedList.GetRow(i, &other) ||
+            ValueIn(names, other, col::SofiNummer).trimmed() != fileSofi)
+            continue;
+        holder = ValueIn(names, other, col::Naam);
+        holderNumber = ValueIn(names, other, col::IdAangever);
+        break;
+    }
+    if (selected < 0) {
+        return holder.isEmpty() ? QString()
+                                : QString::fromUtf8(importmsg::SofiOnlyHeldBy)
+                                      .arg(fileSofi, holder, holderNumber);
+    }
+    const QString differs = QString::fromUtf8(importmsg::SofiDiffers).arg(fileSofi, selectedSofi);
+    return differs + (holder.isEmpty()
+                          ? QString::fromUtf8(importmsg::SofiHeldByNone)
+                          : QString::fromUtf8(importmsg::SofiHeldBy).arg(holder, holderNumber));
 }
 
 int CImportDlg::SelectedStoredRow() const {
@@ -154,10 +238,30 @@ void CImportDlg::OnMutatie() {
     if (!row.GetValue(0, col::ID, &id) || !ParseRecordNumber(id, &idValue) ||
         !row.GetValue(0, col::IdAangever, &number) || !ParseRecordNumber(number, &numberValue))
         return; // not a stored version: nothing to choose
+    if (!ConfirmFieldsLeftEmpty(values))
+        return;
     m_resultNew = false;
     m_resultId = idValue;
     m_resultIdAangever = numberValue;
     accept();
+}
+
+// A damaged or partial file reads as empty fields; as a mutation they would blank what the
+// stored version holds, so the user confirms that once, seeing which fields.
+bool CImportDlg::ConfirmFieldsLeftEmpty(const CUnicodeStringArray& storedRow) {
+    CUnicodeStringArray names;
+    m_storedList.GetColumnNames(&names);
+    const std::vector<std::string> fields = FieldsLeftEmpty(m_imported, names, storedRow);
+    if (fields.empty())
+        return true;
+    const QString text = QString::fromUtf8(importmsg::EmptiesFieldsQuestion).arg(FieldList(fields));
+    return ShowMessageBox(this, FromQString(text), CUnicodeString(importmsg::WindowCaption),
+                          MsgIcon::Question, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes;
+}
+
+void CImportDlg::closeEvent(QCloseEvent* event) {
+    m_closedByCloseBox = true;
+    QDialog::closeEvent(event);
 }
 
 void CImportDlg::View(const CUnicodeStringArray& row, const CRecordTable* importedChildren) {

@@ -47,6 +47,9 @@ public:
     void SetEmployeeStore(CEmployeeStore* store);           // for the stored children
     void SetSettingsFile(const CSettingsFile* settings);
 
+    // One of several files imported one after another: "(index van count)" in the caption.
+    void SetPosition(int index, int count);
+
     // Fills the lists and selects the matching stored employee; then runs the window.
     bool OnInitDialog();
     int DoModal();
@@ -55,6 +58,10 @@ public:
     bool ResultNew() const { return m_resultNew; }
     long long ResultStoredId() const { return m_resultId; }
     long long ResultStoredIdAangever() const { return m_resultIdAangever; }
+    // Whether the window was closed by its close box rather than by "&Annuleren".
+    bool ClosedByCloseBox() const { return m_closedByCloseBox; }
+    // The red line above the stored employees (empty and hidden while the Sofi-nummers agree).
+    QString SofiWarning() const;
 
     // Commands of the buttons.
     void OnNieuw();
@@ -73,8 +80,13 @@ public:
     static int CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
                            int dataIndex);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void UpdateButtons();
+    void UpdateSofiWarning();
+    bool ConfirmFieldsLeftEmpty(const CUnicodeStringArray& storedRow);
     int SelectedStoredRow() const;
     void View(const CUnicodeStringArray& row, const CRecordTable* importedChildren);
 
@@ -88,6 +100,7 @@ private:
     CRecordListView m_storedList; // 1000
     Button m_mutatie, m_storedBekijken, m_verschillen;
     bool m_initialised = false;
+    bool m_closedByCloseBox = false;
     bool m_resultNew = false;
     long long m_resultId = -1;
     long long m_resultIdAangever = -1;

@@ -3,6 +3,7 @@
 #include "CDropTarget.h"
 #include "CImportDlg.h"
 #include "ImportMessages.h"
+#include "ImportedValues.h"
 #include "TransferFile.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
@@ -12,7 +13,13 @@
 #include "support/gui/ProgressDlg.h"
 #include "support/gui/RecordListView.h"
 
+#include <QStringList>
 #include <QWidget>
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -25,8 +32,12 @@ void ShowError(QWidget* owner, const char* text, const char* caption = importmsg
     ShowError(owner, CUnicodeString(text), caption);
 }
 
-// Stores the choice of the import window and tells the user what went wrong.
-void StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDlg& progress,
+// What became of one file.
+enum class FileOutcome { New, Mutation, Skipped, Refused, StoreFailed };
+
+// Stores the choice of the import window and tells the user what went wrong; whether it was
+// stored.
+bool StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDlg& progress,
                    CRecordTable* employee, CRecordTable* children) {
     const bool isNew = window.ResultNew();
     progress.SetMessage(CUnicodeString(isNew ? importmsg::StoringNew : importmsg::StoringMutation));
@@ -54,7 +65,7 @@ void StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDl
             id.SetString(std::to_string(newId).c_str());
             context.employeeList->SelectRowWhere(col::ID, id);
         }
-        break;
+        return true;
     case ImportStoreOutcome::ValuesUnreadable:
         ShowError(owner, importmsg::ValuesUnreadable);
         break;
@@ -74,32 +85,44 @@ void StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDl
         ShowError(owner, errorText, importmsg::SaveCaption);
         break;
     }
+    return false;
 }
 
-enum class PathChoice { Chosen, Refused, Cancelled };
-
-// The file to read: the one dropped, else the one the user picks. Several dropped at once are
-// refused.
-PathChoice ChoosePath(const ImportContext& context, CUnicodeString* path) {
-    QWidget* owner = context.mainWindow;
+// The files to read: every one dropped, else those the user picks. False when the file
+// dialog was cancelled.
+bool ChoosePaths(const ImportContext& context, std::vector<CUnicodeString>* paths) {
     const int pending = context.dropTarget ? context.dropTarget->GetPendingCount() : 0;
-    if (pending >= 2) {
-        ShowMessageBox(owner, CUnicodeString(importmsg::OneFileAtATime),
-                       CUnicodeString(importmsg::OneFileCaption), MsgIcon::Exclamation,
-                       MsgButtons::Ok);
-        return PathChoice::Refused;
+    for (int i = 0; i < pending; ++i) {
+        CUnicodeString path;
+        context.dropTarget->GetPending(i, &path, nullptr);
+        paths->push_back(path);
     }
-    if (pending == 1) {
-        context.dropTarget->GetPending(0, path, nullptr);
-        return PathChoice::Chosen;
-    }
-    const std::string file =
-        ShowFileDialog(owner, FileDialogMode::Open, CUnicodeString(importmsg::FileDialogCaption),
-                       std::string(), CUnicodeString(importmsg::FileDialogFilter));
-    if (file.empty())
-        return PathChoice::Cancelled;
-    *path = CUnicodeString::FromUtf8(file);
-    return PathChoice::Chosen;
+    if (pending > 0)
+        return true;
+    const std::vector<std::string> files =
+        ShowOpenFilesDialog(context.mainWindow, CUnicodeString(importmsg::FileDialogCaption),
+                            std::string(), CUnicodeString(importmsg::FileDialogFilter));
+    for (const std::string& file : files)
+        paths->push_back(CUnicodeString::FromUtf8(file));
+    return !paths->empty();
+}
+
+// Why `path` is no file at all (a folder, a link to nothing, a link loop, nothing there), as
+// the line that follows BadFormat; null when there is a file to read.
+const char* NotAFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? importmsg::PathIsFolder : nullptr;
+    if (errno == ELOOP)
+        return importmsg::PathLinkLoop;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return importmsg::PathDanglingLink;
+    return importmsg::PathMissing;
+}
+
+void ShowBadFormat(QWidget* owner, const QString& reason) {
+    ShowError(owner, FromQString(QString::fromUtf8(importmsg::BadFormat) + reason),
+              importmsg::ErrorCaption);
 }
 
 // Reads `path` into tables with the main list's columns (`shown`: its shown columns); says
@@ -119,6 +142,11 @@ bool ReadReceived(const ImportContext& context, CProgressDlg& progress, const CU
     while (children->GetRowCount() > 0)
         children->RemoveRow(children->GetRowCount() - 1);
 
+    if (const char* notAFile = NotAFile(path.ToUtf8())) {
+        progress.Hide();
+        ShowBadFormat(owner, QString::fromUtf8(notAFile).arg(ToQString(path)));
+        return false;
+    }
     bool read = false;
     progress.RunWork([&] { read = ReadTransferFile(&path, employee, children); });
     if (!read) {
@@ -126,24 +154,43 @@ bool ReadReceived(const ImportContext& context, CProgressDlg& progress, const CU
         ShowError(owner, importmsg::BadFormat);
         return false;
     }
+    // The reader takes what keys a file has, as peers may leave some out; a file cut off or
+    // damaged on the way reads as an employee without a name or Sofi-nummer.
+    const std::vector<std::string> missing = MissingIdentity(*employee);
+    if (!missing.empty()) {
+        progress.Hide();
+        QStringList fields;
+        for (const std::string& field : missing)
+            fields << QString::fromStdString(field);
+        ShowBadFormat(owner, QString::fromUtf8(importmsg::MissingField)
+                                 .arg(fields.join(QString::fromUtf8(importmsg::MissingFieldJoin))));
+        return false;
+    }
+    CountReceivedChildren(employee, *children);
     CUnicodeString column;
     int limit = 0;
     if (!ImportedValuesFit(*employee, *children, &column, &limit)) {
         // The store would shorten such a value without a word: the file is refused whole.
         progress.Hide();
-        const QString text =
-            QString::fromUtf8(importmsg::BadFormat) +
-            QString::fromUtf8(importmsg::TooLongField).arg(ToQString(column)).arg(limit);
-        ShowError(owner, FromQString(text), importmsg::ErrorCaption);
+        ShowBadFormat(owner,
+                      QString::fromUtf8(importmsg::TooLongField).arg(ToQString(column)).arg(limit));
         return false;
     }
     return true;
 }
 
-// Shows the import window and stores what the user chose there.
-void DecideAndStore(const ImportContext& context, CProgressDlg& progress, CRecordTable* employee,
-                    CRecordTable* children, const CUnicodeStringArray& shown) {
+struct WindowResult {
+    FileOutcome outcome = FileOutcome::Skipped;
+    bool closedByCloseBox = false;
+};
+
+// Shows the import window (`index` of `count` files) and stores what the user chose there.
+WindowResult DecideAndStore(const ImportContext& context, CProgressDlg& progress,
+                            CRecordTable* employee, CRecordTable* children,
+                            const CUnicodeStringArray& shown, int index, int count) {
     CImportDlg window(context.mainWindow);
+    if (count > 1)
+        window.SetPosition(index, count);
     CRecordTable stored;
     if (context.storedEmployees)
         context.storedEmployees(&stored);
@@ -158,8 +205,94 @@ void DecideAndStore(const ImportContext& context, CProgressDlg& progress, CRecor
     progress.Hide();
     window.OnInitDialog();
     const int result = context.runImportWindow ? context.runImportWindow(window) : window.DoModal();
-    if (result == QDialog::Accepted && context.store)
-        StoreDecision(context, window, progress, employee, children);
+    WindowResult decided;
+    if (result != QDialog::Accepted || !context.store) {
+        decided.closedByCloseBox = window.ClosedByCloseBox();
+        return decided;
+    }
+    if (!StoreDecision(context, window, progress, employee, children))
+        decided.outcome = FileOutcome::StoreFailed;
+    else
+        decided.outcome = window.ResultNew() ? FileOutcome::New : FileOutcome::Mutation;
+    return decided;
+}
+
+// How a file is named in the summary: the employee's name when it was read, the file's name
+// when it is the user's own file, its number otherwise (our copy of an attachment).
+QString FileLabel(const ImportContext& context, const CUnicodeString& path,
+                  const CRecordTable& employee, int index) {
+    CUnicodeString naam;
+    if (employee.GetValue(0, col::Naam, &naam) && !naam.IsEmpty())
+        return ToQString(naam);
+    bool temporary = false;
+    if (context.dropTarget && context.dropTarget->GetPending(index - 1, nullptr, &temporary) &&
+        temporary)
+        return QString::fromUtf8(importmsg::SummaryUnnamedFile).arg(index);
+    const std::string file = path.ToUtf8();
+    return QString::fromStdString(file.substr(file.rfind('/') + 1));
+}
+
+class ImportSummary {
+public:
+    void Add(FileOutcome outcome, const QString& label) {
+        m_lines[static_cast<int>(outcome)] << label;
+    }
+    void Show(QWidget* owner, int count) const {
+        QString text = QString::fromUtf8(importmsg::SummaryHeader).arg(count) + QLatin1Char('\n');
+        const std::pair<FileOutcome, const char*> lines[] = {
+            {FileOutcome::New, importmsg::SummaryNew},
+            {FileOutcome::Mutation, importmsg::SummaryMutation},
+            {FileOutcome::Skipped, importmsg::SummarySkipped},
+            {FileOutcome::Refused, importmsg::SummaryRefused},
+            {FileOutcome::StoreFailed, importmsg::SummaryStoreFailed}};
+        for (const auto& [outcome, caption] : lines) {
+            const QStringList& labels = m_lines[static_cast<int>(outcome)];
+            // A store that failed is said only when it happened.
+            if (outcome == FileOutcome::StoreFailed && labels.isEmpty())
+                continue;
+            text += QLatin1Char('\n') + QString::fromUtf8(caption) + QStringLiteral(": ") +
+                    (labels.isEmpty() ? QString::fromUtf8(importmsg::SummaryNone)
+                                      : labels.join(QString::fromUtf8(importmsg::ListJoin)));
+        }
+        ShowMessageBox(owner, FromQString(text), CUnicodeString(importmsg::MultiFileCaption),
+                       MsgIcon::Information, MsgButtons::Ok);
+    }
+
+private:
+    QStringList m_lines[5];
+};
+
+// Imports the files one after another; with more than one, one summary at the end.
+void ImportFiles(const ImportContext& context, CProgressDlg& progress,
+                 const std::vector<CUnicodeString>& paths) {
+    const int count = static_cast<int>(paths.size());
+    ImportSummary summary;
+    bool stopped = false;
+    for (int i = 0; i < count; ++i) {
+        CRecordTable employee, children;
+        if (stopped) {
+            summary.Add(FileOutcome::Skipped, FileLabel(context, paths[i], employee, i + 1));
+            continue;
+        }
+        progress.SetMessage(CUnicodeString(importmsg::Reading));
+        progress.Show();
+        CUnicodeStringArray shown;
+        WindowResult result;
+        result.outcome = FileOutcome::Refused;
+        if (!paths[i].IsEmpty() &&
+            ReadReceived(context, progress, paths[i], &employee, &children, &shown))
+            result = DecideAndStore(context, progress, &employee, &children, shown, i + 1, count);
+        progress.Hide();
+        summary.Add(result.outcome, FileLabel(context, paths[i], employee, i + 1));
+        // The close box, unlike "&Annuleren", may end the whole run.
+        if (result.closedByCloseBox && i + 1 < count &&
+            ShowMessageBox(context.mainWindow, CUnicodeString(importmsg::StopRestQuestion),
+                           CUnicodeString(importmsg::MultiFileCaption), MsgIcon::Question,
+                           MsgButtons::YesNo) == MsgAnswer::Yes)
+            stopped = true;
+    }
+    if (count > 1)
+        summary.Show(context.mainWindow, count);
 }
 
 } // namespace
@@ -174,19 +307,13 @@ void ImportTransferFile(const ImportContext& context) {
     {
         CProgressDlg progress(context.mainWindow, CUnicodeString(importmsg::Reading),
                               CUnicodeString(importmsg::ProgressCaption));
-        CUnicodeString path;
-        const PathChoice choice = ChoosePath(context, &path);
-        if (choice == PathChoice::Chosen) {
-            progress.Show();
-            CRecordTable employee, children;
-            CUnicodeStringArray shown;
-            if (!path.IsEmpty() &&
-                ReadReceived(context, progress, path, &employee, &children, &shown))
-                DecideAndStore(context, progress, &employee, &children, shown);
-        }
+        std::vector<CUnicodeString> paths;
+        const bool chosen = ChoosePaths(context, &paths);
+        if (chosen)
+            ImportFiles(context, progress, paths);
         // Every path but a cancelled file dialog forgets the dropped files and deletes our
         // copies of them.
-        if (choice != PathChoice::Cancelled && context.dropTarget)
+        if (chosen && context.dropTarget)
             context.dropTarget->EmptyPendingList();
         progress.Hide();
     }

@@ -1,8 +1,10 @@
-// The import command: reads one received transfer file (the one dropped on the drop window,
-// or one the user picks) and lets the user store it as a new employee or as a new version of
-// a stored one in the import window. The drop window is busy for the whole command; every
-// path empties the pending drop list (deleting its temporary copies) except a cancelled file
-// dialog, which leaves it as it was.
+// The import command: reads the received transfer files (those dropped on the drop window, or
+// those the user picks) one after another and lets the user store each as a new employee or
+// as a new version of a stored one in its own import window. A file that cannot be imported
+// is said and the next one follows; "&Annuleren" skips one file, the close box may stop the
+// rest; several files end with one summary of what became of each. The drop window is busy
+// for the whole command; every path empties the pending drop list (deleting its temporary
+// copies) except a cancelled file dialog, which leaves it as it was.
 #pragma once
 
 #include "ImportedValues.h"

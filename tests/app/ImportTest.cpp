@@ -260,6 +260,7 @@ TEST_F(ImportTest, AFileSentByMailImportsAsTheVersionThatWasSent) {
     ASSERT_TRUE(main.ReadCurrentRecord(&sent));
     sent.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
     sent.SetValue(0, "Opmerkingen", CUnicodeString("regel 1\r\nregel 2 = ; [x]"));
+    sent.SetValue(0, "Aantal kinderen", CUnicodeString("2")); // as the editor keeps it
     ASSERT_TRUE(main.UpdateRecord(&sent));
     CUnicodeString idText;
     sent.GetValue(0, col::ID, &idText);
@@ -341,11 +342,6 @@ TEST_F(ImportTest, WhatCannotBeImportedIsSaidAndLeavesNothingBehind) {
         std::string text; // the start of the message
     };
     const std::vector<Case> cases = {
-        {"two files",
-         [&] {
-             return DropFiles({good, garbage});
-         },
-         importmsg::OneFileCaption, importmsg::OneFileAtATime},
         {"no transfer file", [&] { return DropFiles({garbage}); }, importmsg::ErrorCaption,
          importmsg::BadFormat},
         {"a value longer than its column", [&] { return DropFiles({tooLong}); },

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::test {
 namespace {
@@ -139,25 +140,28 @@ protected:
     CDropTarget m_target;
 };
 
-TEST_F(DropWindowTest, FilesByPathAreTakenAsTheUsersOwnAndFoldersAreSkipped) {
+// Folders and links that lead nowhere are taken too, so that the import can say why it
+// cannot read them; a path where nothing is at all is not.
+TEST_F(DropWindowTest, FilesByPathAreTakenAsTheUsersOwnWithFoldersAndBrokenLinks) {
     const std::string a = MakeFile("a.txt", "AAAA");
     const std::string b = MakeFile("b.txt", "BBBB");
+    const std::string dangling = m_folder + "/weg.txt";
+    ASSERT_EQ(::symlink((m_folder + "/bestaat-niet").c_str(), dangling.c_str()), 0);
+    const auto url = [](const std::string& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(path));
+    };
     struct Case {
         const char* name;
         std::vector<QUrl> urls;
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"one file", {QUrl::fromLocalFile(QString::fromStdString(a))}, {a}},
-        {"two files",
-         {QUrl::fromLocalFile(QString::fromStdString(a)),
-          QUrl::fromLocalFile(QString::fromStdString(b))},
-         {a, b}},
-        {"a folder only", {QUrl::fromLocalFile(QString::fromStdString(m_folder))}, {}},
-        {"a folder and a file",
-         {QUrl::fromLocalFile(QString::fromStdString(m_folder)),
-          QUrl::fromLocalFile(QString::fromStdString(b))},
-         {b}},
+        {"one file", {url(a)}, {a}},
+        {"two files", {url(a), url(b)}, {a, b}},
+        {"a folder only", {url(m_folder)}, {m_folder}},
+        {"a folder and a file", {url(m_folder), url(b)}, {m_folder, b}},
+        {"a link to nothing", {url(dangling)}, {dangling}},
+        {"nothing at that path", {url(m_folder + "/nooit.txt")}, {}},
         {"a mail program's message address", {QUrl("imap://mail.example/INBOX;UID=7")}, {}},
     };
     for (const Case& c : cases) {

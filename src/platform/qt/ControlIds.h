@@ -240,6 +240,7 @@ inline constexpr int ImportStoredBekijken = 1052;
 inline constexpr int ImportBekijken = 1053;
 inline constexpr int ImportNieuw = 1099;
 inline constexpr int ImportVerschillen = 1101;
+inline constexpr int ImportSofiWarning = 1087;
 } // namespace idc
 
 // Menu and system-menu command ids.
