@@ -14,6 +14,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Resources.h"
+#include "support/Base64Coder.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -101,14 +103,19 @@ protected:
 
     // A transfer file as the employer's program writes it (its send path's writer), made from
     // the stored employee `naam` with a new address.
+    using Changes = std::vector<std::pair<const char*, std::string>>;
     std::string Received(const char* naam, std::initializer_list<const char*> kids,
                          const char* adres = "Kade 4") {
+        return Received(naam, Children(kids), {{"Adres", adres}});
+    }
+    std::string Received(const char* naam, const CRecordTable& children, const Changes& changes) {
         CRecordTable employee = ListedRow(naam);
         EXPECT_EQ(employee.GetRowCount(), 1);
-        employee.SetValue(0, "Adres", CUnicodeString(adres));
+        employee.SetValue(0, "Adres", CUnicodeString("Kade 4"));
         employee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
         employee.SetValue(0, "ID", CUnicodeString("913")); // the sender's own row number
-        CRecordTable children = Children(kids);
+        for (const auto& [column, value] : changes)
+            employee.SetValue(0, column, CUnicodeString::FromUtf8(value));
         CUnicodeString path, attachment, subject;
         EXPECT_TRUE(WriteTransferFile(&employee, &children, &path, &attachment, &subject));
         m_written.push_back(FolderOfPath(path.ToUtf8()));
@@ -161,6 +168,41 @@ protected:
         action();
         probe.stop();
         return seen;
+    }
+
+    // Runs `action`; each import window that shows up meanwhile gets the next of `decide`
+    // (and is cancelled when it is still open afterwards). Gives the captions seen.
+    std::vector<std::string>
+    WithImportWindows(const std::function<void()>& action,
+                      const std::vector<std::function<void(CImportDlg&)>>& decide) {
+        std::vector<std::string> captions;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(widget);
+                // Each window once; the next one may well get the same address.
+                if (!dialog || dialog->property("seenByTest").toBool() || !dialog->isVisible() ||
+                    !TemplateLoaded(dialog, tmpl::Import))
+                    continue;
+                dialog->setProperty("seenByTest", true);
+                captions.push_back(dialog->windowTitle().toStdString());
+                if (captions.size() <= decide.size())
+                    decide[captions.size() - 1](static_cast<CImportDlg&>(*dialog));
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        probe.start(5);
+        action();
+        probe.stop();
+        return captions;
+    }
+
+    // A file with `name` in the test's folder holding `bytes`.
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
     }
 
     static void Click(CImportDlg& dialog, int id) {
@@ -361,6 +403,224 @@ TEST_F(ImportTest, WhatCannotBeImportedIsSaidAndLeavesNothingBehind) {
         ExpectReady();
     }
     EXPECT_TRUE(Exists(good) && Exists(garbage)) << "the user's files are never deleted";
+}
+
+// A file cut off or changed on the way never blanks an employee: one that lost the name or the
+// Sofi-nummer is refused, one that lost other fields is stored as a mutation only when the
+// user says so, having seen which fields it leaves empty.
+TEST_F(ImportTest, ADamagedFileIsCaughtBeforeAnythingIsStored) {
+    const std::string whole = test::ReadWholeFile(Received("Jansen", {"Anna"}));
+    ASSERT_GT(whole.size(), 200u);
+    CBase64Coder header;
+    header.Encode(std::string_view("[Version]\r\nVersion=1.1\r\n[Data]\r\n"));
+    std::string headerOnly = header.GetText();
+    while (headerOnly.back() == '=')
+        headerOnly.pop_back();
+    const std::size_t half = whole.size() / 2 / 4 * 4; // on a Base64 group
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"the version header only", headerOnly},
+        {"cut after the header", whole.substr(0, 44)},
+        {"cut in half", whole.substr(0, half)},
+        {"a NUL in the outer text", whole.substr(0, half) + '\0' + whole.substr(half)},
+        {"a stray character in the outer text", whole.substr(0, half) + '!' + whole.substr(half)},
+    };
+    const int before = Count("select * from Werknemer");
+    for (const Case& c : cases) {
+        const std::string file = WriteFile("damaged.txt", c.bytes);
+        ASSERT_TRUE(DropFiles({file})) << c.name;
+        const auto captions =
+            WithImportWindows([] { QCoreApplication::processEvents(); }, {[](CImportDlg& dialog) {
+                                  // Enter on the question: its default, No.
+                                  Click(dialog, idc::ImportMutatie);
+                                  EXPECT_TRUE(dialog.isVisible());
+                              }});
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        if (captions.empty()) {
+            EXPECT_EQ(shown[0].text.rfind(U16(importmsg::BadFormat), 0), 0u) << c.name;
+        } else {
+            EXPECT_EQ(shown[0].text.rfind(u"Het bestand laat deze velden leeg: ", 0), 0u) << c.name;
+            EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoDefaultNo) << c.name;
+            EXPECT_FALSE(shown[0].prepared) << c.name;
+        }
+        EXPECT_EQ(Count("select * from Werknemer"), before) << c.name;
+        ExpectReady();
+    }
+}
+
+TEST_F(ImportTest, AnEmployeeWithoutNameOrSofiNummerIsRefusedSayingWhichIsMissing) {
+    struct Case {
+        Changes changes;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {{{"Naam", ""}}, u"\n\nHet bestand heeft geen Naam."},
+        {{{"Sofi-nummer", ""}}, u"\n\nHet bestand heeft geen Sofi-nummer."},
+        {{{"Naam", ""}, {"Sofi-nummer", ""}},
+         u"\n\nHet bestand heeft geen Naam en geen Sofi-nummer."},
+    };
+    // The sending program writes no such file: these are made by hand.
+    for (const Case& c : cases) {
+        std::string plain = "[Version]\r\nVersion=1.1\r\n[Data]\r\n";
+        for (const auto& [key, value] : Changes{{"Naam", "Jansen"}, {"Sofi-nummer", "123456782"}}) {
+            bool emptied = false;
+            for (const auto& change : c.changes)
+                emptied = emptied || std::string(change.first) == key;
+            CBase64Coder coded;
+            coded.Encode(std::string_view(emptied ? "" : value));
+            std::string text = coded.GetText();
+            while (!text.empty() && text.back() == '=')
+                text.pop_back();
+            plain += std::string(key) + "=" + text + "\r\n";
+        }
+        CBase64Coder outer;
+        outer.Encode(std::string_view(plain));
+        const std::string file = WriteFile("handmade.txt", outer.GetText());
+        FileDialogHook::PrepareAnswer(file);
+        EXPECT_TRUE(WithImportWindows([&] { window->OnImportFile(); }, {}).empty());
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, U16(importmsg::BadFormat) + c.line);
+        EXPECT_EQ(shown[0].caption, U16(importmsg::ErrorCaption));
+    }
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+}
+
+// Values longer than a short column holds are refused naming the field, as the long ones are.
+TEST_F(ImportTest, AValueLongerThanItsShortColumnIsRefusedNamingTheField) {
+    for (const char* column : {"Postcode", "Voorletters", "Telefoon", "Personeelsnummer"}) {
+        const ColumnDef* def = FindWerknemerColumn(column);
+        ASSERT_TRUE(def && def->limit > 0) << column;
+        const std::string file =
+            Received("Visser", Children({}), {{column, std::string(def->limit + 1, '7')}});
+        FileDialogHook::PrepareAnswer(file);
+        EXPECT_TRUE(WithImportWindows([&] { window->OnImportFile(); }, {}).empty()) << column;
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << column;
+        EXPECT_EQ(shown[0].text,
+                  CUnicodeString::FromUtf8(std::string(importmsg::BadFormat) + "\n\nHet veld \"" +
+                                           column + "\" is langer dan " +
+                                           std::to_string(def->limit) + " tekens.")
+                      .GetString())
+            << column;
+    }
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+}
+
+TEST_F(ImportTest, AantalKinderenIsTheNumberOfChildrenStored) {
+    const CRecordTable kids = Children({"A", "B", "C", "D", "E", "F", "G"});
+    const std::string file = Received("Bakker", kids, {{"Aantal kinderen", "3"}});
+    FileDialogHook::PrepareAnswer(file);
+    ASSERT_EQ(WithImportWindows([&] { window->OnImportFile(); },
+                                {[](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); }})
+                  .size(),
+              1u);
+    const std::string id = Value("select max(ID) as M from Werknemer where Naam = 'Bakker'", "M");
+    EXPECT_EQ(Count("select * from Kinderen where ID_Aangever = " + id), 7);
+    EXPECT_EQ(Value("select * from Werknemer where ID = " + id, "Aantal kinderen"), "7");
+}
+
+// What is dropped but is no file is said, with the reason, as for a file picked in the dialog.
+TEST_F(ImportTest, AFolderOrABrokenLinkIsRefusedSayingWhy) {
+    const std::string dangling = m_folder + "/weg.txt";
+    const std::string loop = m_folder + "/rond.txt";
+    ASSERT_EQ(::symlink((m_folder + "/bestaat-niet").c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    struct Case {
+        std::string path;
+        const char* line;
+    };
+    const Case cases[] = {
+        {m_folder, importmsg::PathIsFolder},
+        {dangling, importmsg::PathDanglingLink},
+        {loop, importmsg::PathLinkLoop},
+    };
+    for (const Case& c : cases) {
+        for (const bool dropped : {true, false}) {
+            if (dropped) {
+                ASSERT_TRUE(DropFiles({c.path})) << c.path;
+                QCoreApplication::processEvents();
+            } else {
+                FileDialogHook::PrepareAnswer(c.path);
+                window->OnImportFile();
+            }
+            const auto shown = MessageBoxHook::TakeShown();
+            ASSERT_EQ(shown.size(), 1u) << c.path;
+            const QString line = QString::fromUtf8(c.line).arg(QString::fromStdString(c.path));
+            EXPECT_EQ(shown[0].text, U16(importmsg::BadFormat) + line.toStdU16String()) << c.path;
+            ExpectReady();
+        }
+    }
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+}
+
+// Five attachments dragged together: one import window each, "(n van 5)" in its caption, each
+// decided on its own, a failing file said and passed, and one summary at the end.
+TEST_F(ImportTest, SeveralFilesDroppedTogetherAreImportedOneAfterAnother) {
+    const std::vector<std::string> files = {
+        Received("Jansen", {"Anna"}),
+        Received("Bakker", {}, "Dijk 1"),
+        Received("Visser", {}),
+        WriteFile("kapot.txt", "geen overdrachtsbestand"),
+        Received("Visser", {}, "Plein 9"),
+    };
+    const int before = Count("select * from Werknemer");
+    ASSERT_TRUE(DropFiles(files));
+    const auto captions =
+        WithImportWindows([] { QCoreApplication::processEvents(); },
+                          {[](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); },
+                           [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); },
+                           [](CImportDlg& dialog) { Click(dialog, idc::Sluiten); }, // "&Annuleren"
+                           [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); }});
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "Import werknemer (1 van 5)", "Import werknemer (2 van 5)",
+                            "Import werknemer (3 van 5)", "Import werknemer (5 van 5)"}));
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, U16(importmsg::BadFormat)); // the fourth file
+    EXPECT_EQ(shown[1].caption, U16(importmsg::MultiFileCaption));
+    EXPECT_EQ(shown[1].text, u"Resultaat van 5 bestanden:\n"
+                             u"\nNieuw bewaard: Jansen"
+                             u"\nAls mutatie bewaard: Bakker, Visser"
+                             u"\nOvergeslagen: Visser"
+                             u"\nGeweigerd: kapot.txt");
+    EXPECT_EQ(Count("select * from Werknemer"), before + 3);
+    EXPECT_EQ(Count("select * from Werknemer where Historie = False"), 4);
+    EXPECT_EQ(Value("select * from Werknemer where Naam = 'Visser' and Historie = False", "Adres"),
+              "Plein 9");
+    for (const std::string& file : files)
+        EXPECT_TRUE(Exists(file)) << "the user's files stay";
+    ExpectReady();
+}
+
+TEST_F(ImportTest, TheCloseBoxAsksWhetherToStopTheRest) {
+    const std::vector<std::string> files = {Received("Jansen", {}), Received("Bakker", {}),
+                                            Received("Visser", {})};
+    for (const MsgAnswer stop : {MsgAnswer::Yes, MsgAnswer::No}) {
+        MessageBoxHook::PrepareAnswer(stop);
+        FileDialogHook::PrepareAnswer(files[0] + "\n" + files[1] + "\n" + files[2]);
+        const auto captions = WithImportWindows([&] { window->OnImportFile(); },
+                                                {[](CImportDlg& dialog) { dialog.close(); }});
+        EXPECT_EQ(captions.size(), stop == MsgAnswer::Yes ? 1u : 3u);
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text, U16(importmsg::StopRestQuestion));
+        // Files left unread are named by their file names.
+        const std::u16string skipped = stop == MsgAnswer::Yes
+                                           ? u"Jansen, Bakker_123456782.txt, Visser_123456782.txt"
+                                           : u"Jansen, Bakker, Visser";
+        EXPECT_EQ(shown[1].text, u"Resultaat van 3 bestanden:\n"
+                                 u"\nNieuw bewaard: geen"
+                                 u"\nAls mutatie bewaard: geen"
+                                 u"\nOvergeslagen: " +
+                                     skipped + u"\nGeweigerd: geen");
+        EXPECT_EQ(FileDialogHook::TakeShown().at(0).mode, FileDialogMode::OpenMany);
+    }
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
 }
 
 TEST_F(ImportTest, NamedContentIsImportedFromAPrivateCopyThatIsDeletedInEveryOutcome) {
