@@ -202,7 +202,10 @@ QString CImportDlg::SofiWarning() const {
                                 : QString::fromUtf8(importmsg::SofiOnlyHeldBy)
                                       .arg(fileSofi, holder, holderNumber);
     }
-    const QString differs = QString::fromUtf8(importmsg::SofiDiffers).arg(fileSofi, selectedSofi);
+    const QString differs =
+        QString::fromUtf8(importmsg::SofiDiffers)
+            .arg(fileSofi,
+                 selectedSofi.isEmpty() ? QString::fromUtf8(importmsg::SofiNone) : selectedSofi);
     return differs + (holder.isEmpty()
                           ? QString::fromUtf8(importmsg::SofiHeldByNone)
                           : QString::fromUtf8(importmsg::SofiHeldBy).arg(holder, holderNumber));

@@ -65,6 +65,7 @@ inline constexpr int ListedFieldsMax = 10;
 // The line above the stored employees when the Sofi-nummers do not agree.
 inline constexpr char SofiDiffers[] =
     "Het Sofi-nummer van het bestand (%1) is niet dat van de geselecteerde werknemer (%2)";
+inline constexpr char SofiNone[] = "geen"; // the selected employee has none
 inline constexpr char SofiHeldBy[] = "; het hoort bij %1 (nummer %2).";
 inline constexpr char SofiHeldByNone[] = "; geen opgeslagen werknemer heeft het.";
 inline constexpr char SofiOnlyHeldBy[] =

@@ -13,6 +13,7 @@
 #include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -159,6 +160,124 @@ TEST_F(ImportDlgTest, TheButtonsFollowTheSelectionAndTheChoiceIsReported) {
     auto third = Open(Imported("5"));
     FindControlAs<QPushButton>(third.get(), 1004)->click(); // "&Annuleren"
     EXPECT_EQ(third->result(), QDialog::Rejected);
+}
+
+// Matching stays by the employee number; a Sofi-nummer that does not agree, or that belongs to
+// another stored employee, is said in the red line above the stored employees.
+TEST_F(ImportDlgTest, ASofiNummerThatDoesNotAgreeIsSaidAboveTheStoredEmployees) {
+    const auto add = [this](const char* naam, const char* number, const char* sofi) {
+        CRecordTable employee = NewEmployee(naam);
+        employee.SetValue(0, "ID_Aangever", CUnicodeString(number));
+        employee.SetValue(0, "Sofi-nummer", CUnicodeString(sofi));
+        CRecordTable children = Children({});
+        long long id = 0;
+        EXPECT_EQ(store.StoreNewEmployee(&employee, &children, &id), StoreOutcome::Ok);
+    };
+    add("Aarts", "3", "111111110");
+    add("Bakker", "5", "222222220");
+    add("Claes", "7", "");
+    struct Case {
+        const char* number;
+        const char* sofi;
+        int selected;
+        const char* line; // empty: no line
+    };
+    const Case cases[] = {
+        {"3", "111111110", 0, ""},
+        {"3", "222222220", 0,
+         "Het Sofi-nummer van het bestand (222222220) is niet dat van de geselecteerde werknemer "
+         "(111111110); het hoort bij Bakker (nummer 5)."},
+        {"7", "999999990", 2,
+         "Het Sofi-nummer van het bestand (999999990) is niet dat van de geselecteerde werknemer "
+         "(geen); geen opgeslagen werknemer heeft het."},
+        {"8", "222222220", -1,
+         "Het Sofi-nummer van het bestand (222222220) hoort bij Bakker (nummer 5)."},
+        {"8", "999999990", -1, ""},
+    };
+    for (const Case& c : cases) {
+        CRecordTable imported = Imported(c.number);
+        imported.SetValue(0, "Sofi-nummer", CUnicodeString(c.sofi));
+        auto window = Open(imported);
+        EXPECT_EQ(Selected(*window), c.selected) << c.number << " " << c.sofi;
+        auto* line = FindControlAs<QLabel>(window.get(), idc::ImportSofiWarning);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text().toStdString(), c.line) << c.number << " " << c.sofi;
+        EXPECT_EQ(line->isHidden(), std::string(c.line).empty()) << c.number << " " << c.sofi;
+    }
+    // Choosing the employee that has the file's Sofi-nummer takes the line away.
+    CRecordTable imported = Imported("3");
+    imported.SetValue(0, "Sofi-nummer", CUnicodeString("222222220"));
+    auto window = Open(imported);
+    window->GetStoredList().SelectRow(1);
+    EXPECT_TRUE(FindControlAs<QLabel>(window.get(), idc::ImportSofiWarning)->isHidden());
+}
+
+// "&Mutatie" with an import that leaves fields empty that the stored version has filled asks
+// first, naming up to ten of them; No (the default) keeps the window open.
+TEST_F(ImportDlgTest, AMutationThatWouldEmptyStoredFieldsIsAskedFirst) {
+    const std::vector<const char*> filled = {
+        "Tussenvoegsel", "Adres",         "Postcode", "Woonplaats",  "Telefoon",   "Functie",
+        "Naam Partner",  "Nationaliteit", "Afdeling", "Opmerkingen", "Banknummer", "ZW"};
+    CRecordTable employee = NewEmployee("Bakker");
+    employee.SetValue(0, "ID_Aangever", CUnicodeString("5"));
+    for (const char* column : filled) {
+        if (std::string(column) != "ZW")
+            employee.SetValue(0, column, CUnicodeString("x"));
+    }
+    employee.SetValue(0, "Uit dienst", CUnicodeString("Nee"));
+    CRecordTable none = Children({});
+    long long id = 0;
+    ASSERT_EQ(store.StoreNewEmployee(&employee, &none, &id), StoreOutcome::Ok);
+    struct Case {
+        std::vector<const char*> empty; // in the import
+        const char16_t* question;       // null: none
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        // An empty yes/no is stored as "Nee": only a stored "Ja" would be lost.
+        {{"Uit dienst"}, nullptr},
+        {{"Adres", "Postcode"},
+         u"Het bestand laat deze velden leeg: Adres en Postcode.\nToch als mutatie bewaren?"},
+        {filled,
+         u"Het bestand laat deze velden leeg: Tussenvoegsel, Adres, Postcode, Woonplaats, "
+         u"Telefoon, Functie, Naam Partner, Nationaliteit, Afdeling, Opmerkingen en 2 andere."
+         u"\nToch als mutatie bewaren?"},
+    };
+    for (const Case& c : cases) {
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            CRecordTable imported = Imported("5", "Bakker");
+            for (const char* column : filled)
+                imported.SetValue(0, column,
+                                  CUnicodeString(std::string(column) == "ZW" ? "Ja" : "x"));
+            for (const char* column : c.empty)
+                imported.SetValue(0, column, CUnicodeString());
+            auto window = Open(imported);
+            ASSERT_EQ(Selected(*window), 0);
+            if (c.question)
+                MessageBoxHook::PrepareAnswer(answer);
+            FindControlAs<QPushButton>(window.get(), idc::ImportMutatie)->click();
+            const auto shown = MessageBoxHook::TakeShown();
+            if (!c.question) {
+                EXPECT_TRUE(shown.empty());
+                EXPECT_EQ(window->result(), QDialog::Accepted);
+                break;
+            }
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, c.question);
+            EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoDefaultNo);
+            EXPECT_EQ(shown[0].icon, MsgIcon::Question);
+            EXPECT_EQ(window->result(), answer == MsgAnswer::Yes ? QDialog::Accepted : 0);
+            if (answer == MsgAnswer::Yes) {
+                EXPECT_EQ(window->ResultStoredId(), id);
+            }
+        }
+    }
+}
+
+TEST_F(ImportDlgTest, OneOfSeveralFilesSaysWhichInItsCaption) {
+    auto window = Open(Imported("5"));
+    window->SetPosition(2, 5);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Import werknemer (2 van 5)");
 }
 
 TEST_F(ImportDlgTest, TheListsShowTheirColoursAndTheImportAboveTheStored) {
