@@ -137,6 +137,11 @@ TEST_F(FormsWindowTest, PrintsWithLpOrOpensWithXdgOpenAndStaysOpen) {
     EXPECT_EQ(PrintButton(window)->text().toStdString(), "&Print");
     PrintButton(window)->click();
     EXPECT_EQ(ArgsOf("lp"), m_forms + "/-x.pdf\n" + m_forms + "/b.pdf\n");
+    // A name that begins with "-" reaches xdg-open as a path too, never as an option.
+    DirectBox(window)->click();
+    window.GetList()->setCurrentRow(0);
+    PrintButton(window)->click();
+    EXPECT_EQ(ArgsOf("xdg-open"), m_forms + "/b.pdf\n" + m_forms + "/-x.pdf\n");
 
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());

@@ -287,6 +287,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   MsgAnswer::Yes, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A mail program that was found but could not be started, or did not end, never got the file:
+// the transfer file with the employee's data is deleted at once, not only when the program
+// closes.
+TEST_F(SendCommandTest, AMailProgramThatCannotStartOrDoesNotEndLeavesNoTransferFileBehind) {
+    WriteSettings("[Settings]\nEMail=a@example.nl\n");
+    StoreEmployee("Jansen", "123456782");
+    test::ScratchMailDesktop desktop(Mailer::Generic); // xdg-email is there
+    ProcessResult notStarted;
+    notStarted.started = false;
+    ProcessResult timedOut;
+    timedOut.started = true;
+    timedOut.timedOut = true;
+    for (const ProcessResult& result : {notStarted, timedOut}) {
+        ProcessRecorder::Enable(true);
+        ProcessRecorder::Reset();
+        ProcessRecorder::PrepareResult(result);
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        ClickSend(window);
+        const auto runs = ProcessRecorder::TakeRuns();
+        ProcessRecorder::Enable(false);
+        ASSERT_EQ(runs.size(), 1u) << result.timedOut;
+        EXPECT_EQ(runs[0][0].substr(runs[0][0].rfind('/') + 1), "xdg-email");
+        EXPECT_EQ(BoxesAfterTheQuestion(),
+                  std::vector<std::u16string>{U16("Fout met versturen E-Mail")});
+        EXPECT_TRUE(MailFolders().empty()) << result.timedOut;
+        window.OnDestroy();
+    }
+}
+
 // With real message boxes: at each box, the progress window "E-Mail" is no longer on screen.
 TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
     struct Case {
