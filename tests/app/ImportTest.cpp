@@ -140,8 +140,10 @@ protected:
     bool DropFiles(const std::vector<std::string>& paths) {
         QMimeData data;
         QList<QUrl> urls;
+        // By the path's own bytes, as a file manager gives a name that is not UTF-8.
         for (const std::string& path : paths)
-            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+            urls.push_back(QUrl::fromEncoded(
+                "file://" + QByteArray::fromStdString(path).toPercentEncoding("/")));
         data.setUrls(urls);
         return Drop(data);
     }
@@ -619,6 +621,26 @@ TEST_F(ImportTest, TheCloseBoxAsksWhetherToStopTheRest) {
                                  u"\nOvergeslagen: " +
                                      skipped + u"\nGeweigerd: geen");
         EXPECT_EQ(FileDialogHook::TakeShown().at(0).mode, FileDialogMode::OpenMany);
+    }
+    EXPECT_EQ(Count("select * from Werknemer"), 3);
+}
+
+// A file over the size limit is refused whole, also one whose name is not UTF-8 and is read
+// through a private copy: the copy is never cut to the limit, which would make its start pass.
+TEST_F(ImportTest, AFileOverTheSizeLimitIsRefusedWhateverItsName) {
+    std::string bytes = test::ReadWholeFile(Received("Visser", {}));
+    bytes += '\0'; // the text ends here; what follows only makes the file too large
+    bytes.resize(kMaxTransferFileSize + 100, 'A');
+    for (const char* name : {"groot.txt", "gro\xEFt.txt"}) {
+        const std::string file = WriteFile(name, bytes);
+        ASSERT_TRUE(DropFiles({file})) << name;
+        EXPECT_TRUE(WithImportWindows([] { QCoreApplication::processEvents(); }, {}).empty())
+            << name;
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_EQ(shown[0].text, U16(importmsg::BadFormat)) << name;
+        EXPECT_TRUE(Exists(file)) << name;
+        ExpectReady();
     }
     EXPECT_EQ(Count("select * from Werknemer"), 3);
 }

@@ -2,11 +2,12 @@
 // window the way an X11 mail program offers an attachment (XdndDirectSave0), saves the
 // file where the drop target asks for it, answers "S" and waits for the drag to finish.
 //
-//   direct_save_source WINDOW CONTENT_FILE [refuse|rename|uri]
+//   direct_save_source WINDOW CONTENT_FILE [refuse|rename|uri|symlink]
 //
 // With "refuse" it answers "F" instead of saving; with "rename" it saves under a name of its
 // own beside the one asked for, as a source does that never overwrites a file. With "uri" it
-// drags CONTENT_FILE itself as a file manager does (text/uri-list) instead. Exit status 0 when
+// drags CONTENT_FILE itself as a file manager does (text/uri-list) instead. With "symlink" it
+// puts a symbolic link to CONTENT_FILE where the file was asked for. Exit status 0 when
 // the drag finished and (unless refusing) the file was saved or its URI given; 1 on a protocol
 // failure; 2 when nobody asked.
 #include <xcb/xcb.h>
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     const bool refuse = argc > 3 && std::strcmp(argv[3], "refuse") == 0;
     const bool rename = argc > 3 && std::strcmp(argv[3], "rename") == 0;
     const bool uriList = argc > 3 && std::strcmp(argv[3], "uri") == 0;
+    const bool symlink = argc > 3 && std::strcmp(argv[3], "symlink") == 0;
 
     int screenNumber = 0;
     g_connection = xcb_connect(nullptr, &screenNumber);
@@ -202,9 +205,13 @@ int main(int argc, char** argv) {
                 } else if (!path.empty()) {
                     if (rename)
                         path = path.substr(0, path.rfind('/') + 1) + "Jansen_123456782(1).txt";
-                    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                    out << content;
-                    saved = static_cast<bool>(out.flush());
+                    if (symlink) {
+                        saved = ::symlink(argv[2], path.c_str()) == 0;
+                    } else {
+                        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                        out << content;
+                        saved = static_cast<bool>(out.flush());
+                    }
                     answer = saved ? 'S' : 'E';
                 }
                 xcb_change_property(g_connection, XCB_PROP_MODE_REPLACE, request->requestor,

@@ -125,6 +125,18 @@ TEST_F(DirectSaveTest, ARefusingSourceLeavesNothing) {
                     .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// A source that puts a link where the file was asked for could point the import at any file
+// of the user's: it is refused, and the user's file stays.
+TEST_F(DirectSaveTest, APromisedFileThatIsALinkIsRefused) {
+    EXPECT_EQ(RunSource({"symlink"}), 0);
+    EXPECT_EQ(target.GetPendingCount(), 0);
+    EXPECT_EQ(drops.count, 0);
+    EXPECT_TRUE(QDir(QString::fromStdString(tmp))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    struct stat info {};
+    EXPECT_EQ(::stat(content.c_str(), &info), 0);
+}
+
 TEST(DirectSaveUriTest, EncodesEveryByteButTheUnreservedOnes) {
     const std::string uri = DirectSaveUri("/tmp/qz_a b%é");
     EXPECT_EQ(uri.rfind("file://", 0), 0u);
