@@ -1,5 +1,6 @@
 // Pictures of the receiving windows as a user sees them, for looking at by eye: the drop
-// window ready and busy, and the import window with the matching stored employee selected.
+// window ready and busy, and the import window with the matching stored employee selected,
+// whose Sofi-nummer is not the file's (the red line above the stored employees).
 // Run under an X server, for example:
 //   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb velmora-import-screenshots DIR
 // (QT_SCALE_FACTOR=2 for the pictures at twice the size).
@@ -40,7 +41,8 @@ CRecordTable Employees(std::initializer_list<std::initializer_list<const char*>>
                                  "Geboortedatum",
                                  "Functie",
                                  "Parttime Percentage",
-                                 "Datum in dienst"};
+                                 "Datum in dienst",
+                                 "Sofi-nummer"};
         int i = 0;
         for (const char* value : values)
             row.SetAt(names.Find(columns[i++]), value);
@@ -90,11 +92,14 @@ int main(int argc, char** argv) {
            "01-02-1970",
            "Magazijnmedewerker",
            "80",
-           "01-03-2001" }}));
+           "01-03-2001",
+           "123456782" }}));
     import.SetStoredEmployees(Employees({
         {"1", "3", "Aarts", "P.", "Piet", "15-08-1985", "Chauffeur", "100", "01-01-2010"},
-        {"2", "5", "Bakker", "A.M.", "Anna", "31-12-1969", "Administratie", "50", "15-06-1999"},
-        {"3", "12", "Jansen", "J.", "Jan", "01-02-1970", "Magazijn", "100", "01-03-2001"},
+        {"2", "5", "Bakker", "A.M.", "Anna", "31-12-1969", "Administratie", "50", "15-06-1999",
+         "123456782"},
+        {"3", "12", "Jansen", "J.", "Jan", "01-02-1970", "Magazijn", "100", "01-03-2001",
+         "111222333"},
         {"4", "9", "de Vries", "K.", "Kees", "10-10-1990", "Verkoop", "100,5", "01-09-2015"},
         {"5", "14", "Visser", "M.", "Marie", "29-02-1988", "Inkoop", "60", "01-04-2012"},
     }));
