@@ -6,11 +6,15 @@
 #include "support/gui/QtTestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -75,6 +79,42 @@ TEST_F(PlatformGuiTest, FileDialogsTakeThePreparedPathsAndCancelWithoutOne) {
     EXPECT_EQ(shown[0].folder, "/tmp");
     EXPECT_EQ(shown[1].mode, FileDialogMode::Save);
     EXPECT_EQ(shown[1].answer, "");
+}
+
+// A question whose Yes cannot be undone answers No to Enter, in the real box as in the hook.
+TEST_F(PlatformGuiTest, AYesNoQuestionWithNoAsDefaultAnswersNoToEnter) {
+    EXPECT_EQ(ShowMessageBox(nullptr, CUnicodeString("Toch bewaren?"), CUnicodeString("Import"),
+                             MsgIcon::Question, MsgButtons::YesNoDefaultNo),
+              MsgAnswer::No);
+    EXPECT_FALSE(MessageBoxHook::TakeShown().at(0).prepared);
+
+    MessageBoxHook::Enable(false);
+    QString defaultText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        defaultText = box->defaultButton()->text();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+    });
+    const MsgAnswer answer =
+        ShowMessageBox(nullptr, CUnicodeString("Toch bewaren?"), CUnicodeString("Import"),
+                       MsgIcon::Question, MsgButtons::YesNoDefaultNo);
+    MessageBoxHook::Enable(true);
+    EXPECT_EQ(defaultText.toStdString(), "&Nee");
+    EXPECT_EQ(answer, MsgAnswer::No);
+}
+
+TEST_F(PlatformGuiTest, TheManyFilesDialogTakesThePreparedPathsOneALine) {
+    FileDialogHook::PrepareAnswer("/tmp/a.txt\n/tmp/b c.txt\n");
+    FileDialogHook::PrepareAnswer("");
+    const CUnicodeString caption("Selecteer versleuteld e-mail bestand");
+    EXPECT_EQ(ShowOpenFilesDialog(nullptr, caption, "", CUnicodeString("Alle bestanden (*)")),
+              (std::vector<std::string>{"/tmp/a.txt", "/tmp/b c.txt"}));
+    EXPECT_TRUE(ShowOpenFilesDialog(nullptr, caption, "", CUnicodeString("")).empty());
+    const auto shown = FileDialogHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].mode, FileDialogMode::OpenMany);
 }
 
 TEST_F(PlatformGuiTest, TheProgramsResourcesAreBuiltIn) {
