@@ -422,13 +422,15 @@ TEST_F(ImportTest, ADamagedFileIsCaughtBeforeAnythingIsStored) {
     struct Case {
         const char* name;
         std::string bytes;
+        bool refused; // else: the import window asks before the mutation
     };
     const std::vector<Case> cases = {
-        {"the version header only", headerOnly},
-        {"cut after the header", whole.substr(0, 44)},
-        {"cut in half", whole.substr(0, half)},
-        {"a NUL in the outer text", whole.substr(0, half) + '\0' + whole.substr(half)},
-        {"a stray character in the outer text", whole.substr(0, half) + '!' + whole.substr(half)},
+        {"the version header only", headerOnly, true},
+        {"cut after the header", whole.substr(0, 44), true},
+        {"cut in half", whole.substr(0, half), false},
+        {"a NUL in the outer text", whole.substr(0, half) + '\0' + whole.substr(half), false},
+        {"a stray character in the outer text", whole.substr(0, half) + '!' + whole.substr(half),
+         false},
     };
     const int before = Count("select * from Werknemer");
     for (const Case& c : cases) {
@@ -442,8 +444,11 @@ TEST_F(ImportTest, ADamagedFileIsCaughtBeforeAnythingIsStored) {
                               }});
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u) << c.name;
-        if (captions.empty()) {
-            EXPECT_EQ(shown[0].text.rfind(U16(importmsg::BadFormat), 0), 0u) << c.name;
+        EXPECT_EQ(captions.empty(), c.refused) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(shown[0].text, U16(importmsg::BadFormat) +
+                                         u"\n\nHet bestand heeft geen Naam en geen Sofi-nummer.")
+                << c.name;
         } else {
             EXPECT_EQ(shown[0].text.rfind(u"Het bestand laat deze velden leeg: ", 0), 0u) << c.name;
             EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoDefaultNo) << c.name;
