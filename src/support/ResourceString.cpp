@@ -74,6 +74,8 @@ bool ReadKeyFile(std::string* line) {
         return true;
     // Enough for a first line of the longest entry and its line break; a FIFO in the file's
     // place is refused without hanging the program.
+    if (SecureKeyFile() == KeyFileAccess::Refused)
+        return false;
     std::string start;
     ReadStatus status = ReadStatus::Failed;
     if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
@@ -91,6 +93,22 @@ bool ReadKeyFile(std::string* line) {
 }
 
 } // namespace
+
+KeyFileAccess SecureKeyFile(CUnicodeString* path) {
+    CUnicodeString name;
+    if (!ProgramFileName(".key", &name))
+        return KeyFileAccess::Private;
+    if (path)
+        *path = name;
+    switch (MakeFilePrivate(name.ToUtf8())) {
+    case PrivateFileStatus::Tightened:
+        return KeyFileAccess::Tightened;
+    case PrivateFileStatus::NotOwner:
+        return KeyFileAccess::Refused;
+    default:
+        return KeyFileAccess::Private; // reading it tells the rest
+    }
+}
 
 const char* StringTableEntry(int id) {
     for (const StringEntry& entry : kStringTable) {

@@ -24,7 +24,8 @@ public:
     // of the key file) and unpacks it from its hidden form: false, with the hidden form kept,
     // when that form is broken (so also for a plain entry: use StringTableEntry for those). A
     // missing or empty entry, a missing key file included, gives the empty text and true; a
-    // key file that cannot be read gives the empty text and false.
+    // key file that cannot be read, or that SecureKeyFile refuses, gives the empty text and
+    // false.
     bool Load(int id);
     const char16_t* LoadAndGet(int id);
 
@@ -34,6 +35,15 @@ public:
 private:
     int m_decode = 1;
 };
+
+// Who may read the key file. Tightened: group or others could, and the file is now 0600;
+// Refused: they can and the file is another user's, so it is not used (as ssh refuses a
+// private key others can read). A missing key file counts as Private: Load reports it.
+enum class KeyFileAccess { Private, Tightened, Refused };
+
+// Checks the key file (ProgramFileName(".key")) and makes it 0600 when it is the user's own
+// (MakeFilePrivate); *path (when given) gets its name for the message about it.
+KeyFileAccess SecureKeyFile(CUnicodeString* path = nullptr);
 
 // The compiled text of entry `id` as it stands, without unpacking (the About item of the
 // system menu); null when the table has no such entry. The key file is not compiled in.
