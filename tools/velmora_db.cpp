@@ -104,7 +104,7 @@ bool LoadPassword(const ProgramFiles& files, CUnicodeString* password, std::stri
         return false;
     }
     password->SetString(entry.View());
-    entry.SetString(u"");
+    WipeText(&entry);
     return true;
 }
 
@@ -439,7 +439,7 @@ int Demo(const ProgramFiles& files, long count) {
     CDbConnection connection;
     const bool opened =
         connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
-    password.SetString(u"");
+    WipeText(&password);
     if (!opened)
         return Fail(connection.GetErrorText().ToUtf8());
     CDbRecordset main;
@@ -525,7 +525,7 @@ int Check(const ProgramFiles& files) {
     CUnicodeString error;
     const bool read = CheckDatabase(
         MakeConnectionString(CUnicodeString::FromUtf8(files.database), password), &check, &error);
-    password.SetString(u"");
+    WipeText(&password);
     if (!read) {
         std::string text = error.ToUtf8();
         while (!text.empty() && text.back() == '\n')

@@ -229,10 +229,18 @@ bool CZPH_ClientDlg::OnInitDialog() {
     // A backup that an earlier crash left as the database itself is made a copy of its own
     // before this run changes anything.
     RepairBackup(databaseName);
-    m_password.Load(strings::DatabasePassword);
-    const CUnicodeString connection = MakeConnectionString(databaseName, m_password);
-
-    if (!m_database.Open(nullptr, nullptr, &connection)) {
+    {
+        CUnicodeResourceString password;
+        password.Load(strings::DatabasePassword);
+        m_password.Keep(&password);
+    }
+    const bool connected = m_password.With([&](const CUnicodeString& password) {
+        CUnicodeString connection = MakeConnectionString(databaseName, password);
+        const bool ok = m_database.Open(nullptr, nullptr, &connection);
+        WipeText(&connection);
+        return ok;
+    });
+    if (!connected) {
         ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
         EndCancelled();
         m_busy = false;
@@ -320,14 +328,15 @@ void CZPH_ClientDlg::OnDestroy() {
         CUnicodeString errorText;
         CloseOutcome outcome = CloseOutcome::Success;
         progress.RunWork([&] {
-            outcome =
-                BackUpAndCompactDatabase(databaseName, m_password, m_databaseHeld, &errorText);
+            outcome = m_password.With([&](const CUnicodeString& password) {
+                return BackUpAndCompactDatabase(databaseName, password, m_databaseHeld, &errorText);
+            });
         });
         progress.Hide();
         ShowCloseOutcome(this, outcome, errorText);
     }
     progress.Hide();
-    m_password.SetString(u"");
+    m_password.Clear();
     m_databaseHeld = false;
 }
 

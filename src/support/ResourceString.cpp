@@ -110,6 +110,38 @@ KeyFileAccess SecureKeyFile(CUnicodeString* path) {
     }
 }
 
+void WipeText(CUnicodeString* text) {
+    if (!text->IsEmpty())
+        explicit_bzero(const_cast<char16_t*>(text->GetString()),
+                       static_cast<std::size_t>(text->GetLength()) * sizeof(char16_t));
+    text->SetString(u"");
+}
+
+bool CSecretText::Keep(CUnicodeString* text) {
+    Clear();
+    const std::size_t bytes = static_cast<std::size_t>(text->GetLength()) * sizeof(char16_t);
+    if (m_buffer.size() < bytes)
+        m_buffer = SecretBuffer(bytes);
+    const bool kept = m_buffer.size() >= bytes;
+    if (kept && bytes > 0) {
+        std::memcpy(m_buffer.data(), text->GetString(), bytes);
+        m_length = static_cast<std::size_t>(text->GetLength());
+    }
+    WipeText(text);
+    return kept;
+}
+
+void CSecretText::Clear() {
+    m_buffer.Wipe();
+    m_length = 0;
+}
+
+std::u16string_view CSecretText::View() const {
+    if (m_length == 0)
+        return {};
+    return {reinterpret_cast<const char16_t*>(m_buffer.data()), m_length};
+}
+
 const char* StringTableEntry(int id) {
     for (const StringEntry& entry : kStringTable) {
         if (entry.id == id)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "UnicodeString.h"
+#include "platform/posix/SecretMemory.h"
 
 #include <string>
 #include <string_view>
@@ -44,6 +45,36 @@ enum class KeyFileAccess { Private, Tightened, Refused };
 // Checks the key file (ProgramFileName(".key")) and makes it 0600 when it is the user's own
 // (MakeFilePrivate); *path (when given) gets its name for the message about it.
 KeyFileAccess SecureKeyFile(CUnicodeString* path = nullptr);
+
+// Zeroes the characters of `text` and empties it: for a text that held the password.
+void WipeText(CUnicodeString* text);
+
+// The database password while a program holds it: in memory that core dumps leave out and
+// that is wiped when the password is cleared or goes. Handed out only for the length of a
+// call, as a text that is wiped afterwards.
+class CSecretText {
+public:
+    // Takes the text over and wipes `text`; false (and nothing kept) when no memory can be had.
+    bool Keep(CUnicodeString* text);
+    void Clear();
+    bool IsEmpty() const { return m_length == 0; }
+
+    // Calls `use` with the password as a text, which is wiped when `use` returns.
+    template <class Use> auto With(Use&& use) const {
+        struct Plain {
+            CUnicodeString text;
+            ~Plain() { WipeText(&text); }
+        } plain;
+        plain.text.SetString(View());
+        return use(static_cast<const CUnicodeString&>(plain.text));
+    }
+
+private:
+    std::u16string_view View() const;
+
+    SecretBuffer m_buffer;
+    std::size_t m_length = 0;
+};
 
 // The compiled text of entry `id` as it stands, without unpacking (the About item of the
 // system menu); null when the table has no such entry. The key file is not compiled in.
