@@ -214,6 +214,7 @@ bool CUnicodeResourceString::UnpackText() {
     }
     if ((header & 0x8000) != 0 && !plain.empty())
         plain.pop_back();
+    WipeText(this); // the hidden form tells the password as well as the plain one
     SetString(plain.c_str());
     Wipe(plain);
     return true;
