@@ -15,6 +15,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# Installed programs carry no debugging symbols (Debian policy 10.1); the build folders keep
+# theirs.
+set(CPACK_STRIP_FILES ON)
 
 # What the programs start or need beside their libraries: SQLCipher 4 (bookworm-backports;
 # the programs read no database of an older release), xdg-utils for mail and opening
@@ -25,15 +28,28 @@ set(program_depends "libsqlcipher1 (>= 4.6), xdg-utils, qt6-qpa-plugins")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME velmora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${program_depends}")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "libreoffice-calc, cups-client, velmora-tools")
+# Descriptions: a synopsis, then the lines of the extended description, at most 79 characters
+# each (CPack starts each with the space Debian asks for).
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
-    "Velmora Server: employee records for payroll administrators\n The payroll administrator's program: employees with every version and child, imports of received transfer files, comparison with the stored employee, and export to spreadsheet templates.")
+    "Velmora Server: employee records for payroll administrators
+The payroll administrator's program: employees with every version and child,
+imports of received transfer files, comparison with the stored employee, and
+export to spreadsheet templates.")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME velmora-client)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "${program_depends}")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "cups-client, velmora-tools")
 set(CPACK_COMPONENT_CLIENT_DESCRIPTION
-    "Velmora Client: employee records for employers\n The employer's program: employees with every version and child in an encrypted database, standard forms, and one employee mailed as a coded transfer file to the payroll administrator.")
+    "Velmora Client: employee records for employers
+The employer's program: employees with every version and child in an
+encrypted database, standard forms, and one employee mailed as a coded
+transfer file to the payroll administrator.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME velmora-tools)
+# The tools open the programs' databases, which SQLCipher 3 cannot read: dpkg-shlibdeps alone
+# would accept Debian 12's own release.
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libsqlcipher1 (>= 4.6)")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
-    "Velmora tools: database and transfer file utilities\n velmora-db creates, checks and fills a Velmora database; velmora-transfer shows what a received transfer file holds.")
+    "Velmora tools: database and transfer file utilities
+velmora-db creates, checks and fills a Velmora database; velmora-transfer
+shows what a received transfer file holds.")
 
 include(CPack)

@@ -63,15 +63,19 @@ def closure(libraries, name):
     return seen
 
 
-def owners_of(libraries, header):
-    """The libraries a header belongs to: the one compiling its .cpp, else every library of
-    its folder (a header without a source of its own)."""
-    stem, _ = os.path.splitext(header)
-    folder = os.path.dirname(header)
+def owners_of(libraries, path):
+    """The libraries a file belongs to: the ones compiling it or its .cpp, else every library
+    of its folder (a header without a source of its own). A file whose source this build does
+    not compile (the windows in a build without the GUI) belongs to none: it is not checked,
+    and including it counts as reaching no library of this build."""
+    stem, _ = os.path.splitext(path)
+    folder = os.path.dirname(path)
     exact = [n for n, l in libraries.items()
              if any(os.path.splitext(s)[0] == stem for s in l["sources"])]
     if exact:
         return exact
+    if path.endswith(".cpp") or os.path.isfile(stem + ".cpp"):
+        return []
     return [n for n, l in libraries.items() if l["folder"] == folder]
 
 

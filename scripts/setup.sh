@@ -40,7 +40,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n libgl-dev \
     xvfb xauth xdg-utils cups-client libxcb1-dev \
     fonts-dejavu-core \
-    desktop-file-utils appstream groff-base dpkg-dev file python3
+    desktop-file-utils appstream groff-base dpkg-dev file python3 lintian
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports libsqlcipher-dev
 # LibreOffice Calc, the spreadsheet the export fills and leaves open for the user, and for the
 # build its SDK: cppumaker, the type libraries and the UNO libraries.

@@ -6,6 +6,7 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "platform/posix/CoreDumps.h"
 #include "support/AnsiCodePage.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
@@ -42,6 +43,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+std::string NoDataFolder(const char* program) {
+    return std::string("no folder can be made for the files of ") + program +
+           " (the user's data folder needs HOME or XDG_DATA_HOME)";
+}
+
 struct ProgramFiles {
     std::string database, key;
 };
@@ -51,7 +57,7 @@ bool FilesOf(const char* program, ProgramFiles* files) {
         return false;
     SetProgramPath(program);
     // Where the program itself keeps them: beside it, or in the user's data folder when it
-    // is an installed one.
+    // is an installed one (made only by the commands that write).
     CUnicodeString database, key;
     if (!ProgramFileName(".dat", &database) || !ProgramFileName(".key", &key))
         return false;
@@ -73,6 +79,21 @@ int Create(const ProgramFiles& files) {
 // ---- opening as the programs do ----
 
 bool LoadPassword(const ProgramFiles& files, CUnicodeString* password, std::string* problem) {
+    switch (SecureKeyFile()) {
+    case KeyFileAccess::Tightened:
+        std::fprintf(stderr,
+                     "velmora-db: the key file %s was readable by other users; it is now "
+                     "readable by its owner only (mode 0600)\n",
+                     files.key.c_str());
+        break;
+    case KeyFileAccess::Refused:
+        *problem = "the key file " + files.key +
+                   " is readable by other users and is not yours, so it cannot be made "
+                   "private; it is not used (its owner can make it mode 0600)";
+        return false;
+    case KeyFileAccess::Private:
+        break;
+    }
     CUnicodeResourceString entry;
     if (!entry.Load(strings::DatabasePassword)) {
         *problem = "the key file " + files.key + " cannot be read";
@@ -83,7 +104,7 @@ bool LoadPassword(const ProgramFiles& files, CUnicodeString* password, std::stri
         return false;
     }
     password->SetString(entry.View());
-    entry.SetString(u"");
+    WipeText(&entry);
     return true;
 }
 
@@ -418,7 +439,7 @@ int Demo(const ProgramFiles& files, long count) {
     CDbConnection connection;
     const bool opened =
         connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
-    password.SetString(u"");
+    WipeText(&password);
     if (!opened)
         return Fail(connection.GetErrorText().ToUtf8());
     CDbRecordset main;
@@ -504,7 +525,7 @@ int Check(const ProgramFiles& files) {
     CUnicodeString error;
     const bool read = CheckDatabase(
         MakeConnectionString(CUnicodeString::FromUtf8(files.database), password), &check, &error);
-    password.SetString(u"");
+    WipeText(&password);
     if (!read) {
         std::string text = error.ToUtf8();
         while (!text.empty() && text.back() == '\n')
@@ -524,6 +545,8 @@ int Check(const ProgramFiles& files) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The tool reads the key and the register: a crash must leave neither in a file.
+    DisableCoreDumps();
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -543,17 +566,16 @@ int main(int argc, char** argv) {
         return Fail("the program path is not valid UTF-8; rename its folder or file and try "
                     "again");
     if (!FilesOf(argv[2], &files))
-        return Fail(std::string("no folder can be made for the files of ") + argv[2] +
-                    " (the user's data folder needs HOME or XDG_DATA_HOME)");
+        return Fail(NoDataFolder(argv[2]));
     if (command == "create" && argc == 3)
-        return Create(files);
+        return MakeProgramDataFolder() ? Create(files) : Fail(NoDataFolder(argv[2]));
     if (command == "check" && argc == 3)
         return Check(files);
     if (command == "demo" && argc == 4) {
         long count = 0;
         if (!ParseCount(argv[3], &count))
             return Fail(std::string("N must be a number from 0 to 1000000: ") + argv[3]);
-        return Demo(files, count);
+        return MakeProgramDataFolder() ? Demo(files, count) : Fail(NoDataFolder(argv[2]));
     }
     std::fputs(kUsage, stderr);
     return 1;

@@ -27,6 +27,11 @@ namespace velmora {
 namespace {
 
 constexpr char kNoDocuments[] = "Geen documenten gevonden in directory\n\n";
+// Without documents: where the user's own forms go, and the offer to open that folder.
+constexpr char kOwnFormsFolder[] =
+    "\n\nZet uw PDF-formulieren in uw eigen map voor formulieren:\n\n";
+constexpr char kOpenOwnFolder[] = "\n\nWilt u die map nu openen?";
+constexpr char kFormsCaption[] = "Formulieren";
 constexpr char kPrintCaption[] = "&Print";
 constexpr char kOpenCaption[] = "&Openen";
 
@@ -142,15 +147,38 @@ bool CDocPrintDlg::OnInitDialog() {
         item->setData(Qt::UserRole, QByteArray::fromStdString(document.path));
     }
     if (list->count() == 0) {
-        CUnicodeString text(kNoDocuments);
-        text.ConcatenateString(m_folderText);
-        ShowErrorBox(this, text);
+        ShowNoDocuments();
         QDialog::reject();
         return false;
     }
     list->setCurrentRow(0);
     OnSelectionChange();
     return true;
+}
+
+void CDocPrintDlg::ShowNoDocuments() {
+    CUnicodeString text(kNoDocuments);
+    text.ConcatenateString(m_folderText);
+    // The last folder is the user's own (the only one of a program in a folder of its own).
+    const std::string own = m_folders.empty() ? std::string() : m_folders.back();
+    if (own.empty() || !MakeProgramDataFolder() || !MakePrivateFolder(own)) {
+        ShowErrorBox(this, text);
+        return;
+    }
+    text.ConcatenateString(CUnicodeString(kOwnFormsFolder));
+    text.ConcatenateString(CUnicodeString::FromUtf8(own));
+    text.ConcatenateString(CUnicodeString(kOpenOwnFolder));
+    if (ShowMessageBox(this, text, CUnicodeString(kFormsCaption), MsgIcon::Question,
+                       MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    bool answered = false;
+    ShellOutcome outcome;
+    {
+        WaitCursor waitCursor;
+        outcome = RunShellVerbBriefly(ShellVerb::Open, own, &answered);
+    }
+    if (answered && !outcome.succeeded)
+        ShowErrorBox(this, CUnicodeString::FromUtf8(outcome.errorText));
 }
 
 void CDocPrintDlg::OnSelectionChange() {

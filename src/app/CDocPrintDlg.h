@@ -53,6 +53,10 @@ public:
     const CUnicodeString& GetFolderText() const { return m_folderText; }
 
 private:
+    // Says that there are no documents; when the user's own forms folder exists or can be
+    // made, names it and offers to open it (xdg-open).
+    void ShowNoDocuments();
+
     std::unique_ptr<Ui::CDocPrintDlg> m_ui;
     std::vector<std::string> m_folders;
     CUnicodeString m_folderText;

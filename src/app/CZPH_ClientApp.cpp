@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace velmora {
 
@@ -71,6 +72,21 @@ bool CZPH_ClientApp::InitInstance() {
     return false;
 }
 
+bool InstallDutchQtTexts() {
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    QLocale::setDefault(dutch);
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(dutch, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    translator = loaded.release(); // lives as long as the program
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 int RunApplication(int argc, char** argv) {
     if (argc > 0 && argv[0]) {
         const char* slash = std::strrchr(argv[0], '/');
@@ -91,11 +107,8 @@ int RunApplication(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(edition::kTitle));
     InitResources();
     QApplication::setWindowIcon(ProgramIcon());
-    // Every text of the program is Dutch; so are the standard dialogs' buttons.
-    QTranslator translator;
-    if (translator.load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    // Every text of the program is Dutch; so are Qt's own.
+    InstallDutchQtTexts();
 
     CZPH_ClientApp app;
     app.InitInstance();

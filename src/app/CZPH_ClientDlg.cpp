@@ -24,6 +24,7 @@
 #include <QScreen>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -60,6 +61,43 @@ void CreateDatabaseOnFirstStart(QWidget* owner) {
         ShowMessageBox(owner, text, CUnicodeString(edition::kTitle), MsgIcon::Error,
                        MsgButtons::Ok);
     }
+}
+
+void ShowFileMessage(QWidget* owner, const char* start, const CUnicodeString& path, const char* end,
+                     MsgIcon icon) {
+    CUnicodeString text(start);
+    text.ConcatenateString(path);
+    text.ConcatenateString(CUnicodeString(end));
+    ShowMessageBox(owner, text, CUnicodeString(edition::kTitle), icon, MsgButtons::Ok);
+}
+
+// A register the program cannot write (its folder write-protected) is not opened: the user
+// is told why, and no other register takes its place.
+bool DatabaseIsWritable(QWidget* owner, const CUnicodeString& database) {
+    const std::string path = database.ToUtf8();
+    if (!FileExists(database) || (IsWritableFolderOf(path) && ::access(path.c_str(), W_OK) == 0))
+        return true;
+    ShowFileMessage(owner, dbmsg::ReadOnlyFolderStart, database, dbmsg::ReadOnlyFolderEnd,
+                    MsgIcon::Error);
+    return false;
+}
+
+// A key file others can read is made private (the user is told, once, since it then is);
+// another user's such file is refused.
+bool KeyFileIsPrivate(QWidget* owner) {
+    CUnicodeString path;
+    switch (SecureKeyFile(&path)) {
+    case KeyFileAccess::Tightened:
+        ShowFileMessage(owner, dbmsg::KeyFileStart, path, dbmsg::KeyFileTightenedEnd,
+                        MsgIcon::Information);
+        return true;
+    case KeyFileAccess::Refused:
+        ShowFileMessage(owner, dbmsg::KeyFileStart, path, dbmsg::KeyFileRefusedEnd, MsgIcon::Error);
+        return false;
+    case KeyFileAccess::Private:
+        break;
+    }
+    return true;
 }
 
 } // namespace
@@ -180,15 +218,29 @@ bool CZPH_ClientDlg::OnInitDialog() {
     // The database beside the program (an installed one: in the user's data folder), with
     // the password from its key file. The password stays in memory only: it is never shown
     // or written anywhere.
+    MakeProgramDataFolder();
     CreateDatabaseOnFirstStart(this);
     const CUnicodeString databaseName = DatabaseFileName();
+    if (!DatabaseIsWritable(this, databaseName) || !KeyFileIsPrivate(this)) {
+        EndCancelled();
+        m_busy = false;
+        return false;
+    }
     // A backup that an earlier crash left as the database itself is made a copy of its own
     // before this run changes anything.
     RepairBackup(databaseName);
-    m_password.Load(strings::DatabasePassword);
-    const CUnicodeString connection = MakeConnectionString(databaseName, m_password);
-
-    if (!m_database.Open(nullptr, nullptr, &connection)) {
+    {
+        CUnicodeResourceString password;
+        password.Load(strings::DatabasePassword);
+        m_password.Keep(&password);
+    }
+    const bool connected = m_password.With([&](const CUnicodeString& password) {
+        CUnicodeString connection = MakeConnectionString(databaseName, password);
+        const bool ok = m_database.Open(nullptr, nullptr, &connection);
+        WipeText(&connection);
+        return ok;
+    });
+    if (!connected) {
         ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
         EndCancelled();
         m_busy = false;
@@ -276,14 +328,15 @@ void CZPH_ClientDlg::OnDestroy() {
         CUnicodeString errorText;
         CloseOutcome outcome = CloseOutcome::Success;
         progress.RunWork([&] {
-            outcome =
-                BackUpAndCompactDatabase(databaseName, m_password, m_databaseHeld, &errorText);
+            outcome = m_password.With([&](const CUnicodeString& password) {
+                return BackUpAndCompactDatabase(databaseName, password, m_databaseHeld, &errorText);
+            });
         });
         progress.Hide();
         ShowCloseOutcome(this, outcome, errorText);
     }
     progress.Hide();
-    m_password.SetString(u"");
+    m_password.Clear();
     m_databaseHeld = false;
 }
 

@@ -158,7 +158,7 @@ private:
     CDbConnection m_database;
     // The database's password from the key file, loaded once for opening and kept for the
     // close-time compaction; never shown or written anywhere.
-    CUnicodeResourceString m_password;
+    CSecretText m_password;    // from the open until the close-time compaction
     CEmployeeRows m_employees; // every current employee; the list shows those found
     QPointer<CDropDlg> m_dropWindow;
     CDropTarget* m_dropTarget = nullptr; // a child of this window

@@ -30,6 +30,27 @@ inline constexpr char CreatedOnFirstStart[] =
 inline constexpr char NotCreatedOnFirstStart[] =
     "De nieuwe database kan niet worden aangemaakt:\n\n";
 
+// The register beside the program in a folder the user cannot write (a write-protected
+// stick, a folder mounted read-only): the program says so and makes no second register.
+inline constexpr char ReadOnlyFolderStart[] = "De database ";
+inline constexpr char ReadOnlyFolderEnd[] =
+    " staat in een map zonder schrijfrechten. Het programma kan er geen wijzigingen in "
+    "bewaren en maakt geen tweede, lege database aan.\n\n"
+    "Maak de map (of de USB-stick) beschrijfbaar, of kopieer de map met het programma, de "
+    "database en het sleutelbestand naar een map waarin u mag schrijven, en start het "
+    "programma opnieuw.";
+
+// The key file readable by group or others: made private, or (another user's) refused.
+inline constexpr char KeyFileStart[] = "Het sleutelbestand ";
+inline constexpr char KeyFileTightenedEnd[] =
+    " was ook leesbaar voor andere gebruikers. De rechten zijn nu zo ingesteld dat alleen u "
+    "het kunt lezen.";
+inline constexpr char KeyFileRefusedEnd[] =
+    " is leesbaar voor andere gebruikers en is niet van u, zodat het programma de rechten "
+    "niet kan beperken. Het programma gebruikt dit sleutelbestand niet.\n\n"
+    "Laat de eigenaar van het bestand de rechten beperken (alleen lezen en schrijven voor de "
+    "eigenaar), of maak een kopie die van u is.";
+
 // Error descriptions of the database layer (each ends up as one line of an error text).
 inline constexpr char DatabaseError[] = "Database error";
 inline constexpr char NoDataSource[] = "The connection string names no database file.";

@@ -9,7 +9,7 @@
 namespace velmora {
 
 // ProgramFilePath as a text: the program's file with `extension`; false when the program path
-// cannot be read or the data folder cannot be made.
+// cannot be read or there is no data folder. Creates nothing.
 bool ProgramFileName(std::string_view extension, CUnicodeString* fileName);
 
 } // namespace velmora

@@ -74,6 +74,8 @@ bool ReadKeyFile(std::string* line) {
         return true;
     // Enough for a first line of the longest entry and its line break; a FIFO in the file's
     // place is refused without hanging the program.
+    if (SecureKeyFile() == KeyFileAccess::Refused)
+        return false;
     std::string start;
     ReadStatus status = ReadStatus::Failed;
     if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
@@ -91,6 +93,54 @@ bool ReadKeyFile(std::string* line) {
 }
 
 } // namespace
+
+KeyFileAccess SecureKeyFile(CUnicodeString* path) {
+    CUnicodeString name;
+    if (!ProgramFileName(".key", &name))
+        return KeyFileAccess::Private;
+    if (path)
+        *path = name;
+    switch (MakeFilePrivate(name.ToUtf8())) {
+    case PrivateFileStatus::Tightened:
+        return KeyFileAccess::Tightened;
+    case PrivateFileStatus::NotOwner:
+        return KeyFileAccess::Refused;
+    default:
+        return KeyFileAccess::Private; // reading it tells the rest
+    }
+}
+
+void WipeText(CUnicodeString* text) {
+    if (!text->IsEmpty())
+        explicit_bzero(const_cast<char16_t*>(text->GetString()),
+                       static_cast<std::size_t>(text->GetLength()) * sizeof(char16_t));
+    text->SetString(u"");
+}
+
+bool CSecretText::Keep(CUnicodeString* text) {
+    Clear();
+    const std::size_t bytes = static_cast<std::size_t>(text->GetLength()) * sizeof(char16_t);
+    if (m_buffer.size() < bytes)
+        m_buffer = SecretBuffer(bytes);
+    const bool kept = m_buffer.size() >= bytes;
+    if (kept && bytes > 0) {
+        std::memcpy(m_buffer.data(), text->GetString(), bytes);
+        m_length = static_cast<std::size_t>(text->GetLength());
+    }
+    WipeText(text);
+    return kept;
+}
+
+void CSecretText::Clear() {
+    m_buffer.Wipe();
+    m_length = 0;
+}
+
+std::u16string_view CSecretText::View() const {
+    if (m_length == 0)
+        return {};
+    return {reinterpret_cast<const char16_t*>(m_buffer.data()), m_length};
+}
 
 const char* StringTableEntry(int id) {
     for (const StringEntry& entry : kStringTable) {
@@ -164,6 +214,7 @@ bool CUnicodeResourceString::UnpackText() {
     }
     if ((header & 0x8000) != 0 && !plain.empty())
         plain.pop_back();
+    WipeText(this); // the hidden form tells the password as well as the plain one
     SetString(plain.c_str());
     Wipe(plain);
     return true;

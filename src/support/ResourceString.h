@@ -5,6 +5,7 @@
 #pragma once
 
 #include "UnicodeString.h"
+#include "platform/posix/SecretMemory.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ public:
     // of the key file) and unpacks it from its hidden form: false, with the hidden form kept,
     // when that form is broken (so also for a plain entry: use StringTableEntry for those). A
     // missing or empty entry, a missing key file included, gives the empty text and true; a
-    // key file that cannot be read gives the empty text and false.
+    // key file that cannot be read, or that SecureKeyFile refuses, gives the empty text and
+    // false.
     bool Load(int id);
     const char16_t* LoadAndGet(int id);
 
@@ -33,6 +35,45 @@ public:
 
 private:
     int m_decode = 1;
+};
+
+// Who may read the key file. Tightened: group or others could, and the file is now 0600;
+// Refused: they can and the file is another user's, so it is not used (as ssh refuses a
+// private key others can read). A missing key file counts as Private: Load reports it.
+enum class KeyFileAccess { Private, Tightened, Refused };
+
+// Checks the key file (ProgramFileName(".key")) and makes it 0600 when it is the user's own
+// (MakeFilePrivate); *path (when given) gets its name for the message about it.
+KeyFileAccess SecureKeyFile(CUnicodeString* path = nullptr);
+
+// Zeroes the characters of `text` and empties it: for a text that held the password.
+void WipeText(CUnicodeString* text);
+
+// The database password while a program holds it: in memory that core dumps leave out and
+// that is wiped when the password is cleared or goes. Handed out only for the length of a
+// call, as a text that is wiped afterwards.
+class CSecretText {
+public:
+    // Takes the text over and wipes `text`; false (and nothing kept) when no memory can be had.
+    bool Keep(CUnicodeString* text);
+    void Clear();
+    bool IsEmpty() const { return m_length == 0; }
+
+    // Calls `use` with the password as a text, which is wiped when `use` returns.
+    template <class Use> auto With(Use&& use) const {
+        struct Plain {
+            CUnicodeString text;
+            ~Plain() { WipeText(&text); }
+        } plain;
+        plain.text.SetString(View());
+        return use(static_cast<const CUnicodeString&>(plain.text));
+    }
+
+private:
+    std::u16string_view View() const;
+
+    SecretBuffer m_buffer;
+    std::size_t m_length = 0;
 };
 
 // The compiled text of entry `id` as it stands, without unpacking (the About item of the

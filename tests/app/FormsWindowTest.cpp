@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -97,22 +99,71 @@ TEST_F(FormsWindowTest, ListsTheFilesSortedWithoutRegardToCaseAndSelectsTheFirst
     EXPECT_TRUE(PrintButton(window)->isEnabled());
 }
 
-TEST_F(FormsWindowTest, NoDocumentsIsReportedWithTheFolderAndTheWindowCloses) {
+// Without documents the window names the user's own forms folder (made for the purpose) and
+// offers to open it; it closes either way.
+std::u16string NoDocumentsText(const std::string& folders, const std::string& own) {
+    return CUnicodeString::FromUtf8("Geen documenten gevonden in directory\n\n" + folders +
+                                    "\n\nZet uw PDF-formulieren in uw eigen map voor "
+                                    "formulieren:\n\n" +
+                                    own + "\n\nWilt u die map nu openen?")
+        .GetString();
+}
+
+TEST_F(FormsWindowTest, NoDocumentsNamesTheUsersOwnFolderAndOffersToOpenIt) {
+    StandIn("xdg-open");
+    const auto path = StandInsOnPath();
     for (bool folderExists : {false, true}) {
         if (folderExists) {
+            rmdir(m_forms.c_str());
             MakeForms({});
             ASSERT_EQ(mkdir((m_forms + "/map").c_str(), 0700), 0); // folders are no documents
         }
+        const MsgAnswer answer = folderExists ? MsgAnswer::Yes : MsgAnswer::No;
+        MessageBoxHook::PrepareAnswer(answer);
         CDocPrintDlg window;
         EXPECT_EQ(window.DoModal(), QDialog::Rejected);
         EXPECT_FALSE(window.isVisible());
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text,
-                  U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
-        EXPECT_EQ(shown[0].caption, U16("Fout"));
-        EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+        EXPECT_EQ(shown[0].text, NoDocumentsText(m_forms, m_forms));
+        EXPECT_EQ(shown[0].caption, U16("Formulieren"));
+        EXPECT_EQ(shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(std::filesystem::is_directory(m_forms)) << "made for the user's forms";
+        for (int i = 0; i < 100 && folderExists && ArgsOf("xdg-open").empty(); ++i)
+            QTest::qWait(50);
+        EXPECT_EQ(ArgsOf("xdg-open"), folderExists ? m_forms + "\n" : "");
     }
+}
+
+TEST_F(FormsWindowTest, AnInstalledProgramOffersTheUsersFolderBesideTheSharedOne) {
+    const std::string root = m_folder + "/root";
+    std::filesystem::create_directories(root + "/usr/bin");
+    std::filesystem::create_directories(root + "/usr/share/velmora/pdf");
+    test::ScopedEnv home("HOME", (m_folder + "/home").c_str());
+    test::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    SetProgramPath(root + "/usr/bin/" + kProgramName);
+    const std::string own = m_folder + "/home/.local/share/velmora/pdf";
+
+    MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+    CDocPrintDlg window;
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, NoDocumentsText(root + "/usr/share/velmora/pdf\n" + own, own));
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    EXPECT_EQ(test::ModeOf(m_folder + "/home/.local/share/velmora"), 0700u);
+}
+
+TEST_F(FormsWindowTest, AFormsFolderThatCannotBeMadeIsOnlyReported) {
+    WriteFile(m_forms, "a file where the folder should be");
+    CDocPrintDlg window;
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
+    EXPECT_EQ(shown[0].caption, U16("Fout"));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
 }
 
 TEST_F(FormsWindowTest, PrintsWithLpOrOpensWithXdgOpenAndStaysOpen) {
@@ -209,10 +260,11 @@ TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
     QPushButton* forms = FindControlAs<QPushButton>(&main, idc::Formulieren);
     ASSERT_NE(forms, nullptr);
     EXPECT_TRUE(forms->isEnabled()); // also without employees
-    forms->click();                  // no "pdf" folder: the window says so and closes
+    MessageBoxHook::PrepareAnswer(MsgAnswer::No);
+    forms->click(); // no "pdf" folder: the window says so and closes
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
+    EXPECT_EQ(shown[0].text, NoDocumentsText(m_forms, m_forms));
     main.OnDestroy();
 }
 

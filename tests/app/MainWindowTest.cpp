@@ -9,6 +9,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"
+#include "support/TestFolder.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -649,6 +651,85 @@ TEST_F(MainWindowTest, AnInstalledProgramMakesEachUsersDatabaseOnTheFirstStartAn
         setenv("HOME", oldHome.c_str(), 1);
     else
         unsetenv("HOME");
+}
+
+TEST_F(MainWindowTest, AWriteProtectedFolderWithItsRegisterIsSaidSoAndGetsNoSecondRegister) {
+    CreateDatabase();
+    const std::string home = m_folder + "/home";
+    ASSERT_TRUE(std::filesystem::create_directory(home));
+    ASSERT_EQ(chmod(home.c_str(), 0777), 0);
+    test::ScopedEnv homeVariable("HOME", home.c_str());
+    test::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    // The stick as the user sees it: readable, not writable (root would write anyway).
+    ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
+    const std::string expected = "De database " + DatabasePath() +
+                                 " staat in een map zonder schrijfrechten. Het programma kan "
+                                 "er geen wijzigingen in bewaren en maakt geen tweede, lege "
+                                 "database aan.";
+    const int outcome = test::RunUnprivileged([&] {
+        CZPH_ClientDlg window;
+        const bool opened = window.OnInitDialog();
+        window.OnDestroy();
+        const auto shown = MessageBoxHook::TakeShown();
+        // As after every open that failed, closing then says the backup was not made.
+        if (opened || !window.HasEnded() || shown.size() != 2 ||
+            shown[1].text != U16("Error making backup of database"))
+            return 1;
+        const std::string text = CUnicodeString(shown[0].text.c_str()).ToUtf8();
+        if (text.rfind(expected, 0) != 0 || shown[0].icon != MsgIcon::Error)
+            return 2;
+        return std::filesystem::exists(home + "/.local") ? 3 : 0;
+    });
+    ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
+    EXPECT_EQ(outcome, 0) << "1: not refused, 2: another text, 3: a data folder was made";
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath() + ".bak"));
+}
+
+TEST_F(MainWindowTest, AKeyFileOthersCanReadIsMadePrivateOnceOrRefusedWhenNotTheUsers) {
+    CreateDatabase();
+    const std::string key = m_program + ".key";
+    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+    for (int start = 0; start < 2; ++start) {
+        CZPH_ClientDlg window;
+        EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
+        window.OnDestroy();
+        const auto shown = MessageBoxHook::TakeShown();
+        if (start == 0) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].icon, MsgIcon::Information);
+            EXPECT_EQ(shown[0].text,
+                      U16(("Het sleutelbestand " + key +
+                           " was ook leesbaar voor andere gebruikers. De rechten zijn nu zo "
+                           "ingesteld dat alleen u het kunt lezen.")
+                              .c_str()));
+        } else {
+            EXPECT_TRUE(shown.empty()) << "said once only";
+        }
+        EXPECT_EQ(test::ModeOf(key), 0600u);
+    }
+
+    // Another user's key file that others can read is not used, and not changed.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving the key file to another user needs root";
+    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+    ASSERT_EQ(chown(key.c_str(), 65534, 65534), 0);
+    const std::string before = test::ReadWholeFile(DatabasePath());
+    CZPH_ClientDlg window;
+    EXPECT_FALSE(window.OnInitDialog());
+    EXPECT_TRUE(window.HasEnded());
+    window.OnDestroy();
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), 2u); // and the backup not made, as after every failed open
+    EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(CUnicodeString(shown[0].text.c_str())
+                  .ToUtf8()
+                  .rfind("Het sleutelbestand " + key +
+                             " is leesbaar voor andere "
+                             "gebruikers en is niet van u",
+                         0),
+              0u);
+    EXPECT_EQ(test::ModeOf(key), 0644u);
+    EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before) << "the register was not opened";
 }
 
 // Whether another process holds a lock on the file (asked without taking one).

@@ -3,6 +3,8 @@
 #include "DbTestSupport.h"
 
 #include "data/DatabaseMessages.h"
+#include "data/DbConnectionState.h"
+#include "platform/sqlcipher/SqlCipher.h"
 
 #include <csignal>
 #include <fstream>
@@ -170,6 +172,40 @@ TEST_F(MaintenanceTest, ClosingCompactsAndKeepsTheStateBeforeAsBackup) {
     EXPECT_EQ(FolderNames(db.Folder()),
               (std::vector<std::string>{"velmora.dat", "velmora.dat.bak"}));
     EXPECT_EQ(CloseMessage(CloseOutcome::Success).text, nullptr);
+}
+
+// A copy that lost rows never takes the database's place. A damaged database gives one: an
+// index of Notities that holds five entries for its two rows, and whose definition the copy
+// does not take over, so the database counts five rows where the copy has two.
+TEST_F(MaintenanceTest, ACompactedCopyMissingRowsNeverReplacesTheDatabase) {
+    AddSome(2);
+    main.Close();
+    connection.Close();
+    {
+        SqlDatabase raw;
+        ASSERT_EQ(raw.Open(db.Path(), /*create=*/false), SqlStatus::Ok);
+        std::string key = CipherKey(db.Password().View());
+        ASSERT_EQ(raw.SetKey(key), SqlStatus::Ok);
+        for (const char* sql :
+             {"CREATE TABLE Notities (Tekst VARCHAR(50), Datum VARCHAR(10), Opmerking MEMO)",
+              "INSERT INTO Notities VALUES ('een', '01-01-2026', 'x'), ('twee', '', 'y')",
+              "CREATE TABLE Woorden (Tekst VARCHAR(50))",
+              "INSERT INTO Woorden VALUES ('a'), ('b'), ('c'), ('d'), ('e')",
+              "CREATE INDEX WoordenTekst ON Woorden (Tekst)", "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET tbl_name = 'Notities', sql = 'CREATE  INDEX WoordenTekst "
+              "ON Notities (Tekst)' WHERE name = 'WoordenTekst'",
+              "PRAGMA writable_schema = OFF"})
+            ASSERT_EQ(raw.Execute(sql), SqlStatus::Ok) << sql;
+        raw.Close();
+    }
+    const std::vector<std::string> before = ContentOf(db.Path(), db.Password());
+    const ino_t inodeBefore = InodeOf(db.Path());
+
+    EXPECT_EQ(CloseAndCompact(), CloseOutcome::CompactionFailed);
+    EXPECT_EQ(lastError, "The compacted copy does not hold every row of table Notities.");
+    EXPECT_EQ(InodeOf(db.Path()), inodeBefore);
+    EXPECT_EQ(ContentOf(db.Path(), db.Password()), before);
+    EXPECT_EQ(FolderNames(db.Folder()), std::vector<std::string>{"velmora.dat"});
 }
 
 // What the close finds beside the database does not change what it leaves: the compacted

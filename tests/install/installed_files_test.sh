@@ -19,7 +19,8 @@ expected=(
     bin/velmora-server bin/velmora-client bin/velmora-db bin/velmora-transfer
     share/applications/velmora-server.desktop share/applications/velmora-client.desktop
     share/metainfo/nl.velmora.server.metainfo.xml share/metainfo/nl.velmora.client.metainfo.xml
-    share/man/man1/velmora-db.1 share/man/man1/velmora-transfer.1
+    share/man/man1/velmora-db.1.gz share/man/man1/velmora-transfer.1.gz
+    share/man/man1/velmora-server.1.gz share/man/man1/velmora-client.1.gz
 )
 for program in velmora-server velmora-client; do
     for size in 16 32 48 256; do
@@ -67,9 +68,15 @@ done
 # The tree as a whole: descriptions, desktop entries and icons that belong together.
 appstreamcli validate-tree --no-net "$scratch" || fail "appstreamcli validate-tree refuses the tree"
 
-for page in "$prefix"/share/man/man1/*.1; do
-    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "groff fails on $(basename "$page")"
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(gzip -dc "$page" | groff -man -ww -z -Tutf8 -K utf8 2>&1) ||
+        fail "groff fails on $(basename "$page")"
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+for package in velmora-server velmora-client velmora-tools; do
+    for file in copyright changelog.gz; do
+        [ -s "$prefix/share/doc/$package/$file" ] || fail "not installed: share/doc/$package/$file"
+    done
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian packages from the build with CPack, checks their control data, unpacks
-# them into a scratch root (dpkg -x) and starts the unpacked programs there as an installed
-# program is started: velmora-server under the offscreen platform must put its database, key
-# and settings in the data folder of a scratch HOME and nothing beside itself, and velmora-db
-# must follow the same rule.
+# Builds the Debian packages from the build with CPack, checks their control data, runs
+# lintian on them, unpacks them into a scratch root (dpkg -x) and starts the unpacked programs
+# there as an installed program is started: velmora-server under the offscreen platform must
+# put its database, key and settings in the data folder of a scratch HOME and nothing beside
+# itself, and velmora-db must follow the same rule.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -29,7 +29,8 @@ for package in velmora-server velmora-client velmora-tools; do
     depends=$(dpkg-deb -f "$deb" Depends)
     case $package in
     velmora-tools)
-        [[ $depends == *libsqlcipher1* ]] || fail "$package does not depend on SQLCipher: $depends"
+        [[ $depends == *"libsqlcipher1 (>= 4.6)"* ]] ||
+            fail "$package does not depend on SQLCipher 4: $depends"
         ;;
     *)
         for needed in "libsqlcipher1 (>= 4.6)" xdg-utils libqt6widgets6 libqt6multimedia6; do
@@ -43,6 +44,13 @@ for package in velmora-server velmora-client velmora-tools; do
     esac
     dpkg -x "$deb" "$scratch/root"
 done
+# Debian's own package checker: no error and no warning (informational tags are allowed).
+if ! lintian --fail-on error,warning "$scratch"/dist/*.deb \
+    >"$scratch/lintian.log" 2>&1; then
+    fail "lintian reports errors or warnings:"
+    cat "$scratch/lintian.log" >&2
+fi
+
 [ "$(dpkg-deb -f "$scratch"/dist/velmora-server_*.deb Recommends)" = "libreoffice-calc, cups-client, velmora-tools" ] ||
     fail "velmora-server does not recommend LibreOffice Calc"
 
@@ -70,6 +78,13 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 sleep 0.2
+# Without a run path, the installed server takes LibreOffice's UNO runtime from its program
+# folder, where the runtime finds its bridge.
+office=/usr/lib/libreoffice/program
+if [ -r "$office/libuno_sal.so.3" ]; then
+    grep -q "$office/libuno_sal.so.3" "/proc/$server_pid/maps" ||
+        fail "velmora-server did not load the UNO runtime from $office"
+fi
 kill -9 "$server_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true
 server_pid=""

@@ -217,3 +217,37 @@ TEST_F(ResourceStringTest, CompiledEntries) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(SecretText, KeepsThePasswordOutOfTheTextAndHandsItOutForOneCall) {
+    const std::string key(64, 'a');
+    for (const char* password : {key.c_str(), "kort"}) { // on the heap and in the text itself
+        CUnicodeString text(password);
+        CSecretText secret;
+        ASSERT_TRUE(secret.Keep(&text));
+        EXPECT_TRUE(text.IsEmpty()) << "the source is wiped";
+        EXPECT_FALSE(secret.IsEmpty());
+        const std::string seen =
+            secret.With([](const CUnicodeString& plain) { return plain.ToUtf8(); });
+        EXPECT_EQ(seen, password);
+        secret.Clear();
+        EXPECT_TRUE(secret.IsEmpty());
+        EXPECT_EQ(secret.With([](const CUnicodeString& plain) { return plain.ToUtf8(); }), "");
+    }
+}
+
+TEST(SecretText, WipeTextZeroesTheCharactersWhereTheyStood) {
+    // A short text keeps its characters in the object itself, so they can be looked at after.
+    CUnicodeString text("kort");
+    const char16_t* chars = text.GetString();
+    WipeText(&text);
+    EXPECT_TRUE(text.IsEmpty());
+    ASSERT_EQ(text.GetString(), chars);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(chars[i], u'\0') << i;
+}
+
+} // namespace
+} // namespace velmora

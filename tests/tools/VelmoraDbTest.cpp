@@ -321,6 +321,43 @@ TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
     EXPECT_EQ(Tool({"check", program}).status, 1);
 }
 
+TEST_F(VelmoraDb, CheckCreatesNoFolderAndMakesAKeyFileOthersCanReadPrivate) {
+    // An installed program, for a user whose data folder does not exist yet.
+    ASSERT_TRUE(MakePrivateFolder(folder + "/usr/bin"));
+    ASSERT_TRUE(MakePrivateFolder(folder + "/usr/share/velmora"));
+    ASSERT_TRUE(MakePrivateFolder(folder + "/home"));
+    const char* savedHome = getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", (folder + "/home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string installed = folder + "/usr/bin/velmora-server";
+    const std::string data = folder + "/home/.local/share/velmora";
+
+    const ToolRun check = Tool({"check", installed});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find("there is no key file " + data + "/velmora-server.key"),
+              std::string::npos)
+        << check.err;
+    EXPECT_EQ(ModeOf(folder + "/home/.local"), 0xFFFFu) << "check made a folder";
+
+    ASSERT_EQ(Tool({"create", installed}).status, 0);
+    EXPECT_EQ(ModeOf(data), 0700u);
+    const std::string key = data + "/velmora-server.key";
+    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+    const ToolRun tightened = Tool({"check", installed});
+    EXPECT_EQ(tightened.status, 0) << tightened.err;
+    EXPECT_NE(tightened.err.find("the key file " + key + " was readable by other users"),
+              std::string::npos)
+        << tightened.err;
+    EXPECT_EQ(ModeOf(key), 0600u);
+    EXPECT_EQ(Tool({"check", installed}).err, "") << "said once";
+
+    if (savedHome)
+        setenv("HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
 TEST_F(VelmoraDb, CheckReportsAnEmployeeWithoutExactlyOneCurrentVersion) {
     struct Case {
         const char* what;

@@ -476,4 +476,22 @@ std::string SafeFileName(std::string_view name) {
     return safe;
 }
 
+PrivateFileStatus MakeFilePrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? PrivateFileStatus::Missing : PrivateFileStatus::Failed;
+    struct stat info {};
+    PrivateFileStatus status = PrivateFileStatus::Failed;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if ((info.st_mode & 077) == 0)
+            status = PrivateFileStatus::Private;
+        else if (info.st_uid != ::geteuid())
+            status = PrivateFileStatus::NotOwner;
+        else if (::fchmod(fd, 0600) == 0)
+            status = PrivateFileStatus::Tightened;
+    }
+    ::close(fd);
+    return status;
+}
+
 } // namespace velmora

@@ -77,6 +77,16 @@ std::string FolderOfPath(const std::string& path);
 // `mode`; its path, or empty on failure.
 std::string CreateUniqueFile(std::string_view pathPrefix, unsigned mode, std::string* error);
 
+// What MakeFilePrivate found: the file was readable by the owner only (Private), was wider
+// and is now 0600 (Tightened), is wider and not the user's own, so that it stays as it is
+// (NotOwner), does not exist (Missing), or could not be looked at or changed (Failed).
+enum class PrivateFileStatus { Private, Tightened, NotOwner, Missing, Failed };
+
+// Gives the regular file at `path` (or that a link there names) mode 0600 when group or others
+// have any access to it, as a private key file must; 0600 and 0400 stay as they are. Only
+// the file's owner may change it: another user's file is reported, never changed.
+PrivateFileStatus MakeFilePrivate(const std::string& path);
+
 // ---- private temporary files and folders ----
 // In the user's temporary folder ($TMPDIR, else /tmp). Files are created with mode 0600 and
 // folders with 0700, under unique names.

@@ -88,9 +88,22 @@ std::string InstalledProgramFileNameFor(std::string_view programPath, std::strin
                     BaseNameOf(ProgramFileNameFor(programPath, extension)));
 }
 
+bool HoldsOwnRegister(std::string_view programPath) {
+    for (std::string_view extension : {".dat", ".key"}) {
+        struct stat info {};
+        if (::lstat(ProgramFileNameFor(programPath, extension).c_str(), &info) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool IsInstalledProgram(std::string_view programPath) {
     const std::string folder = FolderOf(programPath);
     if (folder.empty() || !IsFolder(folder))
+        return false;
+    // A write-protected stick or folder that holds the program's register is no installation:
+    // a second, empty register in the data folder would hide the real one.
+    if (HoldsOwnRegister(programPath))
         return false;
     if (::access(folder.c_str(), W_OK) != 0)
         return true;
@@ -146,7 +159,7 @@ bool ProgramFilePath(std::string_view extension, std::string* fileName) {
     std::string name;
     if (IsInstalledProgram(path)) {
         const std::string dataFolder = UserDataFolder();
-        if (!MakePrivateFolder(dataFolder))
+        if (dataFolder.empty())
             return false;
         name = InstalledProgramFileNameFor(path, extension, dataFolder);
     } else {
@@ -155,6 +168,18 @@ bool ProgramFilePath(std::string_view extension, std::string* fileName) {
     if (fileName)
         *fileName = std::move(name);
     return true;
+}
+
+bool MakeProgramDataFolder() {
+    const std::string path = ProgramPath();
+    if (path.empty())
+        return false;
+    return !IsInstalledProgram(path) || MakePrivateFolder(UserDataFolder());
+}
+
+bool IsWritableFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
 std::string ProgramBaseName() {

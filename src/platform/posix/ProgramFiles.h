@@ -1,8 +1,9 @@
 // Files named after the program: the database, backup, settings and key file and the forms
 // folder take the executable's name. A program in a folder of the user's own (the build
-// folder, a USB stick) keeps them beside itself. An installed program (its folder not
-// writable by the user, or part of an installed tree that has a shared folder
-// <prefix>/share/velmora beside its bin folder) keeps them in the user's data folder
+// folder, a USB stick, also a write-protected one that holds them) keeps them beside itself.
+// An installed program (its folder not writable by the user, or part of an installed tree that has
+// a shared folder <prefix>/share/velmora beside its bin folder) keeps them in the user's data
+// folder
 // ($XDG_DATA_HOME/velmora, default ~/.local/share/velmora, mode 0700) under the same names,
 // and its forms come from the shared folder plus the user's own "pdf" folder there.
 #pragma once
@@ -30,19 +31,30 @@ std::string ExecutablePathFromLink(std::string link);
 std::string ProgramFileNameFor(std::string_view programPath, std::string_view extension);
 
 // The program's file with `extension`: ProgramFileNameFor(ProgramPath(), extension), moved
-// into the user's data folder (which is then created) for an installed program; false when
-// the program path cannot be read or the data folder cannot be made. (support/ProgramFiles.h
-// has the form for the program's text type, ProgramFileName.)
+// into the user's data folder for an installed program; false when the program path cannot
+// be read or there is no data folder. Creates nothing (MakeProgramDataFolder does).
+// (support/ProgramFiles.h has the form for the program's text type, ProgramFileName.)
 bool ProgramFilePath(std::string_view extension, std::string* path);
+
+// Creates the user's data folder when the running program is an installed one, before it
+// writes a file there; true when its files' folder exists (or is the program's own folder).
+bool MakeProgramDataFolder();
+
+// True when the folder that holds `path` (a file that may not exist yet) can be written by
+// the user: a database there can take its journal and its compacted copy.
+bool IsWritableFolderOf(const std::string& path);
+
+// True when the program's own database or key file lies beside the program at `programPath`.
+bool HoldsOwnRegister(std::string_view programPath);
 
 // Where the files of the program at `programPath` go when it is installed (IsInstalledProgram):
 // the file name of ProgramFileNameFor in `dataFolder`.
 std::string InstalledProgramFileNameFor(std::string_view programPath, std::string_view extension,
                                         std::string_view dataFolder);
 
-// True when the program at `programPath` is an installed one: its folder exists and is not
-// writable by the user, or the folder is a "bin" folder with a shared "share/velmora" folder
-// beside it.
+// True when the program at `programPath` is an installed one: its folder exists and does not
+// hold the program's own database or key (HoldsOwnRegister), and it is not writable by the
+// user or is a "bin" folder with a shared "share/velmora" folder beside it.
 bool IsInstalledProgram(std::string_view programPath);
 
 // The user's data folder of Velmora: $XDG_DATA_HOME/velmora when that variable holds an

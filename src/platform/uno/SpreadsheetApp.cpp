@@ -57,10 +57,10 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
-#include <cppuhelper/bootstrap.hxx>
-#include <cppuhelper/exc_hlp.hxx>
 #include <osl/file.hxx>
 #include <rtl/ustring.hxx>
+
+#include "platform/uno/UnoRuntime.h"
 
 namespace velmora {
 
@@ -106,11 +106,7 @@ Reference<uno::XComponentContext> LocalContext(std::u16string* error) {
     std::lock_guard<std::mutex> lock(guard);
     if (!context.is() && failure.empty()) {
         try {
-            // The installation's bootstrap file names its type and service registries; a
-            // setting of the user's own is left alone.
-            ::setenv("URE_BOOTSTRAP",
-                     "vnd.sun.star.pathname:" VELMORA_OFFICE_PROGRAM_DIR "/fundamentalrc", 0);
-            context = cppu::defaultBootstrap_InitialComponentContext();
+            context = uno_runtime::BootstrapContext();
             // A link the program closed must fail a write, not end this process: the bridge
             // writes to its pipe from threads of its own.
             struct sigaction current {};
@@ -196,11 +192,11 @@ template <class Call> bool Guarded(SpreadsheetFailure& failure, Call&& call) {
     } catch (const uno::RuntimeException& e) {
         failure = {SpreadsheetFailureKind::Automation, spreadsheet_code::Failed,
                    FromOUString(e.Message),
-                   FromOUString(cppu::getCaughtException().getValueTypeName())};
+                   FromOUString(uno_runtime::CaughtException().getValueTypeName())};
     } catch (const uno::Exception& e) {
         failure = {SpreadsheetFailureKind::Application, spreadsheet_code::Exception,
                    FromOUString(e.Message),
-                   FromOUString(cppu::getCaughtException().getValueTypeName())};
+                   FromOUString(uno_runtime::CaughtException().getValueTypeName())};
     } catch (const SupportError& e) {
         failure = {SpreadsheetFailureKind::Support, e.code, e.description, u"Velmora UNO"};
     } catch (...) {

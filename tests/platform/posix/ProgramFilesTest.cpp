@@ -123,14 +123,26 @@ TEST_F(InstalledProgramTest, TellsAnInstalledProgramFromOneInAFolderOfItsOwn) {
 
     // A folder the user cannot write is an installation too (seen by an unprivileged user,
     // because root may write anywhere).
+    // A write-protected stick or folder that holds the program's register (or only its key)
+    // is the program's own folder all the same: its register is not to be hidden.
     const std::string readOnly = PathOf("own");
+    for (const char* stick : {"stick", "keyonly"}) {
+        ASSERT_TRUE(MakePrivateFolder(PathOf(stick)));
+        test::WriteFile(PathOf(stick) + "/velmora-server", "");
+    }
+    test::WriteFile(PathOf("stick/velmora-server.dat"), "");
+    test::WriteFile(PathOf("keyonly/velmora-server.key"), "");
     ASSERT_EQ(chmod(m_folder.c_str(), 0711), 0);
-    ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+    for (const char* folder : {"own", "stick", "keyonly"})
+        ASSERT_EQ(chmod(PathOf(folder).c_str(), 0555), 0);
     EXPECT_EQ(test::RunUnprivileged([&] {
-                  return IsInstalledProgram(readOnly + "/velmora-server") ? 0 : 1;
+                  return (IsInstalledProgram(readOnly + "/velmora-server") ? 0 : 1) +
+                         (IsInstalledProgram(PathOf("stick/velmora-server")) ? 2 : 0) +
+                         (IsInstalledProgram(PathOf("keyonly/velmora-server")) ? 4 : 0);
               }),
               0);
-    chmod(readOnly.c_str(), 0700);
+    for (const char* folder : {"own", "stick", "keyonly"})
+        chmod(PathOf(folder).c_str(), 0700);
 }
 
 TEST_F(InstalledProgramTest, UserDataFolderFollowsTheXdgRule) {
@@ -148,6 +160,9 @@ TEST_F(InstalledProgramTest, AnInstalledProgramKeepsItsFilesInThePrivateDataFold
         ASSERT_TRUE(ProgramFileName(extension, &name));
         EXPECT_EQ(name.ToUtf8(), PathOf("home/.local/share/velmora/velmora-server") + extension);
     }
+    // Naming the files makes nothing; the program makes the folder before it writes there.
+    EXPECT_FALSE(test::Exists(PathOf("home/.local")));
+    ASSERT_TRUE(MakeProgramDataFolder());
     EXPECT_EQ(test::ModeOf(PathOf("home/.local/share/velmora")), 0700u);
     EXPECT_EQ(FormsFolders(), (std::vector<std::string>{PathOf("usr/share/velmora/pdf"),
                                                         PathOf("home/.local/share/velmora/pdf")}));
