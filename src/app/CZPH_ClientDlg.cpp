@@ -251,6 +251,7 @@ void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
 void CZPH_ClientDlg::FillEmployeeList(EmployeeRecords&& records) {
     // The rows are handed over, never copied; the list shows those the search finds.
     m_employees.Set(records.fieldNames, std::move(records.rows));
+    m_columnWidths.Clear();
     ShowEmployees(KeepInList::Position, true);
 }
 

@@ -159,7 +159,8 @@ private:
     // The database's password from the key file, loaded once for opening and kept for the
     // close-time compaction; never shown or written anywhere.
     CUnicodeResourceString m_password;
-    CEmployeeRows m_employees; // every current employee; the list shows those found
+    CEmployeeRows m_employees;    // every current employee; the list shows those found
+    CColumnWidths m_columnWidths; // the list's columns fit every current employee
     QPointer<CDropDlg> m_dropWindow;
     CDropTarget* m_dropTarget = nullptr; // a child of this window
 
