@@ -457,6 +457,60 @@ std::size_t OwnPeakKiB() {
     return 0;
 }
 
+// The full current-employee read with each plan and page cache, each on a new connection:
+// "index_ms" through the (Historie, Naam) index, "scan_ms" a full scan with the sort in
+// memory (NOT INDEXED); "_32" with the 32 MiB page cache, "_fit" with a cache as large as the
+// file; "pages" the file's pages.
+double TimedFullRead(const std::string& database, const std::string& key, bool scan, bool fitCache,
+                     int* pages) {
+    SqlDatabase db;
+    if (db.Open(database, false) != SqlStatus::Ok || db.SetKey(key) != SqlStatus::Ok)
+        return -1;
+    SqlStatement count;
+    if (db.Prepare("PRAGMA page_count", &count) != SqlStatus::Ok || count.Step() != SqlStatus::Row)
+        return -1;
+    *pages = static_cast<int>(count.ColumnInt64(0));
+    count.Finalize();
+    const std::string cache = fitCache ? "PRAGMA cache_size = " + std::to_string(*pages + 64)
+                                       : "PRAGMA cache_size = -32768";
+    db.Execute(cache.c_str());
+    const std::string sql = std::string("SELECT Werknemer.rowid, * FROM Werknemer") +
+                            (scan ? " NOT INDEXED" : "") +
+                            " WHERE (Historie = 0) ORDER BY Naam, ID_Aangever, Werknemer.rowid";
+    const auto start = Clock::now();
+    SqlStatement select;
+    if (db.Prepare(sql, &select) != SqlStatus::Ok)
+        return -1;
+    const int columns = select.ColumnCount();
+    std::size_t bytes = 0;
+    while (select.Step() == SqlStatus::Row) {
+        for (int c = 0; c < columns; ++c)
+            bytes += select.ColumnText(c).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double ms = Seconds(Clock::now() - start) * 1000;
+    select.Finalize();
+    db.Close();
+    return ms;
+}
+
+void BM_FullReadPlans(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    const std::string key = "x'" + Password(program).ToUtf8() + "'";
+    const std::string database = program + ".dat";
+    std::vector<double> times[4];
+    int pages = 0;
+    for (auto _ : state) {
+        for (int v = 0; v < 4; ++v)
+            times[v].push_back(TimedFullRead(database, key, v & 1, v & 2, &pages));
+    }
+    state.counters["index_32_ms"] = Median(times[0]);
+    state.counters["scan_32_ms"] = Median(times[1]);
+    state.counters["index_fit_ms"] = Median(times[2]);
+    state.counters["scan_fit_ms"] = Median(times[3]);
+    state.counters["pages"] = pages;
+}
+
 // One whole process that starts the program's main window on `program` and ends as soon as
 // its list has been painted (with rows, unless the register is empty): its wall time from
 // start to end and its peak memory then.
@@ -690,6 +744,10 @@ void AddBenchmarks(const std::vector<long>& sizes) {
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(200);
+        benchmark::RegisterBenchmark("BM_FullReadPlans", BM_FullReadPlans)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
         benchmark::RegisterBenchmark("BM_WholeProcessStartUp", BM_WholeProcessStartUp)
             ->Arg(n)
             ->UseManualTime()
