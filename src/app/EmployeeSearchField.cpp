@@ -57,6 +57,7 @@ void CZPH_ClientDlg::BindSearch() {
 }
 
 void CZPH_ClientDlg::OnSearchTextChanged() {
+    WaitForEmployees(); // a search looks through every employee
     ShowEmployees(KeepInList::Employee, false);
 }
 

@@ -75,6 +75,13 @@ CUnicodeString CurrentEmployeeQuery() {
                  col::Historie + " = False order by " + col::Naam + ", " + col::IdAangever);
 }
 
+CUnicodeString FirstCurrentEmployeesQuery() {
+    // The row id last, as the main recordset breaks ties among equal names and numbers.
+    return Query(std::string("select * from ") + kWerknemerTable + " where " + col::Historie +
+                 " = False order by " + col::Naam + ", " + col::IdAangever + ", " + col::ID +
+                 " limit ?");
+}
+
 CUnicodeString EmployeeVersionsQuery() {
     return Query(std::string("select * from ") + kWerknemerTable + " where " + col::IdAangever +
                  " = ?");
