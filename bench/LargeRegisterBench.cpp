@@ -167,6 +167,7 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
             state.SkipWithError("the database did not open");
             break;
         }
+        window->WaitForEmployees(); // every row, not only the first screen
         const auto c = Clock::now();
         startUpCpu += ProcessSeconds() - bCpu;
         anchorCpu += bCpu - aCpu;
@@ -209,6 +210,7 @@ void BM_StartUpPhases(benchmark::State& state) {
         state.SkipWithError("the database did not open");
         return;
     }
+    window.WaitForEmployees();
     double query = 0, read = 0, fill = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
@@ -511,9 +513,9 @@ void BM_FullReadPlans(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-// One whole process that starts the program's main window on `program` and ends as soon as
-// its list has been painted (with rows, unless the register is empty): its wall time from
-// start to end and its peak memory then.
+// One whole process that starts the program's main window on `program` until its list has
+// been painted (with rows, unless the register is empty): the wall time from its start until
+// that paint, and its peak memory once every employee is in the list.
 struct PaintedStart {
     double ms = 0;
     std::size_t peakKiB = 0;
@@ -524,15 +526,23 @@ bool StartUntilPainted(const std::string& program, bool withRows, PaintedStart* 
     const auto start = Clock::now();
     if (Run({g_self, "--start-until-painted", program, withRows ? "1" : "0"}, &output) != 0)
         return false;
-    result->ms = Seconds(Clock::now() - start) * 1000;
-    result->peakKiB = static_cast<std::size_t>(std::strtoull(output.c_str(), nullptr, 10));
-    return result->peakKiB > 0;
+    // The child's steady clock at the paint (the same clock as ours), then its peak.
+    char* rest = nullptr;
+    const long long paintedNs = std::strtoll(output.c_str(), &rest, 10);
+    result->ms =
+        static_cast<double>(paintedNs - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            start.time_since_epoch())
+                                            .count()) /
+        1e6;
+    result->peakKiB = static_cast<std::size_t>(std::strtoull(rest, nullptr, 10));
+    return result->peakKiB > 0 && result->ms > 0;
 }
 
 // Whole-process start-up until the filled list is painted, paired in every iteration with the
 // same program on an empty register and the raw SELECT in this process: the iteration time is
 // the register's start-up; "empty_ms", "raw_ms" and "ratio" (register / empty) are medians of
-// the pairs, as are "peak_MiB" and "empty_peak_MiB" (VmHWM when painted) and "extra_MiB".
+// the pairs, as are "peak_MiB" and "empty_peak_MiB" (VmHWM with every employee listed) and
+// "extra_MiB".
 void BM_WholeProcessStartUp(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     const std::string& empty = Register(0);
@@ -572,6 +582,7 @@ struct ShownWindow {
         window = std::make_unique<CZPH_ClientDlg>();
         ok = window->OnInitDialog();
         if (ok) {
+            window->WaitForEmployees();
             window->show();
             window->activateWindow();
             QApplication::processEvents();
@@ -781,6 +792,7 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
         CZPH_ClientDlg window;
         if (!window.OnInitDialog())
             return 1;
+        window.WaitForEmployees(); // the peak with every employee listed
     }
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -793,22 +805,28 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
 }
 
 // The child process of BM_WholeProcessStartUp: the program's start on its database, as
-// main() runs it, until the list's first paint (with rows when `withRows`); then prints its
-// peak resident size in KiB and ends at once, without the closing work.
+// main() runs it, until the list's first paint (with rows when `withRows`); prints its steady
+// clock then, waits for every employee, prints its peak resident size in KiB and ends at once,
+// without the closing work.
 class PaintWatch : public QObject {
 public:
-    PaintWatch(CRecordListView* list, bool withRows) : m_list(list), m_withRows(withRows) {}
+    PaintWatch(CZPH_ClientDlg* window, bool withRows) : m_window(window), m_withRows(withRows) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool done =
-            event->type() == QEvent::Paint && !m_seen && (!m_withRows || m_list->GetRowCount() > 0);
+        const bool done = event->type() == QEvent::Paint && !m_seen &&
+                          (!m_withRows || m_window->GetEmployeeList().GetRowCount() > 0);
         const bool handled = QObject::eventFilter(watched, event);
         if (done) {
             m_seen = true;
+            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      Clock::now().time_since_epoch())
+                                      .count();
+            std::printf("%lld\n", now);
             // Once this paint is over.
             QMetaObject::invokeMethod(
                 qApp,
-                [] {
+                [window = m_window] {
+                    window->WaitForEmployees();
                     std::printf("%zu\n", OwnPeakKiB());
                     std::fflush(stdout);
                     ::_exit(0);
@@ -819,7 +837,7 @@ public:
     }
 
 private:
-    CRecordListView* m_list;
+    CZPH_ClientDlg* m_window;
     bool m_withRows;
     bool m_seen = false;
 };
@@ -830,7 +848,7 @@ int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bo
     MessageBoxHook::Enable(true);
     SetProgramPath(program);
     CZPH_ClientDlg window;
-    PaintWatch watch(&window.GetEmployeeList(), withRows);
+    PaintWatch watch(&window, withRows);
     window.findChild<QTreeView*>("IDC_EMPLOYEE_LIST")->viewport()->installEventFilter(&watch);
     window.DoModal();
     return 1; // ended without painting
