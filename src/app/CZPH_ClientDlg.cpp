@@ -297,8 +297,10 @@ void CZPH_ClientDlg::WaitForEmployees() {
     {
         CProgressDlg progress(this, CUnicodeString(kOpeningMessage),
                               CUnicodeString(edition::kTitle));
-        progress.Show();
+        // Set before the progress window is shown: showing it runs the events that are due,
+        // and the worker's own call to put its rows in the list must then leave them alone.
         m_waitingForReader = true;
+        progress.Show();
         progress.RunWork([this] { m_reader.join(); });
         m_waitingForReader = false;
         progress.Hide();

@@ -281,7 +281,11 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         const std::vector<std::string> first = rowsOf(list);
         EXPECT_EQ(first.size(), static_cast<std::size_t>(CZPH_ClientDlg::kFirstScreenRows));
         EXPECT_EQ(list.GetSelectedCount(), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetRowCount() == kCount; }, 20000));
+        // The worker is done long before anyone waits for it; its own call to fill the list
+        // is then still due when the waiting starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        window.WaitForEmployees();
+        ASSERT_EQ(list.GetRowCount(), kCount);
         const std::vector<std::string> all = rowsOf(list);
         window.RefreshEmployeeList();
         EXPECT_EQ(all, rowsOf(list));
@@ -294,6 +298,8 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
         ASSERT_NE(field, nullptr);
         QTest::keyClicks(field, "zomer");
+        EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
+        QTest::qWait(50); // the worker's call to fill the list, if still due, changes nothing
         EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
         field->clear();
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), kCount);
