@@ -540,14 +540,14 @@ bool StartUntilPainted(const std::string& program, bool withRows, PaintedStart* 
 
 // Whole-process start-up until the filled list is painted, paired in every iteration with the
 // same program on an empty register and the raw SELECT in this process: the iteration time is
-// the register's start-up; "empty_ms", "raw_ms" and "ratio" (register / empty) are medians of
-// the pairs, as are "peak_MiB" and "empty_peak_MiB" (VmHWM with every employee listed) and
-// "extra_MiB".
+// the register's start-up; "empty_ms", "raw_ms" and "ratio" (register / empty, pair by pair)
+// are medians of the pairs, as are "peak_MiB" and "empty_peak_MiB" (VmHWM with every employee
+// listed) and "extra_MiB".
 void BM_WholeProcessStartUp(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     const std::string& empty = Register(0);
     const std::string key = "x'" + Password(program).ToUtf8() + "'";
-    std::vector<double> full, bare, raw, peak, emptyPeak;
+    std::vector<double> full, bare, raw, peak, emptyPeak, ratios;
     for (auto _ : state) {
         PaintedStart listed, none;
         if (!StartUntilPainted(program, true, &listed) || !StartUntilPainted(empty, false, &none)) {
@@ -562,6 +562,7 @@ void BM_WholeProcessStartUp(benchmark::State& state) {
         raw.push_back(Seconds(Clock::now() - a) * 1000);
         full.push_back(listed.ms);
         bare.push_back(none.ms);
+        ratios.push_back(listed.ms / none.ms);
         peak.push_back(static_cast<double>(listed.peakKiB) / 1024);
         emptyPeak.push_back(static_cast<double>(none.peakKiB) / 1024);
         state.SetIterationTime(listed.ms / 1000);
@@ -569,7 +570,7 @@ void BM_WholeProcessStartUp(benchmark::State& state) {
     state.counters["median_ms"] = Median(full);
     state.counters["empty_ms"] = Median(bare);
     state.counters["raw_ms"] = Median(raw);
-    state.counters["ratio"] = Median(bare) > 0 ? Median(full) / Median(bare) : 0;
+    state.counters["ratio"] = Median(ratios);
     state.counters["peak_MiB"] = Median(peak);
     state.counters["empty_peak_MiB"] = Median(emptyPeak);
     state.counters["extra_MiB"] = Median(peak) - Median(emptyPeak);
@@ -763,7 +764,7 @@ void AddBenchmarks(const std::vector<long>& sizes) {
             ->Arg(n)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(7);
+            ->Iterations(11);
         benchmark::RegisterBenchmark("BM_StoreUntilRepainted", BM_StoreUntilRepainted)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
