@@ -110,8 +110,8 @@ CZPH_ClientDlg::~CZPH_ClientDlg() {
 void CZPH_ClientDlg::BindCommands() {
     const auto bindButton = [this](QPushButton* button, void (CZPH_ClientDlg::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] {
-            WaitForEmployees();
-            (this->*handler)();
+            if (WaitForEmployees())
+                (this->*handler)();
         });
     };
     bindButton(m_ui->IDC_NIEUW, &CZPH_ClientDlg::OnNew);
@@ -124,8 +124,8 @@ void CZPH_ClientDlg::BindCommands() {
 
     const auto bindAction = [this](QAction* action, void (CZPH_ClientDlg::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
-            WaitForEmployees();
-            (this->*handler)();
+            if (WaitForEmployees())
+                (this->*handler)();
         });
     };
     bindAction(m_ui->actionNieuw, &CZPH_ClientDlg::OnNew);
@@ -175,12 +175,12 @@ bool CZPH_ClientDlg::OnInitDialog() {
             UpdateButtons();
     });
     m_employeeList.OnHeaderClick([this](int column) {
-        WaitForEmployees();
-        OnHeaderClick(column);
+        if (WaitForEmployees())
+            OnHeaderClick(column);
     });
     m_employeeList.OnDoubleClick([this] {
-        WaitForEmployees();
-        OnView();
+        if (WaitForEmployees())
+            OnView();
     });
     BindSearch();
     m_nieuw.Attach(m_ui->IDC_NIEUW);
@@ -291,9 +291,11 @@ void CZPH_ClientDlg::StartReadingEmployees() {
     });
 }
 
-void CZPH_ClientDlg::WaitForEmployees() {
-    if (!m_reading || m_waitingForReader)
-        return;
+bool CZPH_ClientDlg::WaitForEmployees() {
+    if (m_waitingForReader)
+        return false;
+    if (!m_reading)
+        return true;
     {
         CProgressDlg progress(this, CUnicodeString(kOpeningMessage),
                               CUnicodeString(edition::kTitle));
@@ -306,6 +308,7 @@ void CZPH_ClientDlg::WaitForEmployees() {
         progress.Hide();
     }
     TakeReadEmployees();
+    return m_readOpened;
 }
 
 void CZPH_ClientDlg::TakeReadEmployees() {
@@ -390,16 +393,16 @@ bool CZPH_ClientDlg::event(QEvent* event) {
             });
             return true;
         }
-        WaitForEmployees();
-        OnDropMessage(); // handled in every case
+        if (WaitForEmployees())
+            OnDropMessage(); // handled in every case
         return true;
     }
     return QDialog::event(event);
 }
 
 void CZPH_ClientDlg::accept() {
-    WaitForEmployees();
-    OnView();
+    if (WaitForEmployees())
+        OnView();
 }
 
 void CZPH_ClientDlg::reject() {

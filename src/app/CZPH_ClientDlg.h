@@ -67,8 +67,9 @@ public:
     // A register larger than one screen opens with its first rows in the list; the rest is
     // read on a worker thread while the window is already shown. This waits for it under the
     // progress window (at once when there is nothing to wait for) and puts it in the list;
-    // every command, a search and a header click do so first.
-    void WaitForEmployees();
+    // every command, a search and a header click do so first. False when the rest could not
+    // be read (the window has then ended) or a wait is already under way.
+    bool WaitForEmployees();
     // How many rows the list shows before the rest of a large register is read.
     static constexpr int kFirstScreenRows = 100;
     // The records of the main recordset as read for the list: the field names and one row of

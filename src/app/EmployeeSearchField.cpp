@@ -57,7 +57,8 @@ void CZPH_ClientDlg::BindSearch() {
 }
 
 void CZPH_ClientDlg::OnSearchTextChanged() {
-    WaitForEmployees(); // a search looks through every employee
+    if (!WaitForEmployees()) // a search looks through every employee
+        return;
     ShowEmployees(KeepInList::Employee, false);
 }
 
