@@ -6,12 +6,17 @@
 //    database (a child process per figure, its VmHWM);
 //  - store operations (a new employee, a change) on a copy of the register, whose cost is to
 //    stay the same whatever the register's size;
-//  - `velmora-db demo N` as a whole process, per employee.
+//  - `velmora-db demo N` as a whole process, per employee;
+//  - whole processes that start the program on the register and on an empty one, each until
+//    its filled list is painted, in pairs: the time and the peak memory of both;
+//  - a stored change until the list is repainted, paired with the store alone;
+//  - one key in "Zoeken:" until the list is repainted, paired with the Left key there.
 // The demo databases are made once with velmora-db and kept under the build folder.
 //
 //   bench_large_register                 1,000 and 10,000 employees
 //   bench_large_register --large         50,000 as well (making it once takes a while)
 #include "CZPH_ClientDlg.h"
+#include "EmployeeEditor.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -25,8 +30,13 @@
 #include "support/TempFiles.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +47,8 @@
 #include <string>
 #include <time.h>
 #include <vector>
+
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -155,6 +167,7 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
             state.SkipWithError("the database did not open");
             break;
         }
+        window->WaitForEmployees(); // every row, not only the first screen
         const auto c = Clock::now();
         startUpCpu += ProcessSeconds() - bCpu;
         anchorCpu += bCpu - aCpu;
@@ -197,6 +210,7 @@ void BM_StartUpPhases(benchmark::State& state) {
         state.SkipWithError("the database did not open");
         return;
     }
+    window.WaitForEmployees();
     double query = 0, read = 0, fill = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
@@ -427,6 +441,269 @@ void BM_StoreMutation(benchmark::State& state) {
     state.counters["ratio"] = anchorCpu > 0 ? cpu / anchorCpu : 0;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The peak resident size of this process so far, in KiB.
+std::size_t OwnPeakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::strtoull(line.c_str() + 6, nullptr, 10));
+    }
+    return 0;
+}
+
+// The full current-employee read with each plan and page cache, each on a new connection:
+// "index_ms" through the (Historie, Naam) index, "scan_ms" a full scan with the sort in
+// memory (NOT INDEXED); "_32" with the 32 MiB page cache, "_fit" with a cache as large as the
+// file; "pages" the file's pages.
+double TimedFullRead(const std::string& database, const std::string& key, bool scan, bool fitCache,
+                     int* pages) {
+    SqlDatabase db;
+    if (db.Open(database, false) != SqlStatus::Ok || db.SetKey(key) != SqlStatus::Ok)
+        return -1;
+    SqlStatement count;
+    if (db.Prepare("PRAGMA page_count", &count) != SqlStatus::Ok || count.Step() != SqlStatus::Row)
+        return -1;
+    *pages = static_cast<int>(count.ColumnInt64(0));
+    count.Finalize();
+    const std::string cache = fitCache ? "PRAGMA cache_size = " + std::to_string(*pages + 64)
+                                       : "PRAGMA cache_size = -32768";
+    db.Execute(cache.c_str());
+    const std::string sql = std::string("SELECT Werknemer.rowid, * FROM Werknemer") +
+                            (scan ? " NOT INDEXED" : "") +
+                            " WHERE (Historie = 0) ORDER BY Naam, ID_Aangever, Werknemer.rowid";
+    const auto start = Clock::now();
+    SqlStatement select;
+    if (db.Prepare(sql, &select) != SqlStatus::Ok)
+        return -1;
+    const int columns = select.ColumnCount();
+    std::size_t bytes = 0;
+    while (select.Step() == SqlStatus::Row) {
+        for (int c = 0; c < columns; ++c)
+            bytes += select.ColumnText(c).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double ms = Seconds(Clock::now() - start) * 1000;
+    select.Finalize();
+    db.Close();
+    return ms;
+}
+
+void BM_FullReadPlans(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    const std::string key = "x'" + Password(program).ToUtf8() + "'";
+    const std::string database = program + ".dat";
+    std::vector<double> times[4];
+    int pages = 0;
+    for (auto _ : state) {
+        for (int v = 0; v < 4; ++v)
+            times[v].push_back(TimedFullRead(database, key, v & 1, v & 2, &pages));
+    }
+    state.counters["index_32_ms"] = Median(times[0]);
+    state.counters["scan_32_ms"] = Median(times[1]);
+    state.counters["index_fit_ms"] = Median(times[2]);
+    state.counters["scan_fit_ms"] = Median(times[3]);
+    state.counters["pages"] = pages;
+}
+
+// One whole process that starts the program's main window on `program` until its list has
+// been painted (with rows, unless the register is empty): the wall time from its start until
+// that paint, and its peak memory once every employee is in the list.
+struct PaintedStart {
+    double ms = 0;
+    std::size_t peakKiB = 0;
+};
+
+bool StartUntilPainted(const std::string& program, bool withRows, PaintedStart* result) {
+    std::string output;
+    const auto start = Clock::now();
+    if (Run({g_self, "--start-until-painted", program, withRows ? "1" : "0"}, &output) != 0)
+        return false;
+    // The child's steady clock at the paint (the same clock as ours), then its peak.
+    char* rest = nullptr;
+    const long long paintedNs = std::strtoll(output.c_str(), &rest, 10);
+    result->ms =
+        static_cast<double>(paintedNs - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            start.time_since_epoch())
+                                            .count()) /
+        1e6;
+    result->peakKiB = static_cast<std::size_t>(std::strtoull(rest, nullptr, 10));
+    return result->peakKiB > 0 && result->ms > 0;
+}
+
+// Whole-process start-up until the filled list is painted, paired in every iteration with the
+// same program on an empty register and the raw SELECT in this process: the iteration time is
+// the register's start-up; "empty_ms", "raw_ms" and "ratio" (register / empty, pair by pair)
+// are medians of the pairs, as are "peak_MiB" and "empty_peak_MiB" (VmHWM with every employee
+// listed) and "extra_MiB".
+void BM_WholeProcessStartUp(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    const std::string& empty = Register(0);
+    const std::string key = "x'" + Password(program).ToUtf8() + "'";
+    std::vector<double> full, bare, raw, peak, emptyPeak, ratios;
+    for (auto _ : state) {
+        PaintedStart listed, none;
+        if (!StartUntilPainted(program, true, &listed) || !StartUntilPainted(empty, false, &none)) {
+            state.SkipWithError("the program did not paint its list");
+            return;
+        }
+        const auto a = Clock::now();
+        if (RawSelect(program + ".dat", key) < 0) {
+            state.SkipWithError("the raw SELECT failed");
+            return;
+        }
+        raw.push_back(Seconds(Clock::now() - a) * 1000);
+        full.push_back(listed.ms);
+        bare.push_back(none.ms);
+        ratios.push_back(listed.ms / none.ms);
+        peak.push_back(static_cast<double>(listed.peakKiB) / 1024);
+        emptyPeak.push_back(static_cast<double>(none.peakKiB) / 1024);
+        state.SetIterationTime(listed.ms / 1000);
+    }
+    state.counters["median_ms"] = Median(full);
+    state.counters["empty_ms"] = Median(bare);
+    state.counters["raw_ms"] = Median(raw);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["peak_MiB"] = Median(peak);
+    state.counters["empty_peak_MiB"] = Median(emptyPeak);
+    state.counters["extra_MiB"] = Median(peak) - Median(emptyPeak);
+}
+
+// The main window shown on a copy of a register, as the user has it.
+struct ShownWindow {
+    explicit ShownWindow(const std::string& program) : copy(program) {
+        SetProgramPath(copy.Program());
+        window = std::make_unique<CZPH_ClientDlg>();
+        ok = window->OnInitDialog();
+        if (ok) {
+            window->WaitForEmployees();
+            window->show();
+            window->activateWindow();
+            QApplication::processEvents();
+        }
+    }
+    ~ShownWindow() {
+        if (window)
+            window->OnDestroy();
+        MessageBoxHook::Reset();
+    }
+    void Repaint() {
+        QTreeView* view = window->GetEmployeeList().GetControl();
+        view->header()->repaint();
+        view->viewport()->repaint();
+    }
+    WorkingCopy copy;
+    NoCompaction noCompaction;
+    std::unique_ptr<CZPH_ClientDlg> window;
+    bool ok = false;
+};
+
+// A stored change through the main window ("&Bekijken...", the editor answered by a hook)
+// until the list is repainted, paired in every iteration with the same change stored alone
+// (StoreMutation on a copy of its own): "median_ms", "store_ms" and their "ratio".
+void BM_StoreUntilRepainted(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    ShownWindow shown(program);
+    OpenRegister reg(program);
+    if (!shown.ok || !reg.ok) {
+        state.SkipWithError("cannot open the register");
+        return;
+    }
+    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+        session.saved = session.hasMutation = true;
+        session.mutationEmployee = session.employee;
+        session.mutationEmployee.SetValue(0, "Datum mutatie", CUnicodeString("01-01-2024"));
+        session.mutationEmployee.SetValue(0, "Adres", CUnicodeString("Benchmarkstraat 1"));
+        session.mutationChildren = session.children;
+    });
+    CRecordListView& list = shown.window->GetEmployeeList();
+    const int count = list.GetRowCount();
+    long step = 0;
+    std::vector<double> window, alone;
+    for (auto _ : state) {
+        const int position = static_cast<int>((step++ * 7919) % count);
+        list.SelectRow(position);
+        const auto a = Clock::now();
+        shown.window->OnView();
+        shown.Repaint();
+        const auto b = Clock::now();
+        state.PauseTiming();
+        CRecordTable previous, children;
+        reg.main.ReadRecordAt(position, &previous);
+        CUnicodeString id;
+        previous.GetValue(0, "ID", &id);
+        reg.store.LoadChildren(id.ToLong(), &children);
+        CRecordTable next(previous);
+        next.SetValue(0, "Datum mutatie", CUnicodeString("01-01-2024"));
+        next.SetValue(0, "Adres", CUnicodeString("Benchmarkstraat 1"));
+        const auto c = Clock::now();
+        if (reg.store.StoreMutation(&previous, &next, &children) != StoreOutcome::Ok) {
+            state.SkipWithError("StoreMutation failed");
+            break;
+        }
+        alone.push_back(Seconds(Clock::now() - c) * 1000);
+        window.push_back(Seconds(b - a) * 1000);
+        state.ResumeTiming();
+    }
+    SetEmployeeEditorHook({});
+    if (list.GetRowCount() != count)
+        state.SkipWithError("the list lost or gained rows");
+    state.counters["median_ms"] = Median(window);
+    state.counters["store_ms"] = Median(alone);
+    state.counters["ratio"] = Median(alone) > 0 ? Median(window) / Median(alone) : 0;
+}
+
+// A key to the focused widget, as the user types it.
+void PressKey(Qt::Key key, const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// One key typed in "Zoeken:" until the list is repainted ("j", then Backspace, both
+// measured), paired with the Left key in the same field: "median_ms", "left_ms", "ratio".
+void BM_SearchKeyUntilRepainted(benchmark::State& state) {
+    const std::string& program = Register(static_cast<int>(state.range(0)));
+    ShownWindow shown(program);
+    auto* field = shown.window->findChild<QLineEdit*>("IDC_ZOEKEN");
+    if (!shown.ok || !field) {
+        state.SkipWithError("cannot open the register");
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != field) {
+        state.SkipWithError("the search field takes no focus");
+        return;
+    }
+    std::vector<double> typed, left;
+    const auto timed = [&](Qt::Key key, const QString& text) {
+        const auto a = Clock::now();
+        PressKey(key, text);
+        shown.Repaint();
+        return Seconds(Clock::now() - a) * 1000;
+    };
+    for (auto _ : state) {
+        typed.push_back(timed(Qt::Key_J, QStringLiteral("j")));
+        typed.push_back(timed(Qt::Key_Backspace, QString()));
+        left.push_back(timed(Qt::Key_Left, QString()));
+    }
+    state.counters["median_ms"] = Median(typed);
+    state.counters["left_ms"] = Median(left);
+    state.counters["ratio"] = Median(left) > 0 ? Median(typed) / Median(left) : 0;
+}
+
 // `velmora-db demo N` into a new database, as a whole process: "ms_per_employee".
 void BM_DemoTool(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
@@ -479,6 +756,23 @@ void AddBenchmarks(const std::vector<long>& sizes) {
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(200);
+        benchmark::RegisterBenchmark("BM_FullReadPlans", BM_FullReadPlans)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_WholeProcessStartUp", BM_WholeProcessStartUp)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(11);
+        benchmark::RegisterBenchmark("BM_StoreUntilRepainted", BM_StoreUntilRepainted)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
+        benchmark::RegisterBenchmark("BM_SearchKeyUntilRepainted", BM_SearchKeyUntilRepainted)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
         benchmark::RegisterBenchmark("BM_DemoTool", BM_DemoTool)
             ->Arg(n)
             ->UseManualTime()
@@ -499,6 +793,7 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
         CZPH_ClientDlg window;
         if (!window.OnInitDialog())
             return 1;
+        window.WaitForEmployees(); // the peak with every employee listed
     }
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -510,6 +805,56 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
     return 1;
 }
 
+// The child process of BM_WholeProcessStartUp: the program's start on its database, as
+// main() runs it, until the list's first paint (with rows when `withRows`); prints its steady
+// clock then, waits for every employee, prints its peak resident size in KiB and ends at once,
+// without the closing work.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(CZPH_ClientDlg* window, bool withRows) : m_window(window), m_withRows(withRows) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool done = event->type() == QEvent::Paint && !m_seen &&
+                          (!m_withRows || m_window->GetEmployeeList().GetRowCount() > 0);
+        const bool handled = QObject::eventFilter(watched, event);
+        if (done) {
+            m_seen = true;
+            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      Clock::now().time_since_epoch())
+                                      .count();
+            std::printf("%lld\n", now);
+            // Once this paint is over.
+            QMetaObject::invokeMethod(
+                qApp,
+                [window = m_window] {
+                    window->WaitForEmployees();
+                    std::printf("%zu\n", OwnPeakKiB());
+                    std::fflush(stdout);
+                    ::_exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return handled;
+    }
+
+private:
+    CZPH_ClientDlg* m_window;
+    bool m_withRows;
+    bool m_seen = false;
+};
+
+int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bool withRows) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MessageBoxHook::Enable(true);
+    SetProgramPath(program);
+    CZPH_ClientDlg window;
+    PaintWatch watch(&window, withRows);
+    window.findChild<QTreeView*>("IDC_EMPLOYEE_LIST")->viewport()->installEventFilter(&watch);
+    window.DoModal();
+    return 1; // ended without painting
+}
+
 } // namespace
 } // namespace velmora
 
@@ -518,6 +863,10 @@ int main(int argc, char** argv) {
     // The offscreen platform's notices (it cannot raise windows) say nothing about costs.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     g_self = std::filesystem::canonical("/proc/self/exe").string();
+    if (argc == 4 && std::strcmp(argv[1], "--start-until-painted") == 0) {
+        int childArgc = 1;
+        return StartUntilPaintedChild(childArgc, argv, argv[2], std::strcmp(argv[3], "1") == 0);
+    }
     if (argc == 3 && std::strcmp(argv[1], "--measure-peak") == 0) {
         int childArgc = 1;
         return MeasurePeak(childArgc, argv, argv[2]);

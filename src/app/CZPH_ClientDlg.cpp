@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,7 +147,10 @@ CZPH_ClientDlg::~CZPH_ClientDlg() {
 
 void CZPH_ClientDlg::BindCommands() {
     const auto bindButton = [this](QPushButton* button, void (CZPH_ClientDlg::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            if (WaitForEmployees())
+                (this->*handler)();
+        });
     };
     bindButton(m_ui->IDC_NIEUW, &CZPH_ClientDlg::OnNew);
     bindButton(m_ui->IDC_BEKIJKEN, &CZPH_ClientDlg::OnView);
@@ -156,7 +161,10 @@ void CZPH_ClientDlg::BindCommands() {
     bindButton(m_ui->IDC_SLUITEN, &CZPH_ClientDlg::OnCloseNow);
 
     const auto bindAction = [this](QAction* action, void (CZPH_ClientDlg::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (WaitForEmployees())
+                (this->*handler)();
+        });
     };
     bindAction(m_ui->actionNieuw, &CZPH_ClientDlg::OnNew);
     bindAction(m_ui->actionAanpassen, &CZPH_ClientDlg::OnView);
@@ -204,8 +212,14 @@ bool CZPH_ClientDlg::OnInitDialog() {
         if (!m_showingList)
             UpdateButtons();
     });
-    m_employeeList.OnHeaderClick([this](int column) { OnHeaderClick(column); });
-    m_employeeList.OnDoubleClick([this] { OnView(); });
+    m_employeeList.OnHeaderClick([this](int column) {
+        if (WaitForEmployees())
+            OnHeaderClick(column);
+    });
+    m_employeeList.OnDoubleClick([this] {
+        if (WaitForEmployees())
+            OnView();
+    });
     BindSearch();
     m_nieuw.Attach(m_ui->IDC_NIEUW);
     m_bekijken.Attach(m_ui->IDC_BEKIJKEN);
@@ -252,16 +266,15 @@ bool CZPH_ClientDlg::OnInitDialog() {
     CProgressDlg progress(this, CUnicodeString(kOpeningMessage), CUnicodeString(edition::kTitle));
     progress.Show();
     // The query and the reading of its records run on a worker thread; only the filling of
-    // the list needs the GUI thread.
-    bool opened = false;
+    // the list needs the GUI thread. A register larger than a screen shows its first rows at
+    // once, the rest follows from a worker while the window is open.
+    bool opened = false, complete = true;
     EmployeeRecords records;
-    progress.RunWork([&] {
-        opened = m_mainRecordset.Open(CurrentEmployeeQuery());
-        if (opened)
-            records = ReadEmployeeRecords();
-    });
+    progress.RunWork([&] { opened = ReadFirstEmployees(&records, &complete); });
     if (opened) {
         FillEmployeeList(std::move(records));
+        if (!complete)
+            StartReadingEmployees();
     } else {
         progress.Hide();
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
@@ -292,6 +305,81 @@ CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
     return records;
 }
 
+bool CZPH_ClientDlg::ReadFirstEmployees(EmployeeRecords* first, bool* complete) {
+    *complete = true;
+    {
+        CDbRecordset firstRows;
+        firstRows.SetConnection(m_database.GetConnection());
+        if (firstRows.Open(FirstCurrentEmployeesQuery(),
+                           {DbValue::Int(vt::I4, kFirstScreenRows + 1)}) &&
+            firstRows.GetRecordCount() > kFirstScreenRows) {
+            firstRows.ReadRecords(&first->fieldNames, &first->rows);
+            first->rows.resize(kFirstScreenRows);
+            *complete = false;
+            return true;
+        }
+    }
+    // One screen or less (or the short query failed): everything at once, as always.
+    if (!m_mainRecordset.Open(CurrentEmployeeQuery()))
+        return false;
+    *first = ReadEmployeeRecords();
+    return true;
+}
+
+void CZPH_ClientDlg::StartReadingEmployees() {
+    m_reading = true;
+    m_reader = std::thread([this] {
+        m_readOpened = m_mainRecordset.Open(CurrentEmployeeQuery());
+        if (m_readOpened)
+            m_readRecords = ReadEmployeeRecords();
+        // Put in the list as soon as the GUI thread is free, unless a command waits for it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_reading && !m_waitingForReader)
+                    TakeReadEmployees();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool CZPH_ClientDlg::WaitForEmployees() {
+    if (m_waitingForReader)
+        return false;
+    if (!m_reading)
+        return true;
+    {
+        CProgressDlg progress(this, CUnicodeString(kOpeningMessage),
+                              CUnicodeString(edition::kTitle));
+        // Set before the progress window is shown: showing it runs the events that are due,
+        // and the worker's own call to put its rows in the list must then leave them alone.
+        m_waitingForReader = true;
+        progress.Show();
+        progress.RunWork([this] { m_reader.join(); });
+        m_waitingForReader = false;
+        progress.Hide();
+    }
+    TakeReadEmployees();
+    return m_readOpened;
+}
+
+void CZPH_ClientDlg::TakeReadEmployees() {
+    if (m_reader.joinable())
+        m_reader.join();
+    m_reading = false;
+    if (!m_readOpened) {
+        ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
+        EndCancelled();
+        return;
+    }
+    // The user may have scrolled the first rows already: the view stays where it was.
+    QScrollBar* scroll = m_ui->IDC_EMPLOYEE_LIST->verticalScrollBar();
+    const int scrolled = scroll->value();
+    FillEmployeeList(std::move(m_readRecords));
+    m_readRecords = EmployeeRecords();
+    scroll->setValue(scrolled);
+}
+
 void CZPH_ClientDlg::RefreshEmployeeList() {
     FillEmployeeList(ReadEmployeeRecords());
 }
@@ -303,6 +391,7 @@ void CZPH_ClientDlg::FillEmployeeList(const EmployeeRecords& records) {
 void CZPH_ClientDlg::FillEmployeeList(EmployeeRecords&& records) {
     // The rows are handed over, never copied; the list shows those the search finds.
     m_employees.Set(records.fieldNames, std::move(records.rows));
+    m_columnWidths.Clear();
     ShowEmployees(KeepInList::Position, true);
 }
 
@@ -315,6 +404,9 @@ void CZPH_ClientDlg::OnDestroy() {
         return;
     m_destroyed = true;
     m_busy = true;
+    if (m_reader.joinable())
+        m_reader.join(); // its rows are no longer wanted
+    m_reading = false;
     DestroyDropWindow();
 
     m_mainRecordset.Close();
@@ -347,14 +439,23 @@ void CZPH_ClientDlg::EndCancelled() {
 
 bool CZPH_ClientDlg::event(QEvent* event) {
     if (event->type() == static_cast<QEvent::Type>(msg::Drop)) {
-        OnDropMessage(); // handled in every case
+        if (m_waitingForReader) {
+            // Waiting for the rest of the list: the drop is handled once the list is in.
+            QTimer::singleShot(50, this, [this] {
+                QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(msg::Drop)));
+            });
+            return true;
+        }
+        if (WaitForEmployees())
+            OnDropMessage(); // handled in every case
         return true;
     }
     return QDialog::event(event);
 }
 
 void CZPH_ClientDlg::accept() {
-    OnView();
+    if (WaitForEmployees())
+        OnView();
 }
 
 void CZPH_ClientDlg::reject() {

@@ -18,7 +18,9 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPointer>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QMenu;
@@ -62,6 +64,14 @@ public:
     void OnDestroy();
     // Refills the list from the main recordset's current result, keeping the list position.
     void RefreshEmployeeList();
+    // A register larger than one screen opens with its first rows in the list; the rest is
+    // read on a worker thread while the window is already shown. This waits for it under the
+    // progress window (at once when there is nothing to wait for) and puts it in the list;
+    // every command, a search and a header click do so first. False when the rest could not
+    // be read (the window has then ended) or a wait is already under way.
+    bool WaitForEmployees();
+    // How many rows the list shows before the rest of a large register is read.
+    static constexpr int kFirstScreenRows = 100;
     // The records of the main recordset as read for the list: the field names and one row of
     // values per record.
     struct EmployeeRecords {
@@ -148,6 +158,11 @@ private:
     void BindCommands();
     void BindSearch();
     void OnDropMessage();
+    // The start of the list: the first screen of rows, and every row when that is all; false
+    // when the query failed. Touches no window: runs on a worker thread.
+    bool ReadFirstEmployees(EmployeeRecords* first, bool* complete);
+    void StartReadingEmployees();
+    void TakeReadEmployees();
 
     std::unique_ptr<Ui::CZPH_ClientDlg> m_ui;
     QIcon m_icon;
@@ -158,8 +173,9 @@ private:
     CDbConnection m_database;
     // The database's password from the key file, loaded once for opening and kept for the
     // close-time compaction; never shown or written anywhere.
-    CSecretText m_password;    // from the open until the close-time compaction
-    CEmployeeRows m_employees; // every current employee; the list shows those found
+    CSecretText m_password;       // from the open until the close-time compaction
+    CEmployeeRows m_employees;    // every current employee; the list shows those found
+    CColumnWidths m_columnWidths; // the list's columns fit every current employee
     QPointer<CDropDlg> m_dropWindow;
     CDropTarget* m_dropTarget = nullptr; // a child of this window
 
@@ -169,6 +185,13 @@ private:
     bool m_ended = false;        // the window has ended as cancelled
     bool m_busy = false;         // opening or closing: no close question now
     bool m_showingList = false;  // ShowEmployees is refilling the list
+    // The worker that reads every employee after the first screen; while it runs, only it
+    // uses the main recordset and the connection.
+    std::thread m_reader;
+    bool m_reading = false;          // its rows have not yet been put in the list
+    bool m_waitingForReader = false; // WaitForEmployees is joining it
+    bool m_readOpened = false;
+    EmployeeRecords m_readRecords;
 };
 
 } // namespace velmora

@@ -103,21 +103,24 @@ void CEmployeeRows::Insert(int position, CUnicodeStringArray&& values) {
                   std::make_shared<const CUnicodeStringArray>(std::move(values)));
 }
 
-int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value) {
+int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value,
+                               std::vector<Row>* removed) {
     const int index = m_fieldNames.FindNoCase(column);
     if (index < 0)
         return 0;
-    int removed = 0;
+    int count = 0;
     for (int i = Count() - 1; i >= 0; --i) {
         const CUnicodeString* cell = m_rows[static_cast<std::size_t>(i)]->ElementAt(index);
         if (cell && *cell == value) {
+            if (removed)
+                removed->push_back(m_rows[static_cast<std::size_t>(i)]);
             m_rows.erase(m_rows.begin() + i);
             if (m_keysMade)
                 m_keys.erase(m_keys.begin() + i);
-            ++removed;
+            ++count;
         }
     }
-    return removed;
+    return count;
 }
 
 std::vector<CEmployeeRows::Row> CEmployeeRows::Matching(std::u16string_view text) const {

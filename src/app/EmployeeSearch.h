@@ -29,8 +29,10 @@ public:
 
     // Puts `values` at `position` (clamped to the end).
     void Insert(int position, CUnicodeStringArray&& values);
-    // Removes every row whose `column` equals `value`; how many went.
-    int RemoveWhere(const char* column, const CUnicodeString& value);
+    // Removes every row whose `column` equals `value` (handed to `removed` when given); how
+    // many went.
+    int RemoveWhere(const char* column, const CUnicodeString& value,
+                    std::vector<Row>* removed = nullptr);
 
     // The rows whose Naam, Tussenvoegsel, Voorletters, Voornaam, Sofi-nummer or
     // Personeelsnummer (or "Tussenvoegsel Naam") contains `text`, case and accents ignored;

@@ -57,6 +57,8 @@ void CZPH_ClientDlg::BindSearch() {
 }
 
 void CZPH_ClientDlg::OnSearchTextChanged() {
+    if (!WaitForEmployees()) // a search looks through every employee
+        return;
     ShowEmployees(KeepInList::Employee, false);
 }
 
@@ -86,8 +88,10 @@ void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
         m_employeeList.AddSharedRows(
             m_employees.Matching(FromQString(m_ui->IDC_ZOEKEN->text()).View()));
     }
+    // Fitted to every employee, not only to those found, so that the texts stay whole when
+    // the search text is cleared.
     if (fitColumns)
-        m_employeeList.AutoSizeColumns(true);
+        m_columnWidths.Fit(m_employeeList, m_employees.Rows());
 
     // The remembered row; the first one when the list has become shorter.
     const bool kept = keep == KeepInList::Employee && !selectedId.IsEmpty()
@@ -113,10 +117,18 @@ bool CZPH_ClientDlg::ReadStoredVersion(long long id, CUnicodeStringArray* stored
 
 void CZPH_ClientDlg::ReplaceEmployeeRows(const char* column, const CUnicodeString& value,
                                          int position, CUnicodeStringArray* stored) {
-    if (column)
-        m_employees.RemoveWhere(column, value);
-    if (stored)
+    // The column widths follow the rows that went and came; a column is measured over every
+    // employee again only when its widest row went.
+    if (column) {
+        std::vector<CEmployeeRows::Row> removed;
+        m_employees.RemoveWhere(column, value, &removed);
+        for (const CEmployeeRows::Row& row : removed)
+            m_columnWidths.Remove(m_employeeList, *row);
+    }
+    if (stored) {
+        m_columnWidths.Add(m_employeeList, *stored);
         m_employees.Insert(position, std::move(*stored));
+    }
     // Fitted as after a full refresh, so that a longer name than before is shown whole.
     ShowEmployees(KeepInList::Position, true);
 }

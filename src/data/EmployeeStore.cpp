@@ -66,8 +66,20 @@ private:
 } // namespace
 
 CUnicodeString CurrentEmployeeQuery() {
+    // Read by a scan of the table and sorted in memory, not through the (Historie, Naam)
+    // index: the current versions lie spread over every page of the table, so the index walk
+    // visits the pages out of order and, once the table is larger than the page cache,
+    // decrypts most of them several times; the scan decrypts each page once. The order is the
+    // same either way: the recordset breaks ties by row id.
+    return Query(std::string("select * from ") + kWerknemerTable + " not indexed where " +
+                 col::Historie + " = False order by " + col::Naam + ", " + col::IdAangever);
+}
+
+CUnicodeString FirstCurrentEmployeesQuery() {
+    // The row id last, as the main recordset breaks ties among equal names and numbers.
     return Query(std::string("select * from ") + kWerknemerTable + " where " + col::Historie +
-                 " = False order by " + col::Naam + ", " + col::IdAangever);
+                 " = False order by " + col::Naam + ", " + col::IdAangever + ", " + col::ID +
+                 " limit ?");
 }
 
 CUnicodeString EmployeeVersionsQuery() {

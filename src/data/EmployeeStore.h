@@ -25,6 +25,9 @@ namespace velmora {
 // The current-employee query of the main recordset: the current versions, by name. Among equal
 // names by employee number, so that a new version takes the place of the one it replaces.
 CUnicodeString CurrentEmployeeQuery();
+// The first records of the current-employee query, in its order, through the (Historie, Naam)
+// index: what a window shows before the rest is read. One parameter, the number of records.
+CUnicodeString FirstCurrentEmployeesQuery();
 // Every version of one employee: "select * from Werknemer where ID_Aangever = ?", the number
 // bound as its parameter.
 CUnicodeString EmployeeVersionsQuery();

@@ -70,6 +70,15 @@ bool IsClauseWord(const SqlToken& token) {
            IsWord(token, "NATURAL") || IsWord(token, "ON") || IsWord(token, "USING");
 }
 
+// The number of tokens of "NOT INDEXED" or "INDEXED BY name" at `i`; 0 for none.
+std::size_t IndexHintLength(const std::vector<SqlToken>& t, std::size_t i, std::size_t end) {
+    if (i + 1 < end && IsWord(t[i], "NOT") && IsWord(t[i + 1], "INDEXED"))
+        return 2;
+    if (i + 2 < end && IsWord(t[i], "INDEXED") && IsWord(t[i + 1], "BY") && IsNameToken(t[i + 2]))
+        return 3;
+    return 0;
+}
+
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -216,10 +225,13 @@ SqlSelectText AnalyzeSelect(std::string_view sql) {
     if (i + 1 < end && IsWord(t[i], "AS") && IsNameToken(t[i + 1])) {
         result.qualifier = t[i + 1].text;
         i += 2;
-    } else if (i < end && IsNameToken(t[i]) && !IsClauseWord(t[i])) {
+    } else if (i < end && IsNameToken(t[i]) && !IsClauseWord(t[i]) &&
+               IndexHintLength(t, i, end) == 0) {
         result.qualifier = t[i].text;
         ++i;
     }
+    // The table's index hint belongs to the table: it changes how rows are found, not which.
+    i += IndexHintLength(t, i, end);
     const std::size_t fromEnd = i;
 
     bool simple = plainList;

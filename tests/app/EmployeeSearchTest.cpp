@@ -7,6 +7,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -194,6 +195,33 @@ TEST_F(SearchFieldTest, ARefreshAndAStoredChangeKeepTheFilter) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
     EXPECT_EQ(ColumnValues(*window, "Functie")[1], "Kok");
     EXPECT_EQ(field->text().toStdString(), "vries");
+}
+
+// The columns fit every employee, also those the search does not show: a change stored while
+// the list shows only a few leaves the columns wide enough for all once the search is cleared.
+TEST_F(SearchFieldTest, ColumnsFitEveryEmployeeAlsoAfterAStoreWhileSearching) {
+    const auto widths = [this] {
+        const QHeaderView* header = window->GetEmployeeList().GetControl()->header();
+        std::vector<int> result;
+        for (int c = 0; c < header->count(); ++c)
+            result.push_back(header->sectionSize(c));
+        return result;
+    };
+    QTest::keyClicks(field, "bak");
+    ASSERT_EQ(Names(), std::vector<std::string>{"Bakker"});
+    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+        session.saved = session.hasMutation = true;
+        session.mutationEmployee = session.employee;
+        session.mutationEmployee.SetValue(0, "Functie", CUnicodeString("Kok"));
+        session.mutationChildren = session.children;
+    });
+    window->OnView();
+    ASSERT_EQ(Names(), std::vector<std::string>{"Bakker"});
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_EQ(Names().size(), 4u);
+    const std::vector<int> cleared = widths();
+    window->RefreshEmployeeList();
+    EXPECT_EQ(cleared, widths());
 }
 
 TEST_F(SearchFieldTest, ANewEmployeeTheSearchDoesNotFindClearsIt) {

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -246,6 +248,65 @@ TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
     EXPECT_EQ(list.GetFocusedIndex(), 0);
     EXPECT_TRUE(SelectionButtonsEnabled(window));
     window.OnDestroy();
+}
+
+// A register larger than one screen opens with its first rows; the rest follows while the
+// window is open, and the list then holds exactly what reading every employee at once gives.
+// A search typed before the rest is in looks through every employee.
+TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee) {
+    CreateDatabase();
+    constexpr int kCount = CZPH_ClientDlg::kFirstScreenRows + 30;
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount - 1; ++i) // many equal names, in no order
+        names.push_back("Werknemer " + std::to_string(10 + i * 37 % 60));
+    names.push_back("Zomervogel"); // last by name: past the first screen
+    std::vector<Employee> employees;
+    for (const std::string& naam : names)
+        employees.push_back({naam.c_str(), "01-01-1980", "100"});
+    AddEmployees(employees);
+    const auto rowsOf = [](CRecordListView& list) {
+        CRecordTable rows;
+        EXPECT_TRUE(list.GetAllRows(&rows));
+        std::vector<std::string> lines;
+        for (int r = 0; r < rows.GetRowCount(); ++r) {
+            std::string line;
+            for (int c = 0; c < rows.GetColumnCount(); ++c)
+                line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        CRecordListView& list = window.GetEmployeeList();
+        const std::vector<std::string> first = rowsOf(list);
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(CZPH_ClientDlg::kFirstScreenRows));
+        EXPECT_EQ(list.GetSelectedCount(), 1);
+        // The worker is done long before anyone waits for it; its own call to fill the list
+        // is then still due when the waiting starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        window.WaitForEmployees();
+        ASSERT_EQ(list.GetRowCount(), kCount);
+        const std::vector<std::string> all = rowsOf(list);
+        window.RefreshEmployeeList();
+        EXPECT_EQ(all, rowsOf(list));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
+        window.OnDestroy();
+    }
+    {
+        CZPH_ClientDlg window;
+        ASSERT_TRUE(window.OnInitDialog());
+        auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "zomer");
+        EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
+        QTest::qWait(50); // the worker's call to fill the list, if still due, changes nothing
+        EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
+        field->clear();
+        EXPECT_EQ(window.GetEmployeeList().GetRowCount(), kCount);
+        window.OnDestroy();
+    }
 }
 
 // The user clicked "&Bekijken..." and stored a change: the refresh that follows must not move

@@ -404,6 +404,9 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
         "select * from Werknemer w where w.ID_Aangever = 2 order by [Datum mutatie] desc",
         "select ID, ID_Aangever, Naam, Historie from Werknemer where Naam > 'B'",
         "select * from Werknemer order by Naam nulls last",
+        "select * from Werknemer not indexed where Historie = False order by Naam, ID_Aangever",
+        "select * from Werknemer w indexed by Werknemer_Historie_Naam where w.Historie = False "
+        "order by Naam",
     };
     const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen", "Bakker", "Aarts", ""};
     const char* dates[] = {"01-01-2007", "15-06-2008", "", "31-12-2006"};

@@ -350,14 +350,16 @@ bool CRecordListView::SetRedraw(bool on) {
     return true;
 }
 
-namespace {
-
 // Text widths for sizing columns. Shaping every cell of a long list is slow, so a text's width
 // is the sum of its characters' advances, each measured once. Kerning can only make the drawn
 // text a little narrower than that, so the column always has room.
-class ColumnWidthMeter {
+class CCellTextMeter {
 public:
-    explicit ColumnWidthMeter(const QFont& font) : m_metrics(font) { m_latin.fill(-1.0); }
+    explicit CCellTextMeter(const QFont& font) : m_font(font), m_metrics(font) {
+        m_latin.fill(-1.0);
+    }
+
+    const QFont& Font() const { return m_font; }
 
     int Width(std::u16string_view text) {
         qreal width = 0;
@@ -380,26 +382,23 @@ private:
         return found->second;
     }
 
+    QFont m_font;
     QFontMetricsF m_metrics;
     std::array<qreal, 256> m_latin;
     std::unordered_map<char16_t, qreal> m_other;
 };
 
-} // namespace
+int CRecordListView::CellTextWidth(std::u16string_view text) const {
+    if (!m_view || text.empty())
+        return 0;
+    if (!m_meter || m_meter->Font() != m_view->font())
+        m_meter = std::make_unique<CCellTextMeter>(m_view->font());
+    return m_meter->Width(text);
+}
 
 bool CRecordListView::AutoSizeColumns(bool fitHeader) {
     if (!m_view)
         return false;
-    ColumnWidthMeter cells(m_view->font());
-    const QFontMetrics headers(m_view->header()->font());
-    QStyle* style = m_view->style();
-    // The room a cell and a header section keep around their text.
-    const int cellPadding =
-        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
-    const int headerPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 8;
-    const int checkWidth = m_model->checkBoxes
-                               ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 6
-                               : 0;
     // One pass over the rows, each row's shown values measured together: a row's values lie
     // side by side, the rows do not.
     const int columns = GetColumnCount();
@@ -412,12 +411,28 @@ bool CRecordListView::AutoSizeColumns(bool fitHeader) {
             const CUnicodeString* text = row.values->ElementAt(dataIndex);
             if (text && !text->IsEmpty()) {
                 int& width = widths[static_cast<std::size_t>(column)];
-                width = std::max(width, cells.Width(text->View()));
+                width = std::max(width, CellTextWidth(text->View()));
             }
         }
     }
+    return SetColumnTextWidths(widths, fitHeader);
+}
+
+bool CRecordListView::SetColumnTextWidths(const std::vector<int>& textWidths, bool fitHeader) {
+    if (!m_view)
+        return false;
+    const QFontMetrics headers(m_view->header()->font());
+    QStyle* style = m_view->style();
+    // The room a cell and a header section keep around their text.
+    const int cellPadding =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
+    const int headerPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 8;
+    const int checkWidth = m_model->checkBoxes
+                               ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + 6
+                               : 0;
+    const int columns = std::min(GetColumnCount(), static_cast<int>(textWidths.size()));
     for (int column = 0; column < columns; ++column) {
-        int width = widths[static_cast<std::size_t>(column)];
+        int width = textWidths[static_cast<std::size_t>(column)];
         width += cellPadding + (column == 0 ? checkWidth : 0);
         if (fitHeader) {
             const QString& caption = m_model->columns[static_cast<std::size_t>(column)].caption;
@@ -426,6 +441,60 @@ bool CRecordListView::AutoSizeColumns(bool fitHeader) {
         m_view->setColumnWidth(column, width);
     }
     return true;
+}
+
+int CColumnWidths::WidthOf(const CRecordListView& list, const CUnicodeStringArray& row,
+                           int dataIndex) {
+    const CUnicodeString* text = row.ElementAt(dataIndex);
+    return text ? list.CellTextWidth(text->View()) : 0;
+}
+
+void CColumnWidths::Add(const CRecordListView& list, const CUnicodeStringArray& row) {
+    for (Column& column : m_columns) {
+        if (!column.known)
+            continue;
+        column.Take(WidthOf(list, row, column.dataIndex));
+    }
+}
+
+void CColumnWidths::Remove(const CRecordListView& list, const CUnicodeStringArray& row) {
+    for (Column& column : m_columns) {
+        if (column.known && WidthOf(list, row, column.dataIndex) == column.widest &&
+            --column.rowsAtWidest <= 0)
+            column.known = false; // its widest row went: measured again at the next Fit
+    }
+}
+
+bool CColumnWidths::Fit(CRecordListView& list, const Rows& rows, bool fitHeader) {
+    const int count = list.GetColumnCount();
+    bool sameColumns = static_cast<int>(m_columns.size()) == count;
+    for (int c = 0; sameColumns && c < count; ++c)
+        sameColumns = m_columns[static_cast<std::size_t>(c)].dataIndex == list.GetDataIndex(c);
+    if (!sameColumns) {
+        m_columns.assign(static_cast<std::size_t>(count), Column{});
+        for (int c = 0; c < count; ++c)
+            m_columns[static_cast<std::size_t>(c)].dataIndex = list.GetDataIndex(c);
+    }
+    std::vector<Column*> unknown;
+    for (Column& column : m_columns) {
+        if (!column.known) {
+            column = Column{column.dataIndex, 0, 0, true};
+            unknown.push_back(&column);
+        }
+    }
+    if (!unknown.empty()) {
+        for (const auto& row : rows) {
+            if (!row)
+                continue;
+            for (Column* column : unknown)
+                column->Take(WidthOf(list, *row, column->dataIndex));
+        }
+    }
+    std::vector<int> widths;
+    widths.reserve(m_columns.size());
+    for (const Column& column : m_columns)
+        widths.push_back(column.widest);
+    return list.SetColumnTextWidths(widths, fitHeader);
 }
 
 bool CRecordListView::InsertColumns(const CUnicodeStringArray& names,

@@ -15,11 +15,13 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
 class CRecordListModel;
+class CCellTextMeter;
 
 // Style bits a window may add to its list (AddExtendedStyle).
 namespace lvs {
@@ -69,6 +71,11 @@ public:
     bool Resize(int left, int top, int right, int bottom);
     bool SetRedraw(bool on);
     bool AutoSizeColumns(bool fitHeader = true);
+    // What AutoSizeColumns is made of, for widths measured over other rows than the list's:
+    // the width a cell's text takes (without the cell's room around it), and each shown
+    // column's width set from the widest text width given for it.
+    int CellTextWidth(std::u16string_view text) const;
+    bool SetColumnTextWidths(const std::vector<int>& textWidths, bool fitHeader = true);
 
     // Columns. Display index: position in the view; data index: position among the data names.
     bool InsertColumns(const CUnicodeStringArray& names, const CUnicodeStringArray* shown);
@@ -140,6 +147,46 @@ private:
     std::function<void(int)> m_headerClick;
     std::function<void()> m_selectionChange;
     std::function<void()> m_doubleClick;
+    mutable std::unique_ptr<CCellTextMeter> m_meter; // for the view's font, made when needed
+};
+
+// The widths a list's shown columns need over a set of rows of which the list may show only
+// some (the main list shows the employees found, its columns fit every employee). Each column
+// keeps its widest text width and how many rows have it, so a row that comes or goes costs
+// the measuring of that row; only a column whose last widest row went is measured again over
+// every row.
+class CColumnWidths {
+public:
+    using Rows = std::vector<std::shared_ptr<const CUnicodeStringArray>>;
+
+    // Forgets every width: the next Fit measures every row.
+    void Clear() { m_columns.clear(); }
+    // A row that has joined or left the rows that Fit is given.
+    void Add(const CRecordListView& list, const CUnicodeStringArray& row);
+    void Remove(const CRecordListView& list, const CUnicodeStringArray& row);
+    // Sets the list's columns to the widest texts of `rows`, measuring only the columns whose
+    // widest text is not known (all of them after Clear or when the list's columns changed).
+    bool Fit(CRecordListView& list, const Rows& rows, bool fitHeader = true);
+
+private:
+    struct Column {
+        int dataIndex = -1;
+        int widest = 0; // text width
+        int rowsAtWidest = 0;
+        bool known = false;
+        // A row's text width in this column.
+        void Take(int width) {
+            if (width > widest) {
+                widest = width;
+                rowsAtWidest = 1;
+            } else if (width == widest) {
+                ++rowsAtWidest;
+            }
+        }
+    };
+    static int WidthOf(const CRecordListView& list, const CUnicodeStringArray& row, int dataIndex);
+
+    std::vector<Column> m_columns;
 };
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +286,97 @@ TEST_F(RecordListViewTest, AutoSizeGivesEveryColumnRoomForItsWidestText) {
     const QFontMetrics metrics(view->font());
     EXPECT_GE(view->columnWidth(1), metrics.horizontalAdvance("Een veel langere achternaam"));
     EXPECT_GE(view->columnWidth(0), QFontMetrics(view->header()->font()).horizontalAdvance("ID"));
+}
+
+// Widths kept over rows that come and go are the widths a measuring of every row gives, also
+// when a column's widest row goes while another of the same width stays, and when the last
+// one goes.
+TEST_F(RecordListViewTest, KeptColumnWidthsAreThoseOfMeasuringEveryRow) {
+    using Shared = std::shared_ptr<const CUnicodeStringArray>;
+    const Row columns = {"ID", "Naam", "Plaats"};
+    std::vector<Shared> rows;
+    const auto shared = [](const Row& row) {
+        return std::make_shared<const CUnicodeStringArray>(Values(row));
+    };
+    const auto widths = [this] {
+        std::vector<int> result;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            result.push_back(view->columnWidth(c));
+        return result;
+    };
+    const auto measured = [&] {
+        CRecordTable table = MakeTable(columns, {});
+        for (const Shared& row : rows)
+            table.AddRow(row.get());
+        EXPECT_TRUE(list.Fill(table) || rows.empty());
+        EXPECT_TRUE(list.AutoSizeColumns(true));
+        return widths();
+    };
+    CColumnWidths kept;
+    const auto fitted = [&] {
+        // The list shows only the first row; the widths are those of every row.
+        CRecordTable first = MakeTable(columns, {});
+        if (!rows.empty())
+            first.AddRow(rows.front().get());
+        list.Fill(first);
+        EXPECT_TRUE(kept.Fit(list, rows));
+        return widths();
+    };
+    const auto add = [&](const Row& row) {
+        rows.push_back(shared(row));
+        kept.Add(list, *rows.back());
+    };
+    const auto remove = [&](const char* id) {
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if ((*it)->GetAt(0).ToUtf8() == id) {
+                kept.Remove(list, **it);
+                rows.erase(it);
+                return;
+            }
+        }
+        ADD_FAILURE() << id;
+    };
+
+    rows = {shared({"1", "Jan", "Ede"}), shared({"2", "Van den Berg-Jansen", "Zwolle"}),
+            shared({"3", "Pieters", "'s-Hertogenbosch"})};
+    EXPECT_EQ(fitted(), measured()) << "first measuring";
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a narrower row",
+         [&] {
+             add({"4", "Ab", ""});
+         }},
+        {"a second widest row",
+         [&] {
+             add({"5", "Van den Berg-Jansen", "Ede"});
+         }},
+        {"one of two widest rows goes", [&] { remove("2"); }},
+        {"the last widest row goes", [&] { remove("5"); }},
+        {"a wider row",
+         [&] {
+             add({"6", "Abcdefghijklmnopqrstuvwxyz Abcdefghijklmnopqrstuvwxyz", "Ee"});
+         }},
+        {"a narrower row goes", [&] { remove("1"); }},
+        {"the place's widest row goes", [&] { remove("3"); }},
+        {"every row goes",
+         [&] {
+             remove("4");
+             remove("6");
+         }},
+        {"a row into an empty list",
+         [&] {
+             add({"7", "Smit", "Epe"});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(fitted(), measured()) << step.label;
+    }
+    kept.Clear();
+    EXPECT_EQ(fitted(), measured()) << "measured again";
 }
 
 // One sort case: the column's kind, its values, and the order after one header click from a
