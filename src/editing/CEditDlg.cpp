@@ -119,8 +119,12 @@ int CEditDlg::CurrentPage() const {
 }
 
 void CEditDlg::showEvent(QShowEvent* event) {
+    const bool first = !m_prepared;
     Prepare();
     QDialog::showEvent(event);
+    if (first) // the first key typed lands in the first field of the page shown
+        (m_page == kGeneralPage ? static_cast<CEditorPage*>(m_general) : m_payroll)
+            ->ShowWithFocus();
 }
 
 void CEditDlg::Prepare() {

@@ -47,10 +47,21 @@ CEditorPage::CEditorPage(QWidget* parent) : QWidget(parent) {
 void CEditorPage::ShowWithFocus() {
     show();
     QWidget* target = m_focus && isAncestorOf(m_focus) ? m_focus.data() : nullptr;
-    if (target && target->isVisible() && target->isEnabled())
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = FirstField();
+    if (target)
         target->setFocus(Qt::TabFocusReason);
-    else
-        focusNextChild();
+}
+
+QWidget* CEditorPage::FirstField() const {
+    // The window's Tab order, not the page's own chain: the editor chains the pages into it.
+    QWidget* start = window();
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 void CEditorPage::HideKeepingFocus() {

@@ -44,6 +44,7 @@ public:
     const EditorInputs& Inputs() const { return m_inputs; }
     bool IsEditable() const { return m_inputs.editable; }
 
+    // The focus goes to the first field of the page the first time it is shown.
     void ShowWithFocus();
     void HideKeepingFocus();
     // Puts the focus on the control at fault in a check, also for when the page is shown
@@ -59,6 +60,8 @@ protected:
     EditorInputs m_inputs;
 
 private:
+    QWidget* FirstField() const;
+
     QPointer<QWidget> m_focus;
 };
 
