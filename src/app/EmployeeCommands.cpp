@@ -186,12 +186,14 @@ void CZPH_ClientDlg::OnView() {
 void CZPH_ClientDlg::OnDelete() {
     CProgressDlg progress(this, CUnicodeString(kDeletingMessage), CUnicodeString(kDeletingCaption));
     SetDropBusy();
-    const auto ask = [this](const char* text, MsgIcon icon) {
+    const auto ask = [this](const char* text, MsgIcon icon, MsgButtons buttons) {
         return ShowMessageBox(this, CUnicodeString(text), CUnicodeString(kDeleteCaption), icon,
-                              MsgButtons::YesNo) == MsgAnswer::Yes;
+                              buttons) == MsgAnswer::Yes;
     };
-    if (m_employeeList.GetSelectedCount() >= 1 && ask(kDeleteQuestion, MsgIcon::Question) &&
-        ask(kDeleteSure, MsgIcon::Exclamation)) {
+    // The second question defaults to No: two Enter presses never delete an employee.
+    if (m_employeeList.GetSelectedCount() >= 1 &&
+        ask(kDeleteQuestion, MsgIcon::Question, MsgButtons::YesNo) &&
+        ask(kDeleteSure, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo)) {
         progress.Show();
         CRecordTable selected;
         if (!m_employeeList.GetSelectedRows(&selected)) {

@@ -231,7 +231,7 @@ void CHistorieDlg::OnWissen() {
             return;
         }
         if (ShowMessageBox(this, CUnicodeString(kDeleteQuestion), CUnicodeString(kDeleteCaption),
-                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+                           MsgIcon::Question, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
             return;
         CUnicodeString idText;
         long long versionId = 0;

@@ -228,7 +228,9 @@ TEST_F(EmployeeCommandsTest, DeletingAsksTwiceAndNoKeepsEverything) {
         int questions;
     };
     for (const Case& c :
-         std::vector<Case>{{{MsgAnswer::No}, 1}, {{MsgAnswer::Yes, MsgAnswer::No}, 2}}) {
+         std::vector<Case>{{{MsgAnswer::No}, 1},
+                           {{MsgAnswer::Yes, MsgAnswer::No}, 2},
+                           {{}, 2}}) { // two Enter presses: each box's default button
         SelectName("Jansen");
         for (MsgAnswer answer : c.answers)
             MessageBoxHook::PrepareAnswer(answer);
@@ -243,6 +245,7 @@ TEST_F(EmployeeCommandsTest, DeletingAsksTwiceAndNoKeepsEverything) {
             EXPECT_EQ(shown[1].text, U16("Weet u het zeker?\n\nAlle historie van deze werknemer "
                                          "wordt hiermee ook gewist.\n\nWissen?"));
             EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(shown[1].buttons, MsgButtons::YesNoDefaultNo); // two Enters never delete
         }
         EXPECT_EQ(Count("select * from Werknemer"), 3);
         ExpectNoWindowLeft();
@@ -258,7 +261,9 @@ TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers)
     ASSERT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 3);
     ASSERT_EQ(Count("select * from Kinderen"), 3);
 
-    window->OnDelete(); // both questions answered Yes
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    window->OnDelete();
     EXPECT_EQ(MessageBoxHook::TakeShown().size(), 2u);
     EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 0);
     EXPECT_EQ(Count("select * from Kinderen"), 0);
@@ -329,6 +334,10 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         if (step.select)
             SelectName(step.select);
         edit = step.edit;
+        if (step.command == &CZPH_ClientDlg::OnDelete) {
+            MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+            MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+        }
         (window.get()->*step.command)();
         const auto updated = listed();
         window->RefreshEmployeeList();
@@ -365,7 +374,7 @@ TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
          {MsgAnswer::Yes, MsgAnswer::No},
          false,
          &CZPH_ClientDlg::OnDelete},
-        {"delete", "Visser", {}, false, &CZPH_ClientDlg::OnDelete},
+        {"delete", "Visser", {MsgAnswer::Yes, MsgAnswer::Yes}, false, &CZPH_ClientDlg::OnDelete},
         {"history, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnHistory},
     };
     for (const Path& path : paths) {

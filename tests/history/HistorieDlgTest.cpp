@@ -225,7 +225,7 @@ TEST_F(HistorieDlgTest, ASupersededVersionGoesWithItsChildrenAfterTheQuestion) {
     EXPECT_EQ(shown[0].caption, CUnicodeString("Regel wissen").GetString());
     EXPECT_EQ(shown[0].text, CUnicodeString("Geselecteerde regel wissen?").GetString());
     EXPECT_EQ(shown[0].icon, MsgIcon::Question);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoDefaultNo); // Enter keeps the version
     EXPECT_EQ(Ids(), (std::vector<std::string>{"1", "2", "3", "4"}));
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
@@ -242,7 +242,8 @@ TEST_F(HistorieDlgTest, DeletingSeveralStopsAtTheCurrentVersion) {
     AddJansenWithThreeVersions();
     auto window = Open(1);
     SelectIds(*window, {"2", "3"}); // in list order: the superseded one first
-    window->OnWissen();             // the question is answered Yes
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    window->OnWissen();
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, CUnicodeString("Geselecteerde regel wissen?").GetString());
@@ -258,6 +259,7 @@ TEST_F(HistorieDlgTest, ARefusedDeleteLeavesTheVersionAndItsChildren) {
     const std::vector<std::string> before = Snapshot(connection);
     for (int step = 1; step <= 3; ++step) {
         window->GetStore().SetFailureStep(step);
+        MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
         window->OnWissen();
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 2u) << step;

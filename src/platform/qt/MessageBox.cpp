@@ -32,9 +32,18 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-MsgAnswer FirstAnswer(MsgButtons buttons) {
-    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes
-                                                                              : MsgAnswer::Ok;
+MsgAnswer DefaultAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::YesNoDefaultNo:
+        return MsgAnswer::No;
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        break;
+    }
+    return MsgAnswer::Ok;
 }
 
 } // namespace
@@ -42,8 +51,8 @@ MsgAnswer FirstAnswer(MsgButtons buttons) {
 MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnicodeString& caption,
                          MsgIcon icon, MsgButtons buttons) {
     if (Hook().IsEnabled()) {
-        // None prepared: the first button, as Enter would answer.
-        MsgAnswer answer = FirstAnswer(buttons);
+        // None prepared: the default button, as Enter would answer.
+        MsgAnswer answer = DefaultAnswer(buttons);
         Hook().Next(&answer, [&](MsgAnswer given, bool prepared) {
             return MessageBoxHook::Shown{std::u16string(caption.View()),
                                          std::u16string(text.View()),
@@ -72,6 +81,10 @@ MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnic
         qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         defaultButton = QMessageBox::Yes;
         break;
+    case MsgButtons::YesNoDefaultNo:
+        qtButtons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::No;
+        break;
     }
     QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), qtButtons, owner);
     box.setDefaultButton(defaultButton);
@@ -96,9 +109,9 @@ MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnic
         return MsgAnswer::No;
     default:
         // Escape or the close box: the way out of the box.
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No
-               : buttons == MsgButtons::Ok  ? MsgAnswer::Ok
-                                            : MsgAnswer::Cancel;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No
+               : buttons == MsgButtons::Ok                                           ? MsgAnswer::Ok
+                                           : MsgAnswer::Cancel;
     }
 }
 

@@ -14,7 +14,9 @@ class QWidget;
 
 namespace velmora {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose Yes cannot be undone (deleting, throwing changes away), so
+// that Enter answers No.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // Shows the box over `owner` (none: over no window) and waits for the answer.
@@ -26,8 +28,8 @@ void ShowErrorBox(QWidget* owner, const CUnicodeString& text,
                   const CUnicodeString& caption = CUnicodeString("Fout"));
 
 // Test hook: while enabled, no box appears. Each box takes the next prepared answer; when none
-// is prepared it answers with its first button (OK or Yes), as Enter would, and says so in its
-// record.
+// is prepared it answers with its default button (OK or Yes, No for YesNoDefaultNo), as Enter
+// would, and says so in its record.
 class MessageBoxHook {
 public:
     struct Shown {
