@@ -122,9 +122,21 @@ void CEditDlg::showEvent(QShowEvent* event) {
     const bool first = !m_prepared;
     Prepare();
     QDialog::showEvent(event);
-    if (first) // the first key typed lands in the first field of the page shown
+    if (first) { // the first key typed lands in the first field of the page shown
         (m_page == kGeneralPage ? static_cast<CEditorPage*>(m_general) : m_payroll)
             ->ShowWithFocus();
+        m_fieldsAtOpen = FieldValues(this);
+    }
+}
+
+bool CEditDlg::HasChanges() const {
+    return ChangedBySmallWindow(this) || FieldValues(this) != m_fieldsAtOpen;
+}
+
+void CEditDlg::reject() {
+    if (m_editable && m_prepared && HasChanges() && !MayDiscardChanges(this))
+        return;
+    QDialog::reject();
 }
 
 void CEditDlg::Prepare() {
@@ -276,7 +288,7 @@ void CEditDlg::OnMutatie() {
     const bool childrenCopied = children.Copy(&m_children) || m_children.GetRowCount() == 0;
     if (!employee.Copy(&m_employee) || !childrenCopied || employee.GetRowCount() < 1) {
         ShowErrorBox(this, CUnicodeString(kCannotCopy));
-        reject();
+        QDialog::reject();
         return;
     }
     // The new version starts without an effective date: the second editor offers today's.

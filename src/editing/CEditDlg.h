@@ -65,6 +65,10 @@ public:
     // "&Bewaren": validates and stores both pages and the editor's own columns; closes the
     // window as saved when all is well.
     bool Save();
+    // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
+    void reject() override;
+    // Whether a field, the children, a remark or the worked days/hours were changed.
+    bool HasChanges() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,8 +105,9 @@ private:
     bool m_daysHours = true;
     bool m_current = false; // the version's "Historie" is "Nee"
     bool m_prepared = false;
-    int m_page = 0;           // the page shown
-    bool m_switching = false; // the tab index is being put back or set by the window itself
+    QStringList m_fieldsAtOpen; // every field's value once the window was shown
+    int m_page = 0;             // the page shown
+    bool m_switching = false;   // the tab index is being put back or set by the window itself
 
     // Worked days and hours of the first period.
     CUnicodeString m_firstPeriodDays;

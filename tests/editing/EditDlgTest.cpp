@@ -195,7 +195,9 @@ TEST_F(EditorKeyboardTest, MnemonicsReachTheirControls) {
     ASSERT_TRUE(box->isChecked());
     Mnemonic(&editor, Qt::Key_N);
     EXPECT_FALSE(box->isChecked());
-    Mnemonic(&editor, Qt::Key_A); // "&Annuleren"
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes); // the box was changed: the changes may go
+    Mnemonic(&editor, Qt::Key_A);                  // "&Annuleren"
+    EXPECT_EQ(test::TakeBoxes().size(), 1u);
     EXPECT_EQ(editor.result(), QDialog::Rejected);
     EXPECT_FALSE(editor.isVisible());
 }
