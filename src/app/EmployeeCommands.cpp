@@ -133,6 +133,10 @@ void CZPH_ClientDlg::OnNew() {
         }
         progress.Hide();
         TakeFocusBack(this);
+        // The new employee is selected in the list, which has the focus: Enter opens it, and
+        // never starts another new one from the "Nieuw..." button that was pressed.
+        if (outcome == StoreOutcome::Ok)
+            m_employeeList.GetControl()->setFocus(Qt::OtherFocusReason);
     }
     SetDropReady();
 }

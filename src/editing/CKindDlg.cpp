@@ -100,6 +100,9 @@ void CKindDlg::SetEditable(bool editable) {
     m_editable = editable;
     m_addButton.EnableIf(editable);
     ShowSaveButtons(m_okButton, m_cancelButton, editable);
+    // Enter ends the window keeping the children; it never starts a new child.
+    m_ui->IDOK->setDefault(editable);
+    m_ui->IDCANCEL->setDefault(!editable);
     UpdateButtons();
 }
 

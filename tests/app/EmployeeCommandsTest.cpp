@@ -121,6 +121,7 @@ TEST_F(EmployeeCommandsTest, ANewEmployeeIsListedInItsPlaceAndSelected) {
     ASSERT_TRUE(window->GetEmployeeList().GetSelectedRows(&selected));
     ASSERT_EQ(selected.GetRowCount(), 1);
     EXPECT_EQ(ValueOf(selected, "Naam"), "Mulder");
+    EXPECT_EQ(window->focusWidget(), window->GetEmployeeList().GetControl()) << "Enter opens it";
     EXPECT_EQ(Count("select * from Kinderen"), 1);
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     ExpectNoWindowLeft();
