@@ -12,6 +12,7 @@
 //   read-only (history, import)   no          no               no
 #pragma once
 
+#include "SoftChecks.h"
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
@@ -45,6 +46,8 @@ public:
     void SetDaysHoursFeature(bool on); // "Settings"/"LoonAdmin" not "0"
     // Where the pages read "Verzekeringen"; null (the default) reads the program's own file.
     void SetSettingsFile(const CSettingsFile* settings);
+    // Who else has a Sofi-nummer, for the question before storing; none: not asked.
+    void SetSofiHolderLookup(SofiHolderLookup lookup) { m_sofiHolder = std::move(lookup); }
 
     // exec() == QDialog::Accepted means saved. Outputs, meaningful only after saved:
     const CRecordTable& EmployeeTable() const { return m_employee; } // new and change mode
@@ -84,6 +87,8 @@ private:
     void OnMutatie();
     void SetUpNewEmployeeBox();
     void ShowFirstPeriodButton(bool show);
+    // The soft checks' question; false, with the focus on the first field named, on No.
+    bool StoreAnyway(const CUnicodeStringArray& names, CUnicodeStringArray* values);
 
     std::unique_ptr<Ui::CEditDlg> m_ui;
     CWerknemerAlgemeenDlg* m_general = nullptr;
@@ -97,6 +102,7 @@ private:
     bool m_hasMutation = false;
     CSettingsFile m_settings;
     const CSettingsFile* m_settingsInput = nullptr;
+    SofiHolderLookup m_sofiHolder;
 
     long long m_employeeNumber = 0;
     bool m_editable = false;
