@@ -142,6 +142,7 @@ protected:
 
 private:
     void LayOutControls();
+    void SetMinimumSizeForControls();
     void UpdateButtons();
     void ApplyColumnKinds();
     void EndCancelled();

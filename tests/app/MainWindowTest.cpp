@@ -339,6 +339,27 @@ TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     window.OnDestroy();
 }
 
+TEST_F(MainWindowTest, TheWindowCannotBeMadeSoSmallThatItsControlsAreCut) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    window.resize(200, 150); // as far as a user can drag it
+    QApplication::processEvents();
+    const QRect inside = window.rect();
+    for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,
+                   idc::Formulieren, idc::Sluiten, idc::Zoeken}) {
+        const QWidget* control = FindControl(&window, id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(inside.contains(control->geometry())) << id;
+    }
+    const QTreeView* view = window.GetEmployeeList().GetControl();
+    EXPECT_GE(view->height(), 100); // a few rows stay visible
+    EXPECT_LT(view->geometry().bottom(), ButtonOf(window, idc::Nieuw)->y());
+    window.OnDestroy();
+}
+
 TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup) {
     CreateDatabase();
     AddEmployees(kFive);
