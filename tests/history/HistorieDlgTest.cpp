@@ -13,8 +13,10 @@
 #include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -149,6 +151,29 @@ TEST_F(HistorieDlgTest, ListsEveryVersionWithTheCurrentOneSelected) {
     EXPECT_TRUE(Enabled(*window, idc::HistorieWissen));
     EXPECT_FALSE(Enabled(*window, idc::HistorieVerschillen));
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+}
+
+TEST_F(HistorieDlgTest, OpensWideEnoughForTheColumnsThatTellTheVersionsApart) {
+    AddJansenWithThreeVersions();
+    auto window = Open(1);
+    window->show();
+    QApplication::processEvents();
+    QTreeView* view = window->GetList().GetControl();
+    for (const char* name : {"Historie", "Datum mutatie"}) {
+        int column = -1;
+        for (int i = 0; i < view->header()->count(); ++i) {
+            if (view->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String(name))
+                column = i;
+        }
+        ASSERT_GE(column, 0) << name;
+        const int right =
+            view->header()->sectionPosition(column) + view->header()->sectionSize(column);
+        // As far as the screen allows.
+        const int screen = window->screen()->availableGeometry().width();
+        EXPECT_TRUE(right <= view->viewport()->width() || window->width() >= screen - 40)
+            << name << " is cut off: " << right << " in " << view->viewport()->width()
+            << ", window " << window->width() << " of " << screen;
+    }
 }
 
 TEST_F(HistorieDlgTest, ShowsItsColumnsAndTheInsurancesInUse) {
