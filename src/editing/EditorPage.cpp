@@ -29,6 +29,9 @@ public:
         return false;
     }
 
+    // The page is going: the focus events its widgets still send must not reach it.
+    void Detach() { m_page = nullptr; }
+
 private:
     QPointer<const CEditorPage> m_page;
 };
@@ -42,6 +45,15 @@ CEditorPage::CEditorPage(QWidget* parent) : QWidget(parent) {
         if (now && isVisible() && isAncestorOf(now))
             m_focus = now;
     });
+}
+
+CEditorPage::~CEditorPage() {
+    // QWidget's destructor moves the focus away from the page's fields, after this page has
+    // stopped being a CEditorPage.
+    for (QObject* child : findChildren<QObject*>()) {
+        if (auto* normaliser = dynamic_cast<AmountNormaliser*>(child))
+            normaliser->Detach();
+    }
 }
 
 void CEditorPage::ShowWithFocus() {

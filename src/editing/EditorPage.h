@@ -40,6 +40,7 @@ struct EditorInputs {
 class CEditorPage : public QWidget {
 public:
     explicit CEditorPage(QWidget* parent = nullptr);
+    ~CEditorPage() override;
 
     const EditorInputs& Inputs() const { return m_inputs; }
     bool IsEditable() const { return m_inputs.editable; }
