@@ -714,7 +714,7 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, U16("Fout met openen database"));
-    EXPECT_NE(CUnicodeString(shown[0].text.c_str()).ToUtf8().find("in use"), std::string::npos);
+    EXPECT_NE(CUnicodeString(shown[0].text.c_str()).ToUtf8().find("in gebruik"), std::string::npos);
     EXPECT_EQ(shown[1].text, U16("Error making backup of database"));
 
     EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before);
