@@ -144,7 +144,9 @@ bool CDocPrintDlg::OnInitDialog() {
     if (list->count() == 0) {
         CUnicodeString text(kNoDocuments);
         text.ConcatenateString(m_folderText);
-        ShowErrorBox(this, text);
+        // This window has not been shown yet: the box goes over the window that opened it, as
+        // every other box does, instead of at the corner where this one would appear.
+        ShowErrorBox(isVisible() || !parentWidget() ? this : parentWidget(), text);
         QDialog::reject();
         return false;
     }
