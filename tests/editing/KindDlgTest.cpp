@@ -228,6 +228,25 @@ TEST_F(KindDlgTest, ListsTheChildrenWithTheShownColumnsOnly) {
     EXPECT_FALSE(window.GetList().GetControl()->header()->sectionsClickable());
 }
 
+TEST_F(KindDlgTest, AChildBornOnTheLastDayOfAMonthOpensWithThatDate) {
+    CKindDlg window;
+    window.SetChildrenTable(
+        Children({{"7", "3", "Piet", "31-01-2010", "M"}, {"8", "3", "Anna", "29-02-2012", "V"}}));
+    window.SetEditable(true);
+    window.show();
+    for (const auto& [row, born] : {std::pair{0, QDate(2010, 1, 31)}, {1, QDate(2012, 2, 29)}}) {
+        Select(window, row);
+        QDate shown;
+        test::ModalDialogs modal;
+        modal.When(tmpl::KindEdit, [&shown](QDialog* form) {
+            shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
+            ButtonOf(form, idc::Cancel)->click();
+        });
+        window.OnAanpassen();
+        EXPECT_EQ(shown, born) << row;
+    }
+}
+
 TEST_F(KindDlgTest, EnterEndsTheWindowKeepingTheChildren) {
     CKindDlg window;
     window.SetChildrenTable(Children({{"7", "3", "Piet", "05-01-2007", "M"}}));
