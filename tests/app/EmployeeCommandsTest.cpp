@@ -127,6 +127,30 @@ TEST_F(EmployeeCommandsTest, ANewEmployeeIsListedInItsPlaceAndSelected) {
     ExpectNoWindowLeft();
 }
 
+// The editor learns who else has a Sofi-nummer: another current employee, never the one
+// being edited.
+TEST_F(EmployeeCommandsTest, TheEditorIsToldWhichOtherEmployeeHasASofiNummer) {
+    edit = [](EmployeeEditorSession& session) {
+        session.saved = true;
+        session.savedEmployee = session.employee;
+        session.savedEmployee.SetValue(0, "Naam", CUnicodeString("Mulder"));
+        session.savedEmployee.SetValue(0, "Voornaam", CUnicodeString("Anna"));
+        session.savedEmployee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
+        session.savedChildren = session.children;
+    };
+    window->OnNew();
+    std::vector<std::string> holders;
+    edit = [&holders](EmployeeEditorSession& session) {
+        ASSERT_TRUE(session.sofiHolder);
+        holders.push_back(session.sofiHolder(CUnicodeString("123456782")).ToUtf8());
+        holders.push_back(session.sofiHolder(CUnicodeString("111222333")).ToUtf8());
+    };
+    window->OnNew();
+    SelectName("Mulder");
+    window->OnView();
+    EXPECT_EQ(holders, (std::vector<std::string>{"Anna Mulder", "", "", ""}));
+}
+
 TEST_F(EmployeeCommandsTest, ANewEmployeeThatCannotBeStoredIsReportedAndStoresNothing) {
     edit = [](EmployeeEditorSession& session) {
         session.saved = true;
