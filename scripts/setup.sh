@@ -38,7 +38,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build pkg-config git \
     libgtest-dev libgmock-dev libbenchmark-dev \
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n libgl-dev \
-    xvfb xauth xdg-utils cups-client libxcb1-dev \
+    xvfb xauth xdg-utils cups-client libxcb1-dev libx11-dev libxtst-dev openbox \
     fonts-dejavu-core \
     desktop-file-utils appstream groff-base dpkg-dev file python3 lintian
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports libsqlcipher-dev

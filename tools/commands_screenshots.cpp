@@ -1,7 +1,7 @@
 // velmora-commands-screenshots FOLDER: the main window of a demo register with a search typed
-// into "Zoeken:", the history window of one employee with three versions, and the differences
-// window of two of them, saved as PNG files in FOLDER the way the user sees the screen (run it
-// under xvfb-run).
+// into "Zoeken:" and at its smallest, the history window of one employee with three versions, and
+// the differences window of two of them, saved as PNG files in FOLDER the way the user sees the
+// screen (run it under xvfb-run).
 #include "CHistorieDlg.h"
 #include "CZPH_ClientDlg.h"
 #include "ScreenCapture.h"
@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
         search->setText("de vries");
         ChangeTwice(window);
         SaveScreen("hoofdvenster-zoeken");
+        // As small as the window can be made.
+        const QSize before = window.size();
+        window.resize(window.minimumSize());
+        SaveScreen("hoofdvenster-minimaal");
+        window.resize(before);
 
         // The history: its three versions, then the two changes compared.
         QTimer::singleShot(300, [] {

@@ -18,6 +18,8 @@
 #include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -138,7 +140,25 @@ CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
             child->move(child->x(), child->y() + m_clientTop);
     }
     resize(width(), height() + m_clientTop);
+    SetMinimumSizeForControls();
     BindCommands();
+}
+
+void CZPH_ClientDlg::SetMinimumSizeForControls() {
+    // The list grows and shrinks with the window; everything else keeps its left edge, so the
+    // window stays wide enough for the rightmost control, and high enough for a few rows of
+    // the list above the row of buttons.
+    constexpr int kMargin = 10;
+    constexpr int kSmallestList = 120;
+    QWidget* list = m_ui->IDC_EMPLOYEE_LIST;
+    int right = 0;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != m_ui->IDR_MAINMENU && child != list && !child->isWindow())
+            right =
+                std::max(right, child->x() + std::max(child->width(), child->sizeHint().width()));
+    }
+    const int buttonRow = m_ui->IDC_NIEUW->height() + 2 * kMargin;
+    setMinimumSize(right + kMargin, list->y() + kSmallestList + buttonRow);
 }
 
 CZPH_ClientDlg::~CZPH_ClientDlg() {

@@ -152,6 +152,7 @@ protected:
 
 private:
     void LayOutControls();
+    void SetMinimumSizeForControls();
     void UpdateButtons();
     void ApplyColumnKinds();
     void EndCancelled();

@@ -80,6 +80,35 @@ void TakeFocusBack(QWidget* window) {
         window->activateWindow();
 }
 
+// The name of a current employee other than `employeeNumber` with a Sofi-nummer, looked up
+// among every current employee (also those a search hides).
+SofiHolderLookup SofiHolders(const CEmployeeRows& employees, long long employeeNumber) {
+    return [&employees, employeeNumber](const CUnicodeString& sofi) {
+        const CUnicodeStringArray& names = employees.FieldNames();
+        const int sofiAt = names.FindNoCase(col::SofiNummer);
+        const int numberAt = names.FindNoCase(col::IdAangever);
+        const int voornaamAt = names.FindNoCase("Voornaam");
+        const int tussenvoegselAt = names.FindNoCase("Tussenvoegsel");
+        const int naamAt = names.FindNoCase(col::Naam);
+        const auto at = [](const CUnicodeStringArray& row, int index) {
+            const CUnicodeString* value = index >= 0 ? row.ElementAt(index) : nullptr;
+            return value ? *value : CUnicodeString();
+        };
+        for (const CEmployeeRows::Row& row : employees.Rows()) {
+            if (!(at(*row, sofiAt) == sofi) || at(*row, numberAt).ToLong() == employeeNumber)
+                continue;
+            std::string name;
+            for (int index : {voornaamAt, tussenvoegselAt, naamAt}) {
+                const std::string part = at(*row, index).ToUtf8();
+                if (!part.empty())
+                    name += (name.empty() ? "" : " ") + part;
+            }
+            return CUnicodeString::FromUtf8(name);
+        }
+        return CUnicodeString();
+    };
+}
+
 } // namespace
 
 void CZPH_ClientDlg::OnNew() {
@@ -105,6 +134,7 @@ void CZPH_ClientDlg::OnNew() {
     while (editor.children.GetRowCount() > 0)
         editor.children.RemoveRow(0);
     editor.employeeNumber = ValueOf(editor.employee, col::IdAangever).ToLong();
+    editor.sofiHolder = SofiHolders(m_employees, editor.employeeNumber);
 
     if (RunEmployeeEditor(this, &editor)) {
         CProgressDlg progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kNewCaption));
@@ -133,6 +163,10 @@ void CZPH_ClientDlg::OnNew() {
         }
         progress.Hide();
         TakeFocusBack(this);
+        // The new employee is selected in the list, which has the focus: Enter opens it, and
+        // never starts another new one from the "Nieuw..." button that was pressed.
+        if (outcome == StoreOutcome::Ok)
+            m_employeeList.GetControl()->setFocus(Qt::OtherFocusReason);
     }
     SetDropReady();
 }
@@ -154,6 +188,7 @@ void CZPH_ClientDlg::OnView() {
     editor.settings = &settings;
     editor.employee = selected;
     editor.employeeNumber = ValueOf(selected, col::IdAangever).ToLong();
+    editor.sofiHolder = SofiHolders(m_employees, editor.employeeNumber);
     editor.daysHours = LoonAdminOn(settings);
     store.LoadChildren(versionId, &editor.children);
 
@@ -186,12 +221,14 @@ void CZPH_ClientDlg::OnView() {
 void CZPH_ClientDlg::OnDelete() {
     CProgressDlg progress(this, CUnicodeString(kDeletingMessage), CUnicodeString(kDeletingCaption));
     SetDropBusy();
-    const auto ask = [this](const char* text, MsgIcon icon) {
+    const auto ask = [this](const char* text, MsgIcon icon, MsgButtons buttons) {
         return ShowMessageBox(this, CUnicodeString(text), CUnicodeString(kDeleteCaption), icon,
-                              MsgButtons::YesNo) == MsgAnswer::Yes;
+                              buttons) == MsgAnswer::Yes;
     };
-    if (m_employeeList.GetSelectedCount() >= 1 && ask(kDeleteQuestion, MsgIcon::Question) &&
-        ask(kDeleteSure, MsgIcon::Exclamation)) {
+    // The second question defaults to No: two Enter presses never delete an employee.
+    if (m_employeeList.GetSelectedCount() >= 1 &&
+        ask(kDeleteQuestion, MsgIcon::Question, MsgButtons::YesNo) &&
+        ask(kDeleteSure, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo)) {
         progress.Show();
         CRecordTable selected;
         if (!m_employeeList.GetSelectedRows(&selected)) {

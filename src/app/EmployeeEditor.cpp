@@ -39,6 +39,7 @@ bool RunEmployeeEditor(QWidget* owner, EmployeeEditorSession* session) {
     editor.SetNewEmployee(isNew);
     editor.SetDaysHoursFeature(session->daysHours);
     editor.SetSettingsFile(session->settings);
+    editor.SetSofiHolderLookup(session->sofiHolder);
     session->saved = editor.DoModal() == QDialog::Accepted;
     if (!session->saved)
         return false;

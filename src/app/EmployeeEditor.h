@@ -3,6 +3,7 @@
 // the edited tables back; storing them is theirs.
 #pragma once
 
+#include "SoftChecks.h"
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 
@@ -22,6 +23,7 @@ struct EmployeeEditorSession {
     long long employeeNumber = 0; // "ID_Aangever"
     bool daysHours = true;
     const CSettingsFile* settings = nullptr;
+    SofiHolderLookup sofiHolder; // another current employee with a Sofi-nummer
 
     // Outputs, meaningful only when saved.
     bool saved = false;

@@ -83,9 +83,12 @@ std::string DatabaseMessage(SqlDatabase& db, const std::string& path) {
         return dbmsg::FileInUse + path;
     case SqlStatus::CantOpen:
         return dbmsg::CannotOpen + path;
+    case SqlStatus::ReadOnly:
+        return dbmsg::ReadOnly + path;
     default: {
-        std::string message = db.LastMessage();
-        return message.empty() ? std::string(dbmsg::DatabaseError) : message;
+        const std::string own = db.LastMessage();
+        return own.empty() ? std::string(dbmsg::DatabaseError)
+                           : std::string(dbmsg::DatabaseError) + "\n" + own;
     }
     }
 }

@@ -51,37 +51,41 @@ inline constexpr char KeyFileRefusedEnd[] =
     "Laat de eigenaar van het bestand de rechten beperken (alleen lezen en schrijven voor de "
     "eigenaar), of maak een kopie die van u is.";
 
-// Error descriptions of the database layer (each ends up as one line of an error text).
-inline constexpr char DatabaseError[] = "Database error";
-inline constexpr char NoDataSource[] = "The connection string names no database file.";
-inline constexpr char FileMissing[] = "The database file does not exist: ";
-inline constexpr char FileNotRegular[] = "The database path is not a file: ";
-inline constexpr char FileEmpty[] = "The database file is empty, so it holds no employees: ";
+// Error descriptions of the database layer (each ends up as one line of an error text). The
+// database component's own text, where there is one, follows as a second line for support.
+inline constexpr char DatabaseError[] = "Er is een fout opgetreden in de database.";
+inline constexpr char NoDataSource[] = "Er is geen databasebestand opgegeven.";
+inline constexpr char FileMissing[] = "Het databasebestand bestaat niet: ";
+inline constexpr char FileNotRegular[] = "Het databasepad is geen bestand: ";
+inline constexpr char FileEmpty[] = "Het databasebestand is leeg en bevat dus geen werknemers: ";
 inline constexpr char NotOurDatabase[] =
-    "The file is no employee database (it has neither a Werknemer nor a Kinderen table): ";
+    "Het bestand is geen werknemersdatabase (het heeft geen tabel Werknemer of Kinderen): ";
 inline constexpr char FileInUse[] =
-    "The database file is in use by another program (or another copy of this one): ";
+    "Het databasebestand is in gebruik door een ander programma (of nog een keer dit "
+    "programma): ";
 inline constexpr char WrongKey[] =
-    "The database file cannot be read: the password does not fit, or the file is not a "
-    "Velmora database: ";
-inline constexpr char CannotOpen[] = "The database file cannot be opened: ";
-inline constexpr char NotConnected[] = "The database connection is not open.";
-inline constexpr char NotOpen[] = "The recordset is not open.";
-inline constexpr char NoCurrentRecord[] = "There is no current record.";
-inline constexpr char NoRowToWrite[] = "The record table has no row to write.";
-inline constexpr char NotUpdatable[] = "The records of this statement cannot be changed.";
-inline constexpr char NotSelect[] = "Only SELECT statements can be opened as a recordset.";
-inline constexpr char UnknownTable[] = "The statement names no table of the database: ";
-inline constexpr char UnsupportedType[] = "A value cannot be written to a field of this type: ";
+    "Het databasebestand kan niet gelezen worden: de sleutel past niet, of het bestand is geen "
+    "Velmora-database: ";
+inline constexpr char CannotOpen[] = "Het databasebestand kan niet geopend worden: ";
+inline constexpr char ReadOnly[] =
+    "Het databasebestand kan alleen gelezen worden; wijzigingen kunnen niet bewaard worden: ";
+inline constexpr char NotConnected[] = "De verbinding met de database is niet open.";
+inline constexpr char NotOpen[] = "De gegevens zijn niet geopend.";
+inline constexpr char NoCurrentRecord[] = "Er is geen regel gekozen.";
+inline constexpr char NoRowToWrite[] = "Er is geen regel om te bewaren.";
+inline constexpr char NotUpdatable[] = "Deze gegevens kunnen niet gewijzigd worden.";
+inline constexpr char NotSelect[] = "Alleen een SELECT-opdracht kan als gegevens geopend worden.";
+inline constexpr char UnknownTable[] = "De opdracht noemt geen tabel van de database: ";
+inline constexpr char UnsupportedType[] = "Een waarde past niet in een veld van deze soort: ";
 inline constexpr char BadCriteria[] =
-    "The search criteria must be one comparison such as \"ID = 17\": ";
-inline constexpr char UnknownField[] = "The recordset has no field named ";
-inline constexpr char BadNumber[] = "Not a number: ";
-inline constexpr char NoAutoIncrement[] = "No ISAUTOINCREMENT value found\n";
-inline constexpr char TransactionMissing[] = "No transaction is open.";
-inline constexpr char InjectedFailure[] = "Injected failure at step ";
-inline constexpr char IdMissing[] = "The stored record gives no ID.";
-inline constexpr char HistorieMissing[] = "The previous version has no column Historie.";
+    "De zoekvoorwaarde moet één vergelijking zijn, zoals \"ID = 17\": ";
+inline constexpr char UnknownField[] = "De gegevens hebben geen veld met de naam ";
+inline constexpr char BadNumber[] = "Geen getal: ";
+inline constexpr char NoAutoIncrement[] = "Geen nummer voor de nieuwe regel gevonden\n";
+inline constexpr char TransactionMissing[] = "Er is geen transactie open.";
+inline constexpr char InjectedFailure[] = "Opgewekte fout bij stap ";
+inline constexpr char IdMissing[] = "De bewaarde regel heeft geen ID.";
+inline constexpr char HistorieMissing[] = "De vorige versie heeft geen kolom Historie.";
 } // namespace dbmsg
 
 // One message box: `text` null means "show the operation's error text"; `caption` null

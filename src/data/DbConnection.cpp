@@ -220,10 +220,13 @@ CUnicodeString DbConnectionState::ErrorText() const {
     case SqlStatus::CantOpen:
         line = std::string(dbmsg::CannotOpen) + path;
         break;
+    case SqlStatus::ReadOnly:
+        line = std::string(dbmsg::ReadOnly) + path;
+        break;
     default:
-        line = db.LastMessage();
-        if (line.empty() || line == "not an error")
-            line = dbmsg::DatabaseError;
+        line = dbmsg::DatabaseError;
+        if (const std::string own = db.LastMessage(); !own.empty() && own != "not an error")
+            line += "\n" + own;
         break;
     }
     CUnicodeString text = CUnicodeString::FromUtf8(line);

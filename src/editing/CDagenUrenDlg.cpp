@@ -1,5 +1,7 @@
 #include "CDagenUrenDlg.h"
 
+#include <QFontMetrics>
+
 #include "SaveButtons.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
@@ -40,6 +42,25 @@ CDagenUrenDlg::CDagenUrenDlg(QWidget* parent)
     connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->IDC_DAGENUREN_HELP, &QPushButton::clicked, this, [this] { OnHelp(); });
+    FitTitle();
+}
+
+void CDagenUrenDlg::FitTitle() {
+    // A window manager's title bar has the icon before the caption and three buttons after
+    // it: the window is made wide enough that "Gewerkte dagen / uren deze periode" is whole.
+    constexpr int kTitleBarControls = 140;
+    QFont title = font();
+    title.setBold(true);
+    const int needed = QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarControls;
+    // The window takes the size its layout asks for; the label, which spans it, asks for more.
+    if (layout())
+        layout()->activate();
+    QWidget* label = m_ui->IDC_DAGENUREN_LABEL;
+    if (const int extra = needed - width(); extra > 0) {
+        label->setMinimumWidth(label->width() + extra);
+        if (layout())
+            layout()->activate();
+    }
 }
 
 CDagenUrenDlg::~CDagenUrenDlg() = default;

@@ -46,6 +46,7 @@ public:
     void OnHelp();
 
 private:
+    void FitTitle();
     std::unique_ptr<Ui::CDagenUrenDlg> m_ui;
     EditBox m_daysEdit;
     EditBox m_hoursEdit;

@@ -21,6 +21,7 @@ namespace {
 constexpr char kNotLatestVersion[] = "Alleen laatste mutatie kan gewijzigd worden.";
 constexpr char kCannotCopy[] = "Kan laatste gegevens niet ophalen.";
 constexpr char kNoEffectiveDate[] = "Geen mutatiedatum gegeven";
+constexpr char kCheckCaption[] = "Controle";
 constexpr char kStillNewQuestion[] =
     "Dit is een mutatie van een nieuwe medewerker.\n\nIs dit nog steeds een nieuwe medewerker "
     "of zijn de gegevens van deze medewerker al verstuurd?\n\nJa is nog niet verstuurde nieuwe "
@@ -119,8 +120,24 @@ int CEditDlg::CurrentPage() const {
 }
 
 void CEditDlg::showEvent(QShowEvent* event) {
+    const bool first = !m_prepared;
     Prepare();
     QDialog::showEvent(event);
+    if (first) { // the first key typed lands in the first field of the page shown
+        (m_page == kGeneralPage ? static_cast<CEditorPage*>(m_general) : m_payroll)
+            ->ShowWithFocus();
+        m_fieldsAtOpen = FieldValues(this);
+    }
+}
+
+bool CEditDlg::HasChanges() const {
+    return ChangedBySmallWindow(this) || FieldValues(this) != m_fieldsAtOpen;
+}
+
+void CEditDlg::reject() {
+    if (m_editable && m_prepared && HasChanges() && !MayDiscardChanges(this))
+        return;
+    QDialog::reject();
 }
 
 void CEditDlg::Prepare() {
@@ -272,7 +289,7 @@ void CEditDlg::OnMutatie() {
     const bool childrenCopied = children.Copy(&m_children) || m_children.GetRowCount() == 0;
     if (!employee.Copy(&m_employee) || !childrenCopied || employee.GetRowCount() < 1) {
         ShowErrorBox(this, CUnicodeString(kCannotCopy));
-        reject();
+        QDialog::reject();
         return;
     }
     // The new version starts without an effective date: the second editor offers today's.
@@ -287,6 +304,7 @@ void CEditDlg::OnMutatie() {
     change.SetNewEmployee(false);
     change.SetDaysHoursFeature(m_daysHours);
     change.SetSettingsFile(&m_settings);
+    change.SetSofiHolderLookup(m_sofiHolder);
     if (change.exec() != QDialog::Accepted)
         return;
     m_mutationEmployee = change.EmployeeTable();
@@ -337,10 +355,27 @@ bool CEditDlg::Save() {
         SetRowValue(names, &values, col::PeriodeDagen, "");
         SetRowValue(names, &values, col::PeriodeUren, "");
     }
+    if (!StoreAnyway(names, &values))
+        return false;
     if (!m_employee.SetRow(0, values))
         return false;
     accept();
     return true;
+}
+
+bool CEditDlg::StoreAnyway(const CUnicodeStringArray& names, CUnicodeStringArray* values) {
+    const std::vector<SoftFinding> findings =
+        FindSoftFindings(names, values, DateControl::TodayNumber(), m_sofiHolder);
+    if (findings.empty())
+        return true;
+    if (ShowMessageBox(this, SoftFindingsQuestion(findings), CUnicodeString(kCheckCaption),
+                       MsgIcon::Question, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes)
+        return true;
+    const SoftFinding& first = findings.front();
+    ShowPage(first.payrollPage ? kPayrollPage : kGeneralPage);
+    CEditorPage* page = first.payrollPage ? static_cast<CEditorPage*>(m_payroll) : m_general;
+    page->FocusAtFault(FindControlAs<QWidget>(page, first.controlId));
+    return false;
 }
 
 } // namespace velmora

@@ -12,6 +12,7 @@
 //   read-only (history, import)   no          no               no
 #pragma once
 
+#include "SoftChecks.h"
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
@@ -45,6 +46,8 @@ public:
     void SetDaysHoursFeature(bool on); // "Settings"/"LoonAdmin" not "0"
     // Where the pages read "Verzekeringen"; null (the default) reads the program's own file.
     void SetSettingsFile(const CSettingsFile* settings);
+    // Who else has a Sofi-nummer, for the question before storing; none: not asked.
+    void SetSofiHolderLookup(SofiHolderLookup lookup) { m_sofiHolder = std::move(lookup); }
 
     // exec() == QDialog::Accepted means saved. Outputs, meaningful only after saved:
     const CRecordTable& EmployeeTable() const { return m_employee; } // new and change mode
@@ -65,6 +68,10 @@ public:
     // "&Bewaren": validates and stores both pages and the editor's own columns; closes the
     // window as saved when all is well.
     bool Save();
+    // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
+    void reject() override;
+    // Whether a field, the children, a remark or the worked days/hours were changed.
+    bool HasChanges() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +87,8 @@ private:
     void OnMutatie();
     void SetUpNewEmployeeBox();
     void ShowFirstPeriodButton(bool show);
+    // The soft checks' question; false, with the focus on the first field named, on No.
+    bool StoreAnyway(const CUnicodeStringArray& names, CUnicodeStringArray* values);
 
     std::unique_ptr<Ui::CEditDlg> m_ui;
     CWerknemerAlgemeenDlg* m_general = nullptr;
@@ -93,6 +102,7 @@ private:
     bool m_hasMutation = false;
     CSettingsFile m_settings;
     const CSettingsFile* m_settingsInput = nullptr;
+    SofiHolderLookup m_sofiHolder;
 
     long long m_employeeNumber = 0;
     bool m_editable = false;
@@ -101,8 +111,9 @@ private:
     bool m_daysHours = true;
     bool m_current = false; // the version's "Historie" is "Nee"
     bool m_prepared = false;
-    int m_page = 0;           // the page shown
-    bool m_switching = false; // the tab index is being put back or set by the window itself
+    QStringList m_fieldsAtOpen; // every field's value once the window was shown
+    int m_page = 0;             // the page shown
+    bool m_switching = false;   // the tab index is being put back or set by the window itself
 
     // Worked days and hours of the first period.
     CUnicodeString m_firstPeriodDays;

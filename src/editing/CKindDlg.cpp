@@ -1,5 +1,7 @@
 #include "CKindDlg.h"
 
+#include "EditorDialogs.h"
+
 #include "CKindEditDlg.h"
 #include "SaveButtons.h"
 #include "data/EmployeeColumns.h"
@@ -98,6 +100,9 @@ void CKindDlg::SetEditable(bool editable) {
     m_editable = editable;
     m_addButton.EnableIf(editable);
     ShowSaveButtons(m_okButton, m_cancelButton, editable);
+    // Enter ends the window keeping the children; it never starts a new child.
+    m_ui->IDOK->setDefault(editable);
+    m_ui->IDCANCEL->setDefault(!editable);
     UpdateButtons();
 }
 
@@ -122,7 +127,7 @@ void CKindDlg::OnToevoegen() {
     m_list.GetColumnNames(&names);
     if (names.GetCount() == 0) {
         ShowErrorBox(this, CUnicodeString(kNoColumns));
-        reject();
+        QDialog::reject();
         return;
     }
     CUnicodeStringArray values;
@@ -139,6 +144,7 @@ void CKindDlg::OnToevoegen() {
     if (form.DoModal() != QDialog::Accepted)
         return;
     StoreChild(form, names, values);
+    m_changed = true;
     m_list.AddRow(values);
     m_list.AutoSizeColumns(true);
     UpdateButtons();
@@ -173,6 +179,7 @@ void CKindDlg::OnAanpassen() {
     if (form.DoModal() != QDialog::Accepted)
         return;
     StoreChild(form, names, values);
+    m_changed = true;
     m_list.SetRow(index, values);
     m_list.AutoSizeColumns(true);
 }
@@ -187,14 +194,21 @@ void CKindDlg::OnWissen() {
         if (m_list.IsSelected(i))
             m_list.DeleteRow(i);
     }
+    m_changed = true;
     UpdateButtons();
+}
+
+void CKindDlg::reject() {
+    if (m_editable && m_changed && !MayDiscardChanges(this))
+        return;
+    QDialog::reject();
 }
 
 void CKindDlg::OnOK() {
     CRecordTable rebuilt;
     if (!m_list.GetAllRows(&rebuilt)) {
         ShowErrorBox(this, CUnicodeString(kCopyFailed));
-        reject();
+        QDialog::reject();
         return;
     }
     m_children = std::move(rebuilt);

@@ -30,6 +30,8 @@ public:
 
     // Output, meaningful after exec() == Accepted.
     const CRecordTable& ChildrenTable() const { return m_children; }
+    // Whether a child was added, changed or deleted.
+    bool HasChanges() const { return m_changed; }
 
     int DoModal() { return exec(); }
 
@@ -40,6 +42,9 @@ public:
     void OnOK();
 
     CRecordListView& GetList() { return m_list; }
+
+    // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
+    void reject() override;
 
 private:
     void UpdateButtons();
@@ -55,6 +60,7 @@ private:
     CRecordTable m_children;
     long long m_employeeNumber = 0;
     bool m_editable = false;
+    bool m_changed = false;
 };
 
 } // namespace velmora

@@ -25,6 +25,7 @@ CKindEditDlg::CKindEditDlg(QWidget* parent)
     m_manButton.Attach(m_ui->IDC_KIND_MAN);
     m_womanButton.Attach(m_ui->IDC_KIND_VROUW);
     m_dateControl.Attach(m_ui->IDC_KIND_GEBOORTEDATUM);
+    m_dateControl.SetBirthDate(true);
     connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,7 @@
 #include "COpmerkingDlg.h"
 
+#include "EditorDialogs.h"
+
 #include "SaveButtons.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/QtText.h"
@@ -48,6 +50,7 @@ void COpmerkingDlg::SetRemark(const CUnicodeString& remark) {
 }
 
 void COpmerkingDlg::SetEditable(bool editable) {
+    m_editable = editable;
     m_edit.SetReadOnly(!editable);
     ShowSaveButtons(m_okButton, m_cancelButton, editable);
     m_ui->IDCANCEL->setDefault(!editable);
@@ -75,6 +78,19 @@ void COpmerkingDlg::OnOK() {
     }
     m_remark = FromQString(text.left(kRemarkLimit));
     accept();
+}
+
+void COpmerkingDlg::reject() {
+    if (m_editable) {
+        CUnicodeString typed;
+        m_edit.GetText(&typed);
+        // The edit shows a Windows line break as one "\n".
+        const QString remark =
+            ToQString(m_remark).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (ToQString(typed) != remark && !MayDiscardChanges(this))
+            return;
+    }
+    QDialog::reject();
 }
 
 void COpmerkingDlg::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,8 @@ public:
     int DoModal() { return exec(); }
 
     void OnOK();
+    // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +43,7 @@ private:
     Button m_okButton;
     Button m_cancelButton;
     CUnicodeString m_remark;
+    bool m_editable = false;
 };
 
 } // namespace velmora

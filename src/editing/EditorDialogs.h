@@ -7,6 +7,8 @@
 #include "data/RecordTable.h"
 #include "support/UnicodeString.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace velmora {
@@ -15,5 +17,13 @@ bool EditDaysHours(QWidget* owner, const CUnicodeString& label, CUnicodeString* 
                    CUnicodeString* hours, bool editable);
 bool EditRemark(QWidget* owner, CUnicodeString* remark, bool editable);
 bool EditChildren(QWidget* owner, CRecordTable* children, long long employeeNumber, bool editable);
+
+// Closing a window without "&Bewaren" after something was changed: asks "Wijzigingen niet
+// bewaren?" (Enter answers No); true when the changes may go.
+bool MayDiscardChanges(QWidget* owner);
+// The values of every input field under `root`, compared to tell whether anything changed.
+QStringList FieldValues(const QWidget* root);
+// Whether one of the small windows above, opened from `window`, handed back other values.
+bool ChangedBySmallWindow(const QWidget* window);
 
 } // namespace velmora

@@ -29,6 +29,9 @@ public:
         return false;
     }
 
+    // The page is going: the focus events its widgets still send must not reach it.
+    void Detach() { m_page = nullptr; }
+
 private:
     QPointer<const CEditorPage> m_page;
 };
@@ -44,13 +47,33 @@ CEditorPage::CEditorPage(QWidget* parent) : QWidget(parent) {
     });
 }
 
+CEditorPage::~CEditorPage() {
+    // QWidget's destructor moves the focus away from the page's fields, after this page has
+    // stopped being a CEditorPage.
+    for (QObject* child : findChildren<QObject*>()) {
+        if (auto* normaliser = dynamic_cast<AmountNormaliser*>(child))
+            normaliser->Detach();
+    }
+}
+
 void CEditorPage::ShowWithFocus() {
     show();
     QWidget* target = m_focus && isAncestorOf(m_focus) ? m_focus.data() : nullptr;
-    if (target && target->isVisible() && target->isEnabled())
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = FirstField();
+    if (target)
         target->setFocus(Qt::TabFocusReason);
-    else
-        focusNextChild();
+}
+
+QWidget* CEditorPage::FirstField() const {
+    // The window's Tab order, not the page's own chain: the editor chains the pages into it.
+    QWidget* start = window();
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 void CEditorPage::HideKeepingFocus() {

@@ -40,10 +40,12 @@ struct EditorInputs {
 class CEditorPage : public QWidget {
 public:
     explicit CEditorPage(QWidget* parent = nullptr);
+    ~CEditorPage() override;
 
     const EditorInputs& Inputs() const { return m_inputs; }
     bool IsEditable() const { return m_inputs.editable; }
 
+    // The focus goes to the first field of the page the first time it is shown.
     void ShowWithFocus();
     void HideKeepingFocus();
     // Puts the focus on the control at fault in a check, also for when the page is shown
@@ -59,6 +61,8 @@ protected:
     EditorInputs m_inputs;
 
 private:
+    QWidget* FirstField() const;
+
     QPointer<QWidget> m_focus;
 };
 

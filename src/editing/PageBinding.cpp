@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <string_view>
+
 namespace velmora {
 
 namespace {
@@ -55,6 +57,9 @@ bool CPageBinding::Bind(QWidget* page, std::span<const PageField> fields,
             field->kind = FieldKind::Date;
             field->date.Attach(date);
             field->date.SetColumn(column->name);
+            // "Geboortedatum", "Geboortedatum partner": a two-digit year is never in the future
+            field->date.SetBirthDate(
+                std::string_view(column->name).starts_with(col::Geboortedatum));
         } else if (qobject_cast<QRadioButton*>(control)) {
             field->kind = FieldKind::Radio;
             field->button.Attach(control);

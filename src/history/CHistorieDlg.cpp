@@ -1,4 +1,8 @@
 #include "CHistorieDlg.h"
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "CVerschilDlg.h"
 #include "ReadOnlyEditor.h"
@@ -128,11 +132,33 @@ bool CHistorieDlg::OnInitDialog() {
         return false;
     }
     FillList();
+    WidenForVersionColumns();
     // The current version: the first row whose Historie is exactly "Nee".
     m_list.SelectRowWhere(col::Historie, CUnicodeString(kCurrentVersion));
     UpdateButtons();
     progress.Hide();
     return true;
+}
+
+void CHistorieDlg::WidenForVersionColumns() {
+    // Wide enough that "Historie" and "Datum mutatie", which tell the versions apart, are in
+    // view without scrolling, as far as the screen allows.
+    QTreeView* view = m_ui->IDC_HISTORIE_LIST;
+    const QHeaderView* header = view->header();
+    int right = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const QString name = view->model()->headerData(column, Qt::Horizontal).toString();
+        if (name == QLatin1String(col::Historie) || name == QLatin1String(col::DatumMutatie))
+            right = std::max(right, header->sectionPosition(column) + header->sectionSize(column));
+    }
+    const int needed = view->x() + right + 2 * view->frameWidth() +
+                       view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10;
+    int limit = needed;
+    if (const QScreen* screen = (parentWidget() ? parentWidget() : this)->screen())
+        limit = screen->availableGeometry().width() - 40;
+    const int wanted = std::min(needed, limit);
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void CHistorieDlg::OnClose() {
@@ -231,7 +257,7 @@ void CHistorieDlg::OnWissen() {
             return;
         }
         if (ShowMessageBox(this, CUnicodeString(kDeleteQuestion), CUnicodeString(kDeleteCaption),
-                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+                           MsgIcon::Question, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
             return;
         CUnicodeString idText;
         long long versionId = 0;

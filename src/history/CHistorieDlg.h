@@ -59,6 +59,7 @@ protected:
 
 private:
     void FillList();
+    void WidenForVersionColumns();
     void UpdateButtons();
     void LayOutControls();
 

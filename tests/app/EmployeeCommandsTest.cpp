@@ -121,9 +121,34 @@ TEST_F(EmployeeCommandsTest, ANewEmployeeIsListedInItsPlaceAndSelected) {
     ASSERT_TRUE(window->GetEmployeeList().GetSelectedRows(&selected));
     ASSERT_EQ(selected.GetRowCount(), 1);
     EXPECT_EQ(ValueOf(selected, "Naam"), "Mulder");
+    EXPECT_EQ(window->focusWidget(), window->GetEmployeeList().GetControl()) << "Enter opens it";
     EXPECT_EQ(Count("select * from Kinderen"), 1);
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     ExpectNoWindowLeft();
+}
+
+// The editor learns who else has a Sofi-nummer: another current employee, never the one
+// being edited.
+TEST_F(EmployeeCommandsTest, TheEditorIsToldWhichOtherEmployeeHasASofiNummer) {
+    edit = [](EmployeeEditorSession& session) {
+        session.saved = true;
+        session.savedEmployee = session.employee;
+        session.savedEmployee.SetValue(0, "Naam", CUnicodeString("Mulder"));
+        session.savedEmployee.SetValue(0, "Voornaam", CUnicodeString("Anna"));
+        session.savedEmployee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
+        session.savedChildren = session.children;
+    };
+    window->OnNew();
+    std::vector<std::string> holders;
+    edit = [&holders](EmployeeEditorSession& session) {
+        ASSERT_TRUE(session.sofiHolder);
+        holders.push_back(session.sofiHolder(CUnicodeString("123456782")).ToUtf8());
+        holders.push_back(session.sofiHolder(CUnicodeString("111222333")).ToUtf8());
+    };
+    window->OnNew();
+    SelectName("Mulder");
+    window->OnView();
+    EXPECT_EQ(holders, (std::vector<std::string>{"Anna Mulder", "", "", ""}));
 }
 
 TEST_F(EmployeeCommandsTest, ANewEmployeeThatCannotBeStoredIsReportedAndStoresNothing) {
@@ -228,7 +253,9 @@ TEST_F(EmployeeCommandsTest, DeletingAsksTwiceAndNoKeepsEverything) {
         int questions;
     };
     for (const Case& c :
-         std::vector<Case>{{{MsgAnswer::No}, 1}, {{MsgAnswer::Yes, MsgAnswer::No}, 2}}) {
+         std::vector<Case>{{{MsgAnswer::No}, 1},
+                           {{MsgAnswer::Yes, MsgAnswer::No}, 2},
+                           {{}, 2}}) { // two Enter presses: each box's default button
         SelectName("Jansen");
         for (MsgAnswer answer : c.answers)
             MessageBoxHook::PrepareAnswer(answer);
@@ -243,6 +270,7 @@ TEST_F(EmployeeCommandsTest, DeletingAsksTwiceAndNoKeepsEverything) {
             EXPECT_EQ(shown[1].text, U16("Weet u het zeker?\n\nAlle historie van deze werknemer "
                                          "wordt hiermee ook gewist.\n\nWissen?"));
             EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(shown[1].buttons, MsgButtons::YesNoDefaultNo); // two Enters never delete
         }
         EXPECT_EQ(Count("select * from Werknemer"), 3);
         ExpectNoWindowLeft();
@@ -258,7 +286,9 @@ TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers)
     ASSERT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 3);
     ASSERT_EQ(Count("select * from Kinderen"), 3);
 
-    window->OnDelete(); // both questions answered Yes
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    window->OnDelete();
     EXPECT_EQ(MessageBoxHook::TakeShown().size(), 2u);
     EXPECT_EQ(Count("select * from Werknemer where ID_Aangever = 2"), 0);
     EXPECT_EQ(Count("select * from Kinderen"), 0);
@@ -329,6 +359,10 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         if (step.select)
             SelectName(step.select);
         edit = step.edit;
+        if (step.command == &CZPH_ClientDlg::OnDelete) {
+            MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+            MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+        }
         (window.get()->*step.command)();
         const auto updated = listed();
         window->RefreshEmployeeList();
@@ -365,7 +399,7 @@ TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
          {MsgAnswer::Yes, MsgAnswer::No},
          false,
          &CZPH_ClientDlg::OnDelete},
-        {"delete", "Visser", {}, false, &CZPH_ClientDlg::OnDelete},
+        {"delete", "Visser", {MsgAnswer::Yes, MsgAnswer::Yes}, false, &CZPH_ClientDlg::OnDelete},
         {"history, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnHistory},
     };
     for (const Path& path : paths) {

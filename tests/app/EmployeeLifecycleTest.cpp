@@ -137,7 +137,8 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
             history,
             [&] {
                 SelectRows(history->GetList(), {0});
-                Click(history, idc::HistorieWissen); // the question is answered Yes
+                MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+                Click(history, idc::HistorieWissen);
                 afterDelete = history->GetList().GetRowCount();
                 Click(history, idc::Sluiten);
             },
@@ -150,6 +151,8 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     EXPECT_EQ(afterDelete, 2);
 
     // "&Wissen": both questions answered Yes.
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     Click(&window, idc::Wissen);
     EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
 

@@ -71,6 +71,18 @@ TEST(EmployeeSearchTest, FindsByTheNameColumnsWithoutRegardToCaseAndAccents) {
     EXPECT_EQ(rows.Count(), 4);
 }
 
+// Case and accents count for nothing beyond the Latin letters too. (The rows themselves hold
+// texts of the ANSI code page only, so the comparison is checked on its own.)
+TEST(EmployeeSearchTest, CaseIsIgnoredInEveryAlphabet) {
+    const std::pair<const char*, const char*> same[] = {
+        {"ΑΝΝΑ", "Άννα"}, {"anna", "Anna"}, {"ОЛЬГА", "Ольга"}, {"BJÖRN", "björn"}};
+    for (const auto& [typed, stored] : same)
+        EXPECT_EQ(FoldForSearch(CUnicodeString::FromUtf8(typed).View()),
+                  FoldForSearch(CUnicodeString::FromUtf8(stored).View()))
+            << typed;
+    EXPECT_NE(FoldForSearch(u"ΑΝΝΑ"), FoldForSearch(u"anna"));
+}
+
 // Rows that came and went before anyone searched are found as those that were there at once.
 TEST(EmployeeSearchTest, RowsChangedBeforeTheFirstSearchAreFoundAsTheyAre) {
     CEmployeeRows rows;

@@ -402,6 +402,27 @@ TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     window.OnDestroy();
 }
 
+TEST_F(MainWindowTest, TheWindowCannotBeMadeSoSmallThatItsControlsAreCut) {
+    CreateDatabase();
+    CZPH_ClientDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    window.resize(200, 150); // as far as a user can drag it
+    QApplication::processEvents();
+    const QRect inside = window.rect();
+    for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,
+                   idc::Formulieren, idc::Sluiten, idc::Zoeken}) {
+        const QWidget* control = FindControl(&window, id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(inside.contains(control->geometry())) << id;
+    }
+    const QTreeView* view = window.GetEmployeeList().GetControl();
+    EXPECT_GE(view->height(), 100); // a few rows stay visible
+    EXPECT_LT(view->geometry().bottom(), ButtonOf(window, idc::Nieuw)->y());
+    window.OnDestroy();
+}
+
 TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup) {
     CreateDatabase();
     AddEmployees(kFive);
@@ -835,7 +856,7 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, U16("Fout met openen database"));
-    EXPECT_NE(CUnicodeString(shown[0].text.c_str()).ToUtf8().find("in use"), std::string::npos);
+    EXPECT_NE(CUnicodeString(shown[0].text.c_str()).ToUtf8().find("in gebruik"), std::string::npos);
     EXPECT_EQ(shown[1].text, U16("Error making backup of database"));
 
     EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before);

@@ -313,7 +313,7 @@ TEST(DbConnection, SchemaFollowsTheColumnTable) {
 
 TEST(DbErrorText, WithoutAnythingBetterItIsDatabaseError) {
     DbConnectionState state; // no file: SQLite has nothing to say
-    EXPECT_EQ(Utf8(state.ErrorText()), "Database error\n");
+    EXPECT_EQ(Utf8(state.ErrorText()), std::string(dbmsg::DatabaseError) + "\n");
 }
 
 TEST(DbErrorText, ComponentErrorLinesAreCutAt199Characters) {

@@ -98,6 +98,16 @@ TEST_F(DagenUrenDlgTest, ShowsTheCallersLabelAndTextsWithTenCharacterFields) {
     EXPECT_TRUE(FindControlAs<QPushButton>(&dialog, idc::Ok)->isDefault());
 }
 
+TEST_F(DagenUrenDlgTest, IsWideEnoughForItsCaptionInATitleBar) {
+    CDagenUrenDlg dialog;
+    dialog.show();
+    QFont title = dialog.font();
+    title.setBold(true);
+    // The caption, the icon before it and the three buttons after it.
+    const int caption = QFontMetrics(title).horizontalAdvance(dialog.windowTitle());
+    EXPECT_GE(dialog.width(), caption + 3 * 24 + 24 + 20);
+}
+
 TEST_F(DagenUrenDlgTest, ReadOnlyShowsTheValuesAndOnlySluiten) {
     CDagenUrenDlg dialog;
     dialog.SetDays(U("5"));

@@ -166,6 +166,26 @@ TEST_F(EditorKeyboardTest, TabFollowsTheLayoutOfThePageAndThenTheCommands) {
     EXPECT_EQ(order, expected);
 }
 
+TEST_F(EditorKeyboardTest, TypingStartsInTheFirstFieldOfEachPage) {
+    const struct {
+        const char* mode;
+        bool editable;
+        bool isNew;
+    } modes[] = {{"new", true, true}, {"view", false, false}, {"change", true, false}};
+    for (const auto& m : modes) {
+        CEditDlg editor;
+        Open(editor, m.editable, m.isNew);
+        EXPECT_EQ(ControlId(QApplication::focusWidget()), id::Naam) << m.mode;
+        if (m.editable) {
+            QTest::keyClicks(QApplication::focusWidget(), "Bos");
+            EXPECT_EQ(test::TextOf(editor.GeneralPage(), id::Naam), "Bos") << m.mode; // typed over
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(editor.CurrentPage(), 1) << m.mode << ": " << test::TakeBoxes().size();
+        EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::Banknummer) << m.mode;
+    }
+}
+
 TEST_F(EditorKeyboardTest, MnemonicsReachTheirControls) {
     CEditDlg editor;
     Open(editor, true, true);
@@ -175,7 +195,9 @@ TEST_F(EditorKeyboardTest, MnemonicsReachTheirControls) {
     ASSERT_TRUE(box->isChecked());
     Mnemonic(&editor, Qt::Key_N);
     EXPECT_FALSE(box->isChecked());
-    Mnemonic(&editor, Qt::Key_A); // "&Annuleren"
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes); // the box was changed: the changes may go
+    Mnemonic(&editor, Qt::Key_A);                  // "&Annuleren"
+    EXPECT_EQ(test::TakeBoxes().size(), 1u);
     EXPECT_EQ(editor.result(), QDialog::Rejected);
     EXPECT_FALSE(editor.isVisible());
 }

@@ -226,7 +226,41 @@ TEST_F(KindDlgTest, ListsTheChildrenWithTheShownColumnsOnly) {
     EXPECT_EQ(ShownHeader(window, 2).ToUtf8(), "Geslacht");
     EXPECT_EQ(window.GetList().GetRowCount(), 2);
     EXPECT_FALSE(window.GetList().GetControl()->header()->sectionsClickable());
-    EXPECT_TRUE(ButtonOf(&window, idc::kind::Toevoegen)->isDefault());
+}
+
+TEST_F(KindDlgTest, AChildBornOnTheLastDayOfAMonthOpensWithThatDate) {
+    CKindDlg window;
+    window.SetChildrenTable(
+        Children({{"7", "3", "Piet", "31-01-2010", "M"}, {"8", "3", "Anna", "29-02-2012", "V"}}));
+    window.SetEditable(true);
+    window.show();
+    for (const auto& [row, born] : {std::pair{0, QDate(2010, 1, 31)}, {1, QDate(2012, 2, 29)}}) {
+        Select(window, row);
+        QDate shown;
+        test::ModalDialogs modal;
+        modal.When(tmpl::KindEdit, [&shown](QDialog* form) {
+            shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
+            ButtonOf(form, idc::Cancel)->click();
+        });
+        window.OnAanpassen();
+        EXPECT_EQ(shown, born) << row;
+    }
+}
+
+TEST_F(KindDlgTest, EnterEndsTheWindowKeepingTheChildren) {
+    CKindDlg window;
+    window.SetChildrenTable(Children({{"7", "3", "Piet", "05-01-2007", "M"}}));
+    window.SetEditable(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.GetList().GetControl()->setFocus();
+    test::ModalDialogs modal;
+    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(modal.Seen().size(), 0u) << "Enter started a new child";
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.ChildrenTable().GetRowCount(), 1);
 }
 
 TEST_F(KindDlgTest, ATableWithoutShownColumnsStillHidesTheKeys) {

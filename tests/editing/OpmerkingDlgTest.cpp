@@ -80,6 +80,7 @@ TEST_F(OpmerkingDlgTest, CancelKeepsTheRemarkThatCameIn) {
     dialog.SetEditable(true);
     dialog.show();
     Edit(dialog)->setPlainText("nieuw");
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes); // "Wijzigingen niet bewaren?"
     ButtonOf(dialog, idc::Cancel)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.Remark().ToUtf8(), "oud");

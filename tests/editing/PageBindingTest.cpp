@@ -122,7 +122,8 @@ TEST(AmountNormalisation, KeepsDigitsAndADecimalCommaBeforeTwoDigits) {
     const std::pair<const char*, const char*> cases[] = {
         {"2.500,00", "2500,00"}, {"1.500", "1500"},       {"12.5", "125"},     {"3.000", "3000"},
         {"3.000,50", "3000,50"}, {"3,5", "35"},           {"€ 1 234", "1234"}, {"", ""},
-        {",50", ",50"},          {"12.34.56", "1234,56"}, {"abc", ""},
+        {",50", ",50"},          {"12.34.56", "1234,56"}, {"abc", ""},         {"1900", "1900"},
+        {"9.999,99", "9999,99"}, {"19,90", "19,90"}, // every digit kept
     };
     for (const auto& [typed, normal] : cases)
         EXPECT_EQ(NormaliseAmount(CUnicodeString::FromUtf8(typed)).ToUtf8(), normal) << typed;

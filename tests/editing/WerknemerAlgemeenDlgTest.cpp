@@ -348,9 +348,19 @@ TEST_F(GeneralPageTest, RemarkWindowReplacesTheRemark) {
 
 TEST(ElevenTest, Examples) {
     const std::pair<const char*, bool> cases[] = {
-        {"123456782", true}, {"123456789", false},  {"000000000", true},
-        {"12345678", false}, {"1234567820", false}, {"12345678a", false},
-        {"", false},         {"111111110", true},   {"111111111", false},
+        {"123456782", true},
+        {"123456789", false},
+        {"000000000", true},
+        {"12345678", false},
+        {"1234567820", false},
+        {"12345678a", false},
+        {"", false},
+        {"111111110", true},
+        {"111111111", false},
+        // As a stored or imported row may hold them, past the typing filter:
+        {"1234567 2", false},
+        {"-23456782", false},
+        {"12345678:", false},
     };
     for (const auto& [number, valid] : cases)
         EXPECT_EQ(PassesElevenTest(CUnicodeString(number)), valid) << number;

@@ -13,8 +13,10 @@
 #include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -151,6 +153,29 @@ TEST_F(HistorieDlgTest, ListsEveryVersionWithTheCurrentOneSelected) {
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 }
 
+TEST_F(HistorieDlgTest, OpensWideEnoughForTheColumnsThatTellTheVersionsApart) {
+    AddJansenWithThreeVersions();
+    auto window = Open(1);
+    window->show();
+    QApplication::processEvents();
+    QTreeView* view = window->GetList().GetControl();
+    for (const char* name : {"Historie", "Datum mutatie"}) {
+        int column = -1;
+        for (int i = 0; i < view->header()->count(); ++i) {
+            if (view->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String(name))
+                column = i;
+        }
+        ASSERT_GE(column, 0) << name;
+        const int right =
+            view->header()->sectionPosition(column) + view->header()->sectionSize(column);
+        // As far as the screen allows.
+        const int screen = window->screen()->availableGeometry().width();
+        EXPECT_TRUE(right <= view->viewport()->width() || window->width() >= screen - 40)
+            << name << " is cut off: " << right << " in " << view->viewport()->width()
+            << ", window " << window->width() << " of " << screen;
+    }
+}
+
 TEST_F(HistorieDlgTest, ShowsItsColumnsAndTheInsurancesInUse) {
     AddJansenWithThreeVersions();
     const std::vector<std::string> always = {"Naam",
@@ -225,7 +250,7 @@ TEST_F(HistorieDlgTest, ASupersededVersionGoesWithItsChildrenAfterTheQuestion) {
     EXPECT_EQ(shown[0].caption, CUnicodeString("Regel wissen").GetString());
     EXPECT_EQ(shown[0].text, CUnicodeString("Geselecteerde regel wissen?").GetString());
     EXPECT_EQ(shown[0].icon, MsgIcon::Question);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNoDefaultNo); // Enter keeps the version
     EXPECT_EQ(Ids(), (std::vector<std::string>{"1", "2", "3", "4"}));
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
@@ -242,7 +267,8 @@ TEST_F(HistorieDlgTest, DeletingSeveralStopsAtTheCurrentVersion) {
     AddJansenWithThreeVersions();
     auto window = Open(1);
     SelectIds(*window, {"2", "3"}); // in list order: the superseded one first
-    window->OnWissen();             // the question is answered Yes
+    MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
+    window->OnWissen();
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, CUnicodeString("Geselecteerde regel wissen?").GetString());
@@ -258,6 +284,7 @@ TEST_F(HistorieDlgTest, ARefusedDeleteLeavesTheVersionAndItsChildren) {
     const std::vector<std::string> before = Snapshot(connection);
     for (int step = 1; step <= 3; ++step) {
         window->GetStore().SetFailureStep(step);
+        MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
         window->OnWissen();
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 2u) << step;

@@ -301,7 +301,7 @@ TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
         ASSERT_TRUE(Open(holder));
         const ToolRun run = Tool({"check", program});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("in use"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("in gebruik"), std::string::npos) << run.err;
         const ToolRun demo = Tool({"demo", program, "1"});
         EXPECT_EQ(demo.status, 1);
     }
@@ -310,7 +310,7 @@ TEST_F(VelmoraDb, CheckRefusesADatabaseInUseOrWithAnotherKey) {
     std::ofstream(Key(), std::ios::trunc) << hidden;
     const ToolRun run = Tool({"check", program});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("password does not fit"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("de sleutel past niet"), std::string::npos) << run.err;
     // The tool's one line and nothing else: SQLCipher's own log of the failed key check is off.
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.rfind("velmora-db: ", 0), 0u) << run.err;

@@ -73,19 +73,127 @@ TEST_F(DateControlTest, LoadsFromARowByColumnName) {
     EXPECT_FALSE(m_date.LoadFromRow(&names, &values));
 }
 
-TEST_F(DateControlTest, TypedTextThatIsNoDateLeavesTheDate) {
-    ASSERT_TRUE(m_date.SetText(CUnicodeString("05-01-2007")));
-    auto* line = m_edit.findChild<QLineEdit*>();
-    ASSERT_NE(line, nullptr);
-    m_edit.setFocus();
-    line->selectAll();
-    QTest::keyClicks(&m_edit, "17-MRT-2010");
-    EXPECT_EQ(Text().ToUtf8(), "17-03-2010");
-    line->selectAll();
-    QTest::keyClicks(&m_edit, "31-feb-2010");
-    m_edit.clearFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(Text().ToUtf8(), "17-03-2010");
+// Typing as users do: a click places the cursor in a section, or the whole text is selected,
+// and the keys go to the widget that has the focus; Tab takes what was typed.
+class DateTypingTest : public DateControlTest {
+protected:
+    enum Where { Day = 1, Month = 4, Year = 9, Whole = -1 };
+
+    void SetUp() override {
+        DateControlTest::SetUp();
+        m_window.resize(300, 80);
+        m_edit.setParent(&m_window);
+        m_edit.move(10, 10);
+        m_edit.resize(160, 28);
+        m_next.setParent(&m_window);
+        m_next.move(10, 45);
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+    void TearDown() override {
+        m_edit.setParent(nullptr); // the fixture owns it, not the window
+        m_next.setParent(nullptr);
+    }
+
+    // Types `keys` at `where` in a control showing `start`, then Tab; the date text it holds.
+    std::string Type(const char* start, Where where, const char* keys) {
+        EXPECT_TRUE(m_date.SetText(CUnicodeString(start)));
+        m_edit.setFocus(Qt::MouseFocusReason);
+        QLineEdit* line = m_edit.findChild<QLineEdit*>();
+        if (where == Whole) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(line, Qt::LeftButton, {}, CursorPoint(line, where));
+        }
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &m_next) << keys;
+        EXPECT_EQ(m_edit.text(), CDateEdit::DisplayText(m_edit.date())) << keys;
+        return Text().ToUtf8();
+    }
+
+    // Just right of the character before `position`: a click there puts the cursor in the
+    // section of that character.
+    static QPoint CursorPoint(QLineEdit* line, int position) {
+        const int x = line->contentsRect().left() + 2 +
+                      line->fontMetrics().horizontalAdvance(line->text().left(position));
+        return QPoint(x, line->height() / 2);
+    }
+
+    QWidget m_window;
+    QLineEdit m_next;
+};
+
+TEST_F(DateTypingTest, WhatIsTypedReplacesTheSectionOrTheWholeDate) {
+    struct Case {
+        Where where;
+        const char* keys;
+        const char* stored; // started from 25-12-2026
+    };
+    const Case cases[] = {
+        {Day, "17", "17-12-2026"},
+        {Day, "4", "04-12-2026"},
+        {Month, "mrt", "25-03-2026"},
+        {Month, "3", "25-03-2026"},
+        {Month, "11", "25-11-2026"},
+        {Year, "1990", "25-12-1990"},
+        {Year, "90", "25-12-1990"}, // a birth date: never in the future
+        {Day, "17031990", "17-03-1990"},
+        {Day, "17-3-1990", "17-03-1990"},
+        {Whole, "17-mrt-2010", "17-03-2010"},
+        {Whole, "15-03-1990", "15-03-1990"},
+        {Whole, "17-3-1990", "17-03-1990"},
+        {Whole, "17031990", "17-03-1990"},
+        {Whole, "17-MRT-1990", "17-03-1990"},
+        {Whole, "17 mrt. 1990", "17-03-1990"},
+        {Whole, "17-03-90", "17-03-1990"},
+        {Whole, "31-02-2010", "25-12-2026"}, // no such day: the date stays
+        {Whole, "17-03", "25-12-2026"},
+        {Whole, "gisteren", "25-12-2026"},
+        {Whole, "01-01-1899", "25-12-2026"},
+        {Year, "199", "25-12-2026"},
+    };
+    m_date.SetBirthDate(true);
+    for (const Case& c : cases)
+        EXPECT_EQ(Type("25-12-2026", c.where, c.keys), c.stored)
+            << c.keys << " at " << static_cast<int>(c.where);
+}
+
+TEST_F(DateTypingTest, EscapeTakesBackWhatWasTypedAndBackspaceEditsIt) {
+    ASSERT_TRUE(m_date.SetText(CUnicodeString("25-12-2026")));
+    m_edit.setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "17-03-1991");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), '0');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Text().ToUtf8(), "17-03-1990");
+    EXPECT_EQ(m_edit.text(), QStringLiteral("17-mrt-1990"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "01-01-2000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Text().ToUtf8(), "17-03-1990");
+    EXPECT_EQ(m_edit.text(), QStringLiteral("17-mrt-1990"));
+}
+
+TEST(DateTypedText, TwoDigitYears) {
+    const QDate today(2026, 12, 26);
+    struct Case {
+        const char* text;
+        bool pastOnly;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"17-03-90", true, QDate(1990, 3, 17)},   {"17-03-26", true, QDate(2026, 3, 17)},
+        {"30-12-26", true, QDate(1926, 12, 30)},  {"01-01-27", true, QDate(1927, 1, 1)},
+        {"01-01-70", false, QDate(2070, 1, 1)},   {"01-01-80", false, QDate(1980, 1, 1)},
+        {"30-12-26", false, QDate(2026, 12, 30)}, {"170390", true, QDate(1990, 3, 17)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDateEdit::ParseTypedText(QString::fromLatin1(c.text), today, c.pastOnly), c.date)
+            << c.text << (c.pastOnly ? " (birth date)" : "");
 }
 
 TEST_F(DateControlTest, DayNumbersRoundTrip) {
