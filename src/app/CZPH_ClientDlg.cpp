@@ -104,6 +104,25 @@ bool KeyFileIsPrivate(QWidget* owner) {
     return true;
 }
 
+// After a failed open: a missing or empty key file is the reason, not a wrong password.
+bool ShowKeyFileReason(QWidget* owner) {
+    CUnicodeString path;
+    switch (InspectKeyFile(&path)) {
+    case KeyFileContent::Missing:
+        if (path.IsEmpty())
+            return false;
+        ShowFileMessage(owner, dbmsg::KeyFileStart, path, dbmsg::KeyFileMissingEnd, MsgIcon::Error);
+        return true;
+    case KeyFileContent::Empty:
+        ShowFileMessage(owner, dbmsg::KeyFileStart, path, dbmsg::KeyFileEmptyEnd, MsgIcon::Error);
+        return true;
+    case KeyFileContent::Present:
+    case KeyFileContent::Unreadable:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void RemoveHiddenColumns(CUnicodeStringArray* names, const CSettingsFile& settings) {
@@ -275,7 +294,8 @@ bool CZPH_ClientDlg::OnInitDialog() {
         return ok;
     });
     if (!connected) {
-        ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
+        if (!ShowKeyFileReason(this))
+            ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
         EndCancelled();
         m_busy = false;
         return false;

@@ -51,6 +51,15 @@ inline constexpr char KeyFileRefusedEnd[] =
     "Laat de eigenaar van het bestand de rechten beperken (alleen lezen en schrijven voor de "
     "eigenaar), of maak een kopie die van u is.";
 
+// The database did not open and the key file says why: it is missing, or holds no key.
+inline constexpr char KeyFileMissingEnd[] =
+    " ontbreekt. Zonder dit bestand kan de database niet geopend worden.\n\n"
+    "Zet het sleutelbestand dat bij deze database hoort terug naast de database; elke kopie "
+    "van de database heeft haar eigen sleutelbestand nodig.";
+inline constexpr char KeyFileEmptyEnd[] =
+    " is leeg, zodat de database niet geopend kan worden.\n\n"
+    "Zet het sleutelbestand dat bij deze database hoort terug uit een reservekopie.";
+
 // Error descriptions of the database layer (each ends up as one line of an error text). The
 // database component's own text, where there is one, follows as a second line for support.
 inline constexpr char DatabaseError[] = "Er is een fout opgetreden in de database.";

@@ -67,6 +67,16 @@ void Wipe(std::string& s) {
 
 // The first line of the key file: trailing CR/LF and blanks removed, at most kMaxEntryLength
 // characters. A missing file is a missing entry (empty, true); an unreadable one is false.
+// The length of the key in the first line of `start`: trailing CR/LF and blanks left out.
+std::size_t FirstLineLength(const std::string& start) {
+    std::size_t end = 0;
+    while (end < start.size() && start[end] != '\n' && start[end] != '\0')
+        ++end;
+    while (end > 0 && (start[end - 1] == '\r' || start[end - 1] == ' ' || start[end - 1] == '\t'))
+        --end;
+    return end;
+}
+
 bool ReadKeyFile(std::string* line) {
     line->clear();
     CUnicodeString name;
@@ -82,11 +92,7 @@ bool ReadKeyFile(std::string* line) {
         Wipe(start);
         return status == ReadStatus::Missing;
     }
-    std::size_t end = 0;
-    while (end < start.size() && start[end] != '\n' && start[end] != '\0')
-        ++end;
-    while (end > 0 && (start[end - 1] == '\r' || start[end - 1] == ' ' || start[end - 1] == '\t'))
-        --end;
+    const std::size_t end = FirstLineLength(start);
     line->assign(start, 0, end < kMaxEntryLength ? end : kMaxEntryLength);
     Wipe(start);
     return true;
@@ -108,6 +114,23 @@ KeyFileAccess SecureKeyFile(CUnicodeString* path) {
     default:
         return KeyFileAccess::Private; // reading it tells the rest
     }
+}
+
+KeyFileContent InspectKeyFile(CUnicodeString* path) {
+    CUnicodeString name;
+    if (!ProgramFileName(".key", &name))
+        return KeyFileContent::Missing;
+    if (path)
+        *path = name;
+    std::string start;
+    ReadStatus status = ReadStatus::Failed;
+    if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
+        Wipe(start);
+        return status == ReadStatus::Missing ? KeyFileContent::Missing : KeyFileContent::Unreadable;
+    }
+    const bool empty = FirstLineLength(start) == 0;
+    Wipe(start);
+    return empty ? KeyFileContent::Empty : KeyFileContent::Present;
 }
 
 void WipeText(CUnicodeString* text) {

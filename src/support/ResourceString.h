@@ -46,6 +46,12 @@ enum class KeyFileAccess { Private, Tightened, Refused };
 // (MakeFilePrivate); *path (when given) gets its name for the message about it.
 KeyFileAccess SecureKeyFile(CUnicodeString* path = nullptr);
 
+// What the key file holds, for saying why the database did not open: Missing (no key file
+// beside the program), Empty (its first line holds no key), Present (a key, right or wrong),
+// Unreadable (it exists but cannot be read). *path (when given) gets its name.
+enum class KeyFileContent { Missing, Empty, Present, Unreadable };
+KeyFileContent InspectKeyFile(CUnicodeString* path = nullptr);
+
 // Zeroes the characters of `text` and empties it: for a text that held the password.
 void WipeText(CUnicodeString* text);
 

@@ -814,6 +814,40 @@ TEST_F(MainWindowTest, AKeyFileOthersCanReadIsMadePrivateOnceOrRefusedWhenNotThe
     EXPECT_EQ(test::ReadWholeFile(DatabasePath()), before) << "the register was not opened";
 }
 
+TEST_F(MainWindowTest, AMissingOrEmptyKeyFileIsNamedAsTheReasonTheDatabaseDidNotOpen) {
+    struct Case {
+        const char* name;
+        bool remove;     // the key file is gone, else emptied
+        const char* end; // what the message says of it
+    };
+    const Case cases[] = {
+        {"missing", true, " ontbreekt. Zonder dit bestand kan de database niet geopend worden."},
+        {"empty", false, " is leeg, zodat de database niet geopend kan worden."},
+    };
+    CreateDatabase();
+    const std::string key = m_program + ".key";
+    const std::string hidden = test::ReadWholeFile(key);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.remove)
+            ASSERT_TRUE(std::filesystem::remove(key));
+        else
+            test::WriteFile(key, "\n");
+        CZPH_ClientDlg window;
+        EXPECT_FALSE(window.OnInitDialog());
+        window.OnDestroy();
+        const auto shown = MessageBoxHook::TakeShown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+        EXPECT_EQ(CUnicodeString(shown[0].text.c_str())
+                      .ToUtf8()
+                      .rfind(std::string("Het sleutelbestand ") + key + c.end, 0),
+                  0u);
+        test::WriteFile(key, hidden);
+        ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+    }
+}
+
 // Whether another process holds a lock on the file (asked without taking one).
 bool LockedByAnotherProcess(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
