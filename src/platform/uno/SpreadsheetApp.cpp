@@ -37,12 +37,14 @@
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -209,18 +211,13 @@ template <class Call> bool Guarded(SpreadsheetFailure& failure, Call&& call) {
     return false;
 }
 
-bool MustStayText(const std::u16string& text) {
-    return TypedInputAltersText(text);
-}
-
-// Puts `text` into the cell: as typed input, or as plain text where typed input would change it.
-void SetCellContent(const Reference<css::table::XCell>& cell, const std::u16string& text) {
-    if (MustStayText(text)) {
-        Reference<css::text::XTextRange> range = Query<css::text::XTextRange>(cell, "XTextRange");
-        range->setString(ToOUString(text));
-    } else {
-        cell->setFormula(ToOUString(text));
-    }
+// A value as the spreadsheet's data array takes it: a string is stored as text without being
+// read as input (a line break, CR LF included, becomes the cell's line break), a number as a
+// number; an empty string leaves the cell empty (an empty Any would be an error value).
+uno::Any DataOf(const CellValue& value) {
+    if (value.kind != CellValue::Kind::Text)
+        return uno::Any(value.number);
+    return uno::Any(ToOUString(value.text));
 }
 
 void SetNumberFormat(const Reference<uno::XInterface>& range, sal_Int32 format) {
@@ -262,6 +259,11 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
         m_failure = {SpreadsheetFailureKind::Support, spreadsheet_code::Failed, error, {}};
         return false;
     }
+    if (options.pipeName.empty()) {
+        m_failure = {
+            SpreadsheetFailureKind::Support, spreadsheet_code::Failed, u"no pipe name", {}};
+        return false;
+    }
     const OUString url = OUString("uno:pipe,name=") +
                          OStringToOUString(options.pipeName.c_str(), RTL_TEXTENCODING_UTF8) +
                          ";urp;StarOffice.ComponentContext";
@@ -269,23 +271,35 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
     bool started = false;
     while (true) {
-        bool noAnswer = false;
+        // Only a socket of this user's own is spoken to: whatever else sits at the pipe's
+        // name in the shared folder (another user's socket, a link) would receive the bridge.
+        bool exists = false;
+        if (!OfficePipeIsOwn(options.pipeName, &exists) && exists) {
+            m_failure = {SpreadsheetFailureKind::Support,
+                         spreadsheet_code::Failed,
+                         u"the spreadsheet program's pipe is not a socket of this user",
+                         {}};
+            return false;
+        }
+        bool noAnswer = !exists;
         bool linkLost = false;
-        const bool connected = Guarded(m_failure, [&] {
-            Reference<css::bridge::XUnoUrlResolver> resolver =
-                css::bridge::UnoUrlResolver::create(local);
-            try {
-                Reference<uno::XInterface> remote = resolver->resolve(url);
-                m_impl->remote.set(remote, UNO_QUERY_THROW);
-                m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
-            } catch (const css::connection::NoConnectException&) {
-                noAnswer = true;
-            } catch (const css::lang::DisposedException&) {
-                // The program took down a link of an earlier connection while this one was
-                // being made; a new try gets a link of its own.
-                linkLost = true;
-            }
-        });
+        const bool connected = noAnswer || Guarded(m_failure, [&] {
+                                   Reference<css::bridge::XUnoUrlResolver> resolver =
+                                       css::bridge::UnoUrlResolver::create(local);
+                                   try {
+                                       Reference<uno::XInterface> remote = resolver->resolve(url);
+                                       m_impl->remote.set(remote, UNO_QUERY_THROW);
+                                       m_impl->desktop =
+                                           css::frame::Desktop::create(m_impl->remote);
+                                   } catch (const css::connection::NoConnectException&) {
+                                       noAnswer = true;
+                                   } catch (const css::lang::DisposedException&) {
+                                       // The program took down a link of an earlier connection
+                                       // while this one was being made; a new try gets a link of
+                                       // its own.
+                                       linkLost = true;
+                                   }
+                               });
         if (connected && !noAnswer && !linkLost)
             return true;
         if (!connected)
@@ -377,6 +391,30 @@ bool CSpreadsheetApp::GetSheetLimits(int* columns, int* rows) {
     });
 }
 
+namespace {
+
+// The program's own way of naming a new sheet: "Sheet" and the first free number from `count`
+// + 1, which is free unless the workbook's own names took it.
+OUString FreeSheetName(const Reference<css::sheet::XSpreadsheets>& sheets, sal_Int32 count) {
+    for (sal_Int32 n = count + 1;; ++n) {
+        OUString name = OUString("Sheet") + OUString::number(n);
+        if (!sheets->hasByName(name))
+            return name;
+    }
+}
+
+// Names a sheet just added; a refused name leaves the default one.
+void NameAddedSheet(const Reference<uno::XInterface>& added, const std::u16string& name) {
+    try {
+        Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
+    } catch (const uno::RuntimeException&) {
+        throw;
+    } catch (const uno::Exception&) {
+    }
+}
+
+} // namespace
+
 bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
     return Guarded(m_failure, [&] {
         if (!m_impl->sheetIndex.is())
@@ -384,36 +422,47 @@ bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
         const sal_Int32 count = m_impl->sheetIndex->getCount();
         if (after < 1 || after > count)
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
-        // The program's own way of naming a new sheet: "Sheet" and the first free number.
-        OUString defaultName;
-        for (sal_Int32 n = count + 1;; ++n) {
-            defaultName = OUString("Sheet") + OUString::number(n);
-            if (!m_impl->sheets->hasByName(defaultName))
-                break;
-        }
-        m_impl->sheets->insertNewByName(defaultName, static_cast<sal_Int16>(after));
-        Reference<uno::XInterface> added(m_impl->sheets->getByName(defaultName), UNO_QUERY);
-        // A refused name leaves the default one.
-        try {
-            Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
-        } catch (const uno::RuntimeException&) {
-            throw;
-        } catch (const uno::Exception&) {
-        }
+        m_impl->sheets->insertNewByName(FreeSheetName(m_impl->sheets, count),
+                                        static_cast<sal_Int16>(after));
+        NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY), name);
     });
 }
 
-bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const std::u16string& text) {
+bool CSpreadsheetApp::CopySheetAfter(int source, int after, const std::u16string& name) {
+    return Guarded(m_failure, [&] {
+        if (!m_impl->sheetIndex.is())
+            throw SupportError{spreadsheet_code::Failed, u"no workbook"};
+        const sal_Int32 count = m_impl->sheetIndex->getCount();
+        if (after < 1 || after > count || source < 1 || source > count)
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        const OUString sourceName =
+            Query<css::container::XNamed>(m_impl->Sheet(source), "XNamed")->getName();
+        m_impl->sheets->copyByName(sourceName, FreeSheetName(m_impl->sheets, count),
+                                   static_cast<sal_Int16>(after));
+        NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY), name);
+    });
+}
+
+bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const CellValue& value) {
     return Guarded(m_failure, [&] {
         Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
         if (!worksheet.is())
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
         Reference<css::table::XCell> cell = worksheet->getCellByPosition(column, row);
         SetStandardStyle(cell);
-        SetCellContent(cell, text);
-        // Typed in by hand the date would get a date format; through the API only its number.
-        if (TypedInputIsDate(text))
+        switch (value.kind) {
+        case CellValue::Kind::Text:
+            // Set as the cell's string, never read as input.
+            Query<css::text::XTextRange>(cell, "XTextRange")->setString(ToOUString(value.text));
+            break;
+        case CellValue::Kind::Number:
+            cell->setValue(value.number);
+            break;
+        case CellValue::Kind::Date:
+            cell->setValue(value.number);
             SetNumberFormat(cell, m_impl->DateFormat());
+            break;
+        }
     });
 }
 
@@ -454,33 +503,24 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
     else
         RangesOf(m_impl->factory, sheet, areas)
             ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
-    // All cells as typed input in one call; the few that must stay text as they stand are
-    // left empty there and set on their own.
-    uno::Sequence<uno::Sequence<OUString>> formulas(box.rows);
-    std::vector<std::size_t> literal;
+    // All values in one call; the dates then get their format.
+    uno::Sequence<uno::Sequence<uno::Any>> data(box.rows);
     std::vector<SheetCell> dates;
-    auto* rows = formulas.getArray();
+    auto* rows = data.getArray();
     for (int r = 0; r < box.rows; ++r) {
         rows[r].realloc(box.columns);
         auto* cells = rows[r].getArray();
         for (int c = 0; c < box.columns; ++c) {
             const std::size_t at = static_cast<std::size_t>(r) * box.columns + c;
+            // A gap (empty in the workbook, as the caller made sure) stays empty.
+            cells[c] = present[at] ? DataOf(box.values[at]) : uno::Any(OUString());
             if (!present[at])
                 continue;
-            if (MustStayText(box.texts[at]))
-                literal.push_back(at);
-            else
-                cells[c] = ToOUString(box.texts[at]);
-            if (TypedInputIsDate(box.texts[at]))
+            if (box.values[at].kind == CellValue::Kind::Date)
                 dates.push_back({box.column + c, box.row + r, {}});
         }
     }
-    Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->setFormulaArray(formulas);
-    for (std::size_t at : literal) {
-        Reference<css::table::XCell> cell = range->getCellByPosition(
-            static_cast<sal_Int32>(at % box.columns), static_cast<sal_Int32>(at / box.columns));
-        Query<css::text::XTextRange>(cell, "XTextRange")->setString(ToOUString(box.texts[at]));
-    }
+    Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
     // The dates' format in one call for all of them, their cells joined into rectangles (a
     // date column below one another is one).
     if (!dates.empty())
@@ -488,11 +528,30 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
             ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
 }
 
+bool CSpreadsheetApp::PutValues(int sheet, const CellBlock& block) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            block.column, block.row, block.column + block.columns - 1, block.row + block.rows - 1);
+        uno::Sequence<uno::Sequence<uno::Any>> data(block.rows);
+        auto* rows = data.getArray();
+        for (int r = 0; r < block.rows; ++r) {
+            rows[r].realloc(block.columns);
+            for (int c = 0; c < block.columns; ++c)
+                rows[r].getArray()[c] =
+                    DataOf(block.values[static_cast<std::size_t>(r) * block.columns + c]);
+        }
+        Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
+    });
+}
+
 bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     if (block.columns < 1 || block.rows < 1 ||
-        block.texts.size() != static_cast<std::size_t>(block.columns) * block.rows)
+        block.values.size() != static_cast<std::size_t>(block.columns) * block.rows)
         return false;
-    const std::vector<bool> present(block.texts.size(), true);
+    const std::vector<bool> present(block.values.size(), true);
     const bool written = Guarded(m_failure, [&] { WriteArea(sheet, block, present, {block}); });
     if (written || m_failure.code == spreadsheet_code::Disconnected)
         return written;
@@ -501,7 +560,7 @@ bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     for (int r = 0; r < block.rows; ++r)
         for (int c = 0; c < block.columns; ++c)
             all = WriteCell(sheet, block.column + c, block.row + r,
-                            block.texts[static_cast<std::size_t>(r) * block.columns + c]) &&
+                            block.values[static_cast<std::size_t>(r) * block.columns + c]) &&
                   all;
     return all;
 }
@@ -527,12 +586,12 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
         std::vector<std::u16string> current;
         if (ReadFormulas(sheet, box, &current) && current.size() == area) {
             std::vector<bool> present(area, false);
-            box.texts.assign(area, std::u16string());
+            box.values.assign(area, CellValue());
             for (SheetCell& cell : cells) {
                 const std::size_t at =
                     static_cast<std::size_t>(cell.row - top) * box.columns + (cell.column - left);
                 present[at] = true;
-                box.texts[at] = std::move(cell.text);
+                box.values[at] = std::move(cell.value);
             }
             bool gapsEmpty = true;
             for (std::size_t at = 0; at < area && gapsEmpty; ++at)
@@ -541,14 +600,14 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
                 return true;
             if (m_failure.code == spreadsheet_code::Disconnected)
                 return false;
-            // Put the texts back for the blocks below.
+            // Put the values back for the blocks below.
             areas = GroupIntoBlocks([&] {
                 std::vector<SheetCell> again;
                 for (std::size_t at = 0; at < area; ++at)
                     if (present[at])
                         again.push_back({left + static_cast<int>(at % box.columns),
                                          top + static_cast<int>(at / box.columns),
-                                         std::move(box.texts[at])});
+                                         std::move(box.values[at])});
                 return again;
             }());
         }
@@ -638,6 +697,42 @@ bool CSpreadsheetApp::ReadFormulas(int sheet, const CellBlock& area,
         for (const auto& row : rows)
             for (const OUString& cell : row)
                 formulas->push_back(FromOUString(cell));
+    });
+}
+
+namespace {
+
+Reference<css::table::XCell> CellOf(const Reference<css::sheet::XSpreadsheet>& worksheet,
+                                    int column, int row) {
+    if (!worksheet.is())
+        throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+    return worksheet->getCellByPosition(column, row);
+}
+
+} // namespace
+
+bool CSpreadsheetApp::WriteFormula(int sheet, int column, int row, const std::u16string& formula) {
+    return Guarded(m_failure, [&] {
+        CellOf(m_impl->Sheet(sheet), column, row)->setFormula(ToOUString(formula));
+    });
+}
+
+bool CSpreadsheetApp::SetBottomBorder(int sheet, int column, int row) {
+    return Guarded(m_failure, [&] {
+        css::table::BorderLine2 line;
+        line.OuterLineWidth = 26;
+        line.LineWidth = 26;
+        Query<css::beans::XPropertySet>(CellOf(m_impl->Sheet(sheet), column, row), "XPropertySet")
+            ->setPropertyValue(OUString("BottomBorder"), uno::Any(line));
+    });
+}
+
+bool CSpreadsheetApp::HasBottomBorder(int sheet, int column, int row, bool* border) {
+    return Guarded(m_failure, [&] {
+        css::table::BorderLine2 line;
+        Query<css::beans::XPropertySet>(CellOf(m_impl->Sheet(sheet), column, row), "XPropertySet")
+            ->getPropertyValue(OUString("BottomBorder")) >>= line;
+        *border = line.OuterLineWidth > 0 || line.LineWidth > 0;
     });
 }
 
@@ -795,7 +890,13 @@ bool CSpreadsheetApp::GetSheetLimits(int*, int*) {
 bool CSpreadsheetApp::AddSheetAfter(int, const std::u16string&) {
     return NotAvailable(m_failure);
 }
-bool CSpreadsheetApp::WriteCell(int, int, int, const std::u16string&) {
+bool CSpreadsheetApp::CopySheetAfter(int, int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::PutValues(int, const CellBlock&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteCell(int, int, int, const CellValue&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::WriteBlock(int, const CellBlock&) {
@@ -817,6 +918,15 @@ bool CSpreadsheetApp::NewWorkbook() {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::AttachWorkbook(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteFormula(int, int, int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::SetBottomBorder(int, int, int) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::HasBottomBorder(int, int, int, bool*) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::ShowSheet(int) {
