@@ -24,11 +24,11 @@
 
 namespace velmora::test {
 
-// The processes of the LibreOffice that accepts connections on `pipe`, found by their
-// command line.
+// The processes of the LibreOffice that accepts connections on `pipe`: a program named
+// soffice (or its starter) with the accept argument of that pipe.
 inline std::vector<pid_t> OfficeProcessesOf(const std::string& pipe) {
     std::vector<pid_t> found;
-    const std::string mark = "pipe,name=" + pipe + ";";
+    const std::string accept = std::string("\0--accept=pipe,name=", 20) + pipe + ";";
     DIR* proc = opendir("/proc");
     if (!proc)
         return found;
@@ -39,7 +39,10 @@ inline std::vector<pid_t> OfficeProcessesOf(const std::string& pipe) {
         std::ifstream in("/proc/" + std::string(entry->d_name) + "/cmdline", std::ios::binary);
         const std::string cmdline((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-        if (cmdline.find("soffice") != std::string::npos && cmdline.find(mark) != std::string::npos)
+        const std::string program = cmdline.substr(0, cmdline.find('\0'));
+        const std::string name = program.substr(program.rfind('/') + 1);
+        if ((name.rfind("soffice", 0) == 0 || name.rfind("oosplash", 0) == 0) &&
+            cmdline.find(accept) != std::string::npos)
             found.push_back(pid);
     }
     closedir(proc);
@@ -107,12 +110,13 @@ private:
         const std::string script =
             "exec </dev/null >/dev/null 2>&1; parent=" + std::to_string(::getpid()) +
             "; while kill -0 \"$parent\"; do sleep 0.2; done; office() { for p in /proc/[0-9]*; "
-            "do [ \"${p#/proc/}\" = \"$$\" ] && continue; "
-            "tr '\\0' ' ' < \"$p/cmdline\" | grep -q 'soffice.*pipe,name=" +
+            "do first=$(tr '\\0' '\\n' < \"$p/cmdline\" | head -n 1); case \"${first##*/}\" in "
+            "soffice*|oosplash*) ;; *) continue ;; esac; tr '\\0' '\\n' < \"$p/cmdline\" | "
+            "grep -q '^--accept=pipe,name=" +
             pipe +
-            ";' && echo \"${p#/proc/}\"; done; }; "
-            "kill $(office); n=0; while [ -n \"$(office)\" ] && [ $n -lt 50 ]; do sleep 0.2; "
-            "n=$((n+1)); done; kill -9 $(office); rm -rf '" +
+            ";' && echo \"${p#/proc/}\"; done; }; kill $(office); n=0; "
+            "while [ -n \"$(office)\" ] && [ $n -lt 50 ]; do sleep 0.2; n=$((n+1)); done; "
+            "kill -9 $(office); rm -rf '" +
             profile + "'";
         RunOptions options;
         options.wait = false;

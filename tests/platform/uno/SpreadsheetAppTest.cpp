@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -309,6 +313,48 @@ TEST(OfficePipe, OnlyAnOwnSocketIsSpokenTo) {
     }
     ::close(socketFd);
     ::unlink(own.c_str());
+}
+
+// Run by the test below in a program of its own: starts the shared instance, tells its pipe
+// and profile, then ends normally or is killed.
+TEST(OfficeInstanceChild, StartsAndEnds) {
+    const char* mode = std::getenv("VELMORA_OFFICE_CHILD");
+    if (!mode)
+        GTEST_SKIP() << "run by OfficeInstance.NothingOutlivesATestProgram";
+    VELMORA_REQUIRE_OFFICE(app);
+    std::printf("office pipe=%s profile=%s\n", DefaultOfficeOptions().pipeName.c_str(),
+                test::OfficeInstance::Profile().c_str());
+    std::fflush(stdout);
+    if (std::string(mode) == "die")
+        ::raise(SIGKILL);
+}
+
+// A test program leaves no LibreOffice of its own running and no profile behind, whether it
+// ends or is killed.
+TEST(OfficeInstance, NothingOutlivesATestProgram) {
+    VELMORA_REQUIRE_OFFICE(app);
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    for (const char* mode : {"end", "die"}) {
+        SCOPED_TRACE(mode);
+        const ProcessResult run = RunProgram({"env", std::string("VELMORA_OFFICE_CHILD=") + mode,
+                                              self, "--gtest_filter=OfficeInstanceChild.*"});
+        const std::size_t at = run.output.find("office pipe=");
+        ASSERT_NE(at, std::string::npos) << run.output << run.errorOutput;
+        const std::size_t space = run.output.find(" profile=", at);
+        const std::string pipe = run.output.substr(at + 12, space - at - 12);
+        const std::string profile =
+            run.output.substr(space + 9, run.output.find('\n', space) - space - 9);
+        ASSERT_EQ(profile.rfind("/", 0), 0u) << run.output;
+        // Ended normally, it cleans up before it exits; killed, its watchdog does it soon.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::seconds(std::string(mode) == "end" ? 0 : 20);
+        while ((!test::OfficeProcessesOf(pipe).empty() || ::access(profile.c_str(), F_OK) == 0) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(test::OfficeProcessesOf(pipe).empty());
+        EXPECT_NE(::access(profile.c_str(), F_OK), 0) << profile;
+    }
 }
 
 TEST(SpreadsheetApp, NoProgramMeansNoStart) {
