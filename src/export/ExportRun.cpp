@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace velmora {
@@ -286,40 +287,66 @@ void CSheetWriter::Flush() {
     m_cells.clear();
 }
 
-void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CCellMap& cellMap,
-                          const CUnicodeStringArray& columns, const CUnicodeStringArray& values,
-                          const CRecordTable* children, bool convertNumbers, int rowOffset) {
-    if (!writer.HasSheet(sheet))
-        return;
+CEmployeeLayout::CEmployeeLayout(const CCellMap& cellMap, const CUnicodeStringArray& columns)
+    : m_cellMap(cellMap) {
     for (int i = 0; i < columns.GetCount(); ++i) {
         const CUnicodeString& name = *columns.ElementAt(i);
-        const std::u16string address = cellMap.Find(name);
-        if (address.empty())
+        Column column;
+        column.index = i;
+        column.address = cellMap.Find(name);
+        if (column.address.empty())
             continue;
-        const CUnicodeString value = ValueAt(values, i);
+        if (IsExportDateColumn(name))
+            column.conversion = Conversion::Date;
+        else if (IsExportNumberColumn(name))
+            column.conversion = Conversion::Number;
+        m_columns.push_back(std::move(column));
+    }
+}
+
+const std::vector<std::u16string>& CEmployeeLayout::ChildAddresses(int child) const {
+    while (static_cast<int>(m_children.size()) <= child) {
+        std::vector<std::u16string> addresses;
+        for (const char* field : kChildFields)
+            addresses.push_back(m_cellMap.Find(
+                CUnicodeString(ChildKey(static_cast<int>(m_children.size()) + 1, field).c_str())));
+        m_children.push_back(std::move(addresses));
+    }
+    return m_children[static_cast<std::size_t>(child)];
+}
+
+void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CEmployeeLayout& layout,
+                          const CUnicodeStringArray& values, const CRecordTable* children,
+                          bool convertNumbers, int rowOffset) {
+    if (!writer.HasSheet(sheet))
+        return;
+    for (const CEmployeeLayout::Column& column : layout.Columns()) {
+        const CUnicodeString value = ValueAt(values, column.index);
         CellValue cell{std::u16string(value.View())};
         if (!value.IsEmpty()) {
-            if (IsExportDateColumn(name))
+            if (column.conversion == CEmployeeLayout::Conversion::Date)
                 cell = SheetDateValue(value);
-            else if (convertNumbers && IsExportNumberColumn(name))
+            else if (convertNumbers && column.conversion == CEmployeeLayout::Conversion::Number)
                 cell = SheetNumberValue(value);
         }
-        writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), std::move(cell));
+        writer.WriteCell(sheet, ShiftCellAddress(column.address, rowOffset), std::move(cell));
     }
     if (!children)
         return;
+    int fieldIndex[std::size(kChildFields)];
+    for (std::size_t f = 0; f < std::size(kChildFields); ++f)
+        fieldIndex[f] = children->GetColumnIndex(kChildFields[f]);
     for (int r = 0; r < children->GetRowCount(); ++r) {
         const CUnicodeStringArray& child = *children->RowAt(r);
-        for (const char* field : kChildFields) {
-            const std::u16string address =
-                cellMap.Find(CUnicodeString(ChildKey(r + 1, field).c_str()));
-            if (address.empty())
+        const std::vector<std::u16string>& addresses = layout.ChildAddresses(r);
+        for (std::size_t f = 0; f < std::size(kChildFields); ++f) {
+            if (addresses[f].empty())
                 continue;
-            const CUnicodeString value = ValueAt(child, children->GetColumnIndex(field));
+            const CUnicodeString value = ValueAt(child, fieldIndex[f]);
             CellValue cell{std::u16string(value.View())};
-            if (!value.IsEmpty() && std::string_view(field) == col::Geboortedatum)
+            if (!value.IsEmpty() && std::string_view(kChildFields[f]) == col::Geboortedatum)
                 cell = SheetDateValue(value);
-            writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), std::move(cell));
+            writer.WriteCell(sheet, ShiftCellAddress(addresses[f], rowOffset), std::move(cell));
         }
     }
 }
@@ -361,7 +388,7 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
     CCellMap cellMap;
     cellMap.Load(job.cellMapPath);
     CSheetWriter writer(app, job.cellByCell);
-    const CUnicodeStringArray& columns = job.employees.Columns();
+    const CEmployeeLayout layout(cellMap, job.employees.Columns());
     const int kinderen = job.employees.GetColumnIndex(col::AantalKinderen);
     for (int i = 0; i < job.employees.GetRowCount(); ++i) {
         const CUnicodeStringArray& values = *job.employees.RowAt(i);
@@ -371,16 +398,14 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
             job.loadChildren(values, &children);
         const CRecordTable* childTable = hasChildren ? &children : nullptr;
         if (!job.oneSheetEach) {
-            WriteEmployeeToSheet(writer, 1, cellMap, columns, values, childTable,
-                                 job.convertNumbers, i);
+            WriteEmployeeToSheet(writer, 1, layout, values, childTable, job.convertNumbers, i);
             continue;
         }
         int count = 0;
         if (!app.GetSheetCount(&count))
             return failed();
         AddNamedSheet(app, writer, count, EmployeeSheetName(job.employees, i));
-        WriteEmployeeToSheet(writer, count + 1, cellMap, columns, values, childTable,
-                             job.convertNumbers, 0);
+        WriteEmployeeToSheet(writer, count + 1, layout, values, childTable, job.convertNumbers, 0);
         writer.Flush();
     }
     writer.Flush();

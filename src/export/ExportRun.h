@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -101,13 +102,36 @@ private:
     int m_blocksWritten = 0;
 };
 
+// The cell map applied to the employee columns, worked out once per run instead of once per
+// employee: each mapped column's address and conversion, and the children's addresses.
+class CEmployeeLayout {
+public:
+    CEmployeeLayout(const CCellMap& cellMap, const CUnicodeStringArray& columns);
+
+    enum class Conversion { None, Date, Number };
+    struct Column {
+        int index = 0;
+        std::u16string address;
+        Conversion conversion = Conversion::None;
+    };
+    const std::vector<Column>& Columns() const { return m_columns; }
+    // The addresses of child `child` (from 0) in the order of the child fields; empty where
+    // the cell map has none.
+    const std::vector<std::u16string>& ChildAddresses(int child) const;
+
+private:
+    const CCellMap& m_cellMap;
+    std::vector<Column> m_columns;
+    mutable std::vector<std::vector<std::u16string>> m_children;
+};
+
 // Writes one employee: its values at the cell map's addresses, shifted down by `rowOffset`
 // rows, dates always and numbers when `convertNumbers` as the spreadsheet's dates and numbers,
 // every other value as text, then its children (`children` may be null). Writes nothing when
 // the sheet does not exist.
-void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CCellMap& cellMap,
-                          const CUnicodeStringArray& columns, const CUnicodeStringArray& values,
-                          const CRecordTable* children, bool convertNumbers, int rowOffset);
+void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CEmployeeLayout& layout,
+                          const CUnicodeStringArray& values, const CRecordTable* children,
+                          bool convertNumbers, int rowOffset);
 
 // Adds a copy of the template's sheet (the first, which this layout leaves as the template
 // has it) after sheet `after` and names it (a refused name keeps the default one), so that

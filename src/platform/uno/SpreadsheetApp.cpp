@@ -37,9 +37,12 @@
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -437,9 +440,20 @@ bool CSpreadsheetApp::CopySheetAfter(int source, int after, const std::u16string
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
         const OUString sourceName =
             Query<css::container::XNamed>(m_impl->Sheet(source), "XNamed")->getName();
-        m_impl->sheets->copyByName(sourceName, FreeSheetName(m_impl->sheets, count),
-                                   static_cast<sal_Int16>(after));
-        NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY), name);
+        // Copied under its name at once: each naming compares the name with every sheet's, so
+        // a second one would cost as much again in a workbook of many sheets.
+        try {
+            m_impl->sheets->copyByName(sourceName, ToOUString(name), static_cast<sal_Int16>(after));
+        } catch (const css::lang::DisposedException&) {
+            throw;
+        } catch (const uno::RuntimeException&) {
+            // A refused name still leaves the copy, under a name derived from the source's:
+            // it takes the default name instead, as an added sheet would have.
+            if (m_impl->sheetIndex->getCount() != count + 1)
+                throw;
+            NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY),
+                           FromOUString(FreeSheetName(m_impl->sheets, count)));
+        }
     });
 }
 
@@ -497,13 +511,9 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
         throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
     Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
         box.column, box.row, box.column + box.columns - 1, box.row + box.rows - 1);
-    // The standard style on the cells written, not on the empty ones between them.
-    if (areas.size() == 1)
-        SetStandardStyle(range);
-    else
-        RangesOf(m_impl->factory, sheet, areas)
-            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
-    // All values in one call; the dates then get their format.
+    // All values in one call, then the standard style on the cells written (not on the empty
+    // ones between them) and the dates' format: with the style put on first, every cell's
+    // write would take longer.
     uno::Sequence<uno::Sequence<uno::Any>> data(box.rows);
     std::vector<SheetCell> dates;
     auto* rows = data.getArray();
@@ -521,6 +531,11 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
         }
     }
     Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
+    if (areas.size() == 1)
+        SetStandardStyle(range);
+    else
+        RangesOf(m_impl->factory, sheet, areas)
+            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
     // The dates' format in one call for all of them, their cells joined into rectangles (a
     // date column below one another is one).
     if (!dates.empty())
@@ -565,6 +580,33 @@ bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     return all;
 }
 
+bool CSpreadsheetApp::FilledCells(int sheet, const CellBlock& box, std::vector<bool>* filled) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            box.column, box.row, box.column + box.columns - 1, box.row + box.rows - 1);
+        // What writing a block clears: values, texts, formulas and comments.
+        namespace flags = css::sheet::CellFlags;
+        const sal_Int16 content =
+            flags::VALUE | flags::DATETIME | flags::STRING | flags::ANNOTATION | flags::FORMULA;
+        const uno::Sequence<css::table::CellRangeAddress> ranges =
+            Query<css::sheet::XCellRangesQuery>(range, "XCellRangesQuery")
+                ->queryContentCells(content)
+                ->getRangeAddresses();
+        filled->assign(static_cast<std::size_t>(box.columns) * box.rows, false);
+        for (const css::table::CellRangeAddress& r : ranges)
+            for (sal_Int32 row = std::max(r.StartRow, sal_Int32(box.row));
+                 row <= std::min(r.EndRow, sal_Int32(box.row + box.rows - 1)); ++row)
+                for (sal_Int32 column = std::max(r.StartColumn, sal_Int32(box.column));
+                     column <= std::min(r.EndColumn, sal_Int32(box.column + box.columns - 1));
+                     ++column)
+                    (*filled)[static_cast<std::size_t>(row - box.row) * box.columns +
+                              (column - box.column)] = true;
+    });
+}
+
 bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
     if (cells.empty())
         return true;
@@ -583,8 +625,8 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
     // workbook: writing nothing into an empty cell leaves it as it was.
     constexpr std::size_t kMaxArea = 4u * 1024 * 1024;
     if (areas.size() > 1 && area <= 4 * cells.size() && area <= kMaxArea) {
-        std::vector<std::u16string> current;
-        if (ReadFormulas(sheet, box, &current) && current.size() == area) {
+        std::vector<bool> filled;
+        if (FilledCells(sheet, box, &filled)) {
             std::vector<bool> present(area, false);
             box.values.assign(area, CellValue());
             for (SheetCell& cell : cells) {
@@ -595,7 +637,7 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
             }
             bool gapsEmpty = true;
             for (std::size_t at = 0; at < area && gapsEmpty; ++at)
-                gapsEmpty = present[at] || current[at].empty();
+                gapsEmpty = present[at] || !filled[at];
             if (gapsEmpty && Guarded(m_failure, [&] { WriteArea(sheet, box, present, areas); }))
                 return true;
             if (m_failure.code == spreadsheet_code::Disconnected)

@@ -205,6 +205,8 @@ private:
     // `areas`, the rectangles of the present cells, the standard style. Throws UNO's errors.
     void WriteArea(int sheet, const CellBlock& box, const std::vector<bool>& present,
                    const std::vector<CellBlock>& areas);
+    // Which cells of `box` hold something a write would clear, row by row.
+    bool FilledCells(int sheet, const CellBlock& box, std::vector<bool>* filled);
     std::unique_ptr<Impl> m_impl;
     SpreadsheetFailure m_failure;
     bool m_visible = true;
