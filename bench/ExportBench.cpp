@@ -262,8 +262,19 @@ void BM_Anchor_CopyNameArrayPerSheet(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Anchor: a fresh LibreOffice (new profile, new pipe) until it answers.
+// Anchor: a fresh LibreOffice (new profile, new pipe) until it answers; with an argument of 1
+// also until it opened a copy of the template (what a first export does besides the writing).
 void BM_Anchor_OfficeStart(benchmark::State& state) {
+    CSpreadsheetApp* shared = test::OfficeInstance::Get();
+    if (!shared) {
+        state.SkipWithError("no LibreOffice");
+        return;
+    }
+    BenchData& data = Data(*shared);
+    std::string content, error;
+    ReadWholeFile(data.templatePath, 64 << 20, &content, &error);
+    const bool open = state.range(0) != 0;
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string profile = CreateTempFolder("velmora-export-bench-profile-");
@@ -271,10 +282,14 @@ void BM_Anchor_OfficeStart(benchmark::State& state) {
         options.pipeName = NewOfficePipeName();
         options.arguments = {"--headless", "--invisible",
                              "-env:UserInstallation=file://" + profile};
+        const std::string workbook = data.folder + "/start" + std::to_string(run++) + ".xls";
+        ReplaceFileAtomically(workbook, content, 0600, &error);
         state.ResumeTiming();
         CSpreadsheetApp app;
         if (!app.Start(options))
             state.SkipWithError("no start");
+        if (open && !app.OpenWorkbook(workbook))
+            state.SkipWithError("cannot open");
         state.PauseTiming();
         app.Terminate();
         test::EndOfficeProcessesOf(options.pipeName, 10);
@@ -353,7 +368,7 @@ BENCHMARK(BM_OneSheetEach_Blocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_OneSheetEach_CellByCell)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Anchor_OfficeStart)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FirstExportIncludingStart)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Anchor_OfficeStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstExportIncludingStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

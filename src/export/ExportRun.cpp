@@ -389,6 +389,10 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
     cellMap.Load(job.cellMapPath);
     CSheetWriter writer(app, job.cellByCell);
     const CEmployeeLayout layout(cellMap, job.employees.Columns());
+    // Every employee's sheet is added after the last: the style and date format of all their
+    // cells go on in one call each at the end.
+    if (job.oneSheetEach && !job.cellByCell)
+        app.DeferFormats(true);
     const int kinderen = job.employees.GetColumnIndex(col::AantalKinderen);
     for (int i = 0; i < job.employees.GetRowCount(); ++i) {
         const CUnicodeStringArray& values = *job.employees.RowAt(i);
@@ -409,6 +413,8 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
         writer.Flush();
     }
     writer.Flush();
+    if (job.oneSheetEach && !job.cellByCell && !app.DeferFormats(false))
+        return failed();
     if (!app.SetUserControl())
         return failed();
     return ExportResult::Done;

@@ -144,7 +144,15 @@ struct CSpreadsheetApp::Impl {
     Reference<css::container::XIndexAccess> sheetIndex;
     Reference<css::lang::XMultiServiceFactory> factory;
 
+    // The standard style and the date format held back for the cells written meanwhile.
+    bool deferFormats = false;
+    std::vector<css::table::CellRangeAddress> pendingStyle;
+    std::vector<css::table::CellRangeAddress> pendingDates;
+
     void Take(const Reference<css::sheet::XSpreadsheetDocument>& workbook) {
+        deferFormats = false;
+        pendingStyle.clear();
+        pendingDates.clear();
         document = workbook;
         sheets = workbook.is() ? workbook->getSheets() : nullptr;
         sheetIndex =
@@ -328,7 +336,9 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
                          {}};
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Waiting for the socket to appear costs only a look at the folder: often, so that
+        // the first export does not wait longer than the program takes to start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(exists ? 100 : 10));
     }
 }
 
@@ -484,21 +494,28 @@ namespace {
 
 // A set of rectangles of one worksheet as one range object, so that a property is set on all
 // of them in one call.
+using RangeAddresses = std::vector<css::table::CellRangeAddress>;
+
+// The rectangles of one worksheet as range addresses, added to `addresses`.
+void AddAddresses(int sheet, const std::vector<CellBlock>& areas, RangeAddresses* addresses) {
+    for (const CellBlock& area : areas)
+        addresses->emplace_back(static_cast<sal_Int16>(sheet - 1), area.column, area.row,
+                                area.column + area.columns - 1, area.row + area.rows - 1);
+}
+
+// A set of rectangles, of one worksheet or of several, as one range object, so that a property
+// is set on all of them in one call.
 Reference<css::beans::XPropertySet>
-RangesOf(const Reference<css::lang::XMultiServiceFactory>& factory, int sheet,
-         const std::vector<CellBlock>& areas) {
+RangesOf(const Reference<css::lang::XMultiServiceFactory>& factory,
+         const RangeAddresses& addresses) {
     Reference<css::sheet::XSheetCellRangeContainer> ranges(
         factory->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")), UNO_QUERY);
     if (!ranges.is())
         throw SupportError{spreadsheet_code::NoInterface,
                            u"missing interface: XSheetCellRangeContainer"};
-    uno::Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(areas.size()));
-    auto* address = addresses.getArray();
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        address[i] = css::table::CellRangeAddress(
-            static_cast<sal_Int16>(sheet - 1), areas[i].column, areas[i].row,
-            areas[i].column + areas[i].columns - 1, areas[i].row + areas[i].rows - 1);
-    ranges->addRangeAddresses(addresses, false);
+    ranges->addRangeAddresses(uno::Sequence<css::table::CellRangeAddress>(
+                                  addresses.data(), static_cast<sal_Int32>(addresses.size())),
+                              false);
     return Query<css::beans::XPropertySet>(ranges, "XPropertySet");
 }
 
@@ -531,16 +548,47 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
         }
     }
     Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
-    if (areas.size() == 1)
-        SetStandardStyle(range);
-    else
-        RangesOf(m_impl->factory, sheet, areas)
-            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
     // The dates' format in one call for all of them, their cells joined into rectangles (a
     // date column below one another is one).
-    if (!dates.empty())
-        RangesOf(m_impl->factory, sheet, GroupIntoBlocks(std::move(dates)))
+    if (m_impl->deferFormats) {
+        AddAddresses(sheet, areas, &m_impl->pendingStyle);
+        AddAddresses(sheet, GroupIntoBlocks(std::move(dates)), &m_impl->pendingDates);
+        return;
+    }
+    if (areas.size() == 1) {
+        SetStandardStyle(range);
+    } else {
+        RangeAddresses styled;
+        AddAddresses(sheet, areas, &styled);
+        RangesOf(m_impl->factory, styled)
+            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+    }
+    if (!dates.empty()) {
+        RangeAddresses dated;
+        AddAddresses(sheet, GroupIntoBlocks(std::move(dates)), &dated);
+        RangesOf(m_impl->factory, dated)
             ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
+    }
+}
+
+bool CSpreadsheetApp::DeferFormats(bool defer) {
+    if (defer) {
+        m_impl->deferFormats = true;
+        return true;
+    }
+    m_impl->deferFormats = false;
+    RangeAddresses styled = std::move(m_impl->pendingStyle);
+    RangeAddresses dated = std::move(m_impl->pendingDates);
+    m_impl->pendingStyle.clear();
+    m_impl->pendingDates.clear();
+    return Guarded(m_failure, [&] {
+        if (!styled.empty())
+            RangesOf(m_impl->factory, styled)
+                ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+        if (!dated.empty())
+            RangesOf(m_impl->factory, dated)
+                ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
+    });
 }
 
 bool CSpreadsheetApp::PutValues(int sheet, const CellBlock& block) {
@@ -945,6 +993,9 @@ bool CSpreadsheetApp::WriteBlock(int, const CellBlock&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::WriteCells(int, std::vector<SheetCell>) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::DeferFormats(bool) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::SetUserControl() {

@@ -168,6 +168,11 @@ public:
     // The same for any set of cells (each position once), in as few calls as it can: one for
     // the rectangle around them when its other cells are empty, else one per block.
     bool WriteCells(int sheet, std::vector<SheetCell> cells);
+    // Holds back (true) the standard style and the date format of the cells written from now
+    // on, and puts them on all those cells at once, in one call each, when released (false):
+    // the program does work for every change of a workbook that grows with its sheets. While
+    // held, sheets are only to be added after the sheets written.
+    bool DeferFormats(bool defer);
     // Lets go of the workbook and the program, which stay open under the user's control; the
     // workbook's window comes to the front.
     bool SetUserControl();
