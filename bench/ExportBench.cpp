@@ -147,10 +147,6 @@ void RunExport(benchmark::State& state, bool oneSheetEach, bool cellByCell) {
     }
     state.counters["employees"] = employees;
     state.counters["cells"] = static_cast<double>(cells);
-    if (oneSheetEach)
-        state.counters["ms_per_sheet"] =
-            benchmark::Counter(employees * state.iterations() / 1000.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The cells employee `i` of the data fills, as the run converts them: its row of the cell map
@@ -257,9 +253,6 @@ void BM_Anchor_CopyNameArrayPerSheet(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["employees"] = employees;
-    state.counters["ms_per_sheet"] =
-        benchmark::Counter(employees * state.iterations() / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Anchor: a fresh LibreOffice (new profile, new pipe) until it answers; with an argument of 1
