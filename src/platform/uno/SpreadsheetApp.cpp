@@ -667,7 +667,14 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
     }
     CellBlock box{left, top, right - left + 1, bottom - top + 1, {}};
     const std::size_t area = static_cast<std::size_t>(box.columns) * box.rows;
-    std::vector<CellBlock> areas = GroupIntoBlocks(cells);
+    // The rectangles of the cells' positions only: the values are not copied for them.
+    const std::vector<CellBlock> areas = GroupIntoBlocks([&] {
+        std::vector<SheetCell> positions;
+        positions.reserve(cells.size());
+        for (const SheetCell& cell : cells)
+            positions.push_back({cell.column, cell.row, {}});
+        return positions;
+    }());
     // Cells with gaps between them (rows of different lengths, say) go in one call for the
     // rectangle around them when that is not much larger and its gaps are empty in the
     // workbook: writing nothing into an empty cell leaves it as it was.
@@ -691,19 +698,16 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
             if (m_failure.code == spreadsheet_code::Disconnected)
                 return false;
             // Put the values back for the blocks below.
-            areas = GroupIntoBlocks([&] {
-                std::vector<SheetCell> again;
-                for (std::size_t at = 0; at < area; ++at)
-                    if (present[at])
-                        again.push_back({left + static_cast<int>(at % box.columns),
-                                         top + static_cast<int>(at / box.columns),
-                                         std::move(box.values[at])});
-                return again;
-            }());
+            cells.clear();
+            for (std::size_t at = 0; at < area; ++at)
+                if (present[at])
+                    cells.push_back({left + static_cast<int>(at % box.columns),
+                                     top + static_cast<int>(at / box.columns),
+                                     std::move(box.values[at])});
         }
     }
     bool all = true;
-    for (const CellBlock& block : areas)
+    for (const CellBlock& block : GroupIntoBlocks(std::move(cells)))
         all = WriteBlock(sheet, block) && all;
     return all;
 }

@@ -65,9 +65,12 @@ std::vector<std::string> OfficeStartArguments(const std::string& programPath,
 }
 
 std::vector<CellBlock> GroupIntoBlocks(std::vector<SheetCell> cells) {
-    std::sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
+    // Usually handed over in this order already.
+    const auto byRowAndColumn = [](const SheetCell& a, const SheetCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), byRowAndColumn))
+        std::sort(cells.begin(), cells.end(), byRowAndColumn);
     std::vector<CellBlock> blocks;
     // Blocks still growing downwards, by their column span; each ends on the previous row.
     std::map<std::pair<int, int>, std::size_t> open;
