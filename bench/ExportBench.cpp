@@ -34,6 +34,11 @@ std::string ColumnLetters(int index) {
 }
 
 struct BenchData {
+    // The workbooks of all runs go when the benchmark ends.
+    ~BenchData() {
+        if (!folder.empty())
+            RemoveTempPath(folder);
+    }
     std::string folder;
     std::string templatePath;
     CRecordTable employees;
