@@ -5,7 +5,9 @@
 #include "support/AnsiCodePage.h"
 #include "support/SettingsFile.h"
 
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace velmora {
@@ -119,46 +121,111 @@ bool IsExportNumberColumn(const CUnicodeString& name) {
     return HasSortKind(name, SortKind::Number);
 }
 
-CUnicodeString SheetDateText(const CUnicodeString& value) {
-    // Day and month of one or two digits, a year of four, separated by "-"; anything else is
-    // not a stored date and stays as it is.
-    const std::u16string_view text = value.View();
-    const std::size_t maxDigits[3] = {2, 2, 4};
-    const std::size_t minDigits[3] = {1, 1, 4};
-    int parts[3] = {0, 0, 0};
-    std::size_t digits[3] = {0, 0, 0};
-    int part = 0;
-    for (char16_t c : text) {
-        if (c == u'-' && part < 2) {
-            ++part;
-        } else if (c >= u'0' && c <= u'9' && digits[part] < maxDigits[part]) {
-            parts[part] = parts[part] * 10 + (c - u'0');
-            ++digits[part];
-        } else {
-            return value;
-        }
+namespace {
+
+// The value of the decimal digits text[from, to); -1 unless there are 1 to `maxDigits` of
+// them.
+int DigitsValue(std::u16string_view text, std::size_t from, std::size_t to, std::size_t maxDigits) {
+    if (to <= from || to - from > maxDigits)
+        return -1;
+    int value = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i] - u'0');
     }
-    for (int i = 0; i < 3; ++i)
-        if (digits[i] < minDigits[i])
-            return value;
-    const std::string converted =
-        std::to_string(parts[1]) + "/" + std::to_string(parts[0]) + "/" + std::to_string(parts[2]);
-    CUnicodeString result;
-    result.SetString(std::u16string(converted.begin(), converted.end()));
-    return result;
+    return value;
 }
 
-CUnicodeString SwapDecimalSeparators(const CUnicodeString& value) {
-    std::u16string text(value.View());
-    for (char16_t& c : text) {
-        if (c == u',')
-            c = u'.';
-        else if (c == u'.')
-            c = u',';
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// The spreadsheet's serial day number (day 0 is 30 December 1899) of a day that exists.
+double SerialDay(int year, int month, int day) {
+    // Days since 1 March of year 0 of the proleptic Gregorian calendar.
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const long days = era * 146097L + dayOfEra;
+    constexpr long k18991230 = 693899; // the same count for 30 December 1899
+    return static_cast<double>(days - k18991230);
+}
+
+constexpr std::size_t kMaxNumberDigits = 15; // what a spreadsheet number holds exactly
+
+} // namespace
+
+CellValue SheetDateValue(const CUnicodeString& value) {
+    const std::u16string_view text = value.View();
+    const std::size_t first = text.find(u'-');
+    const std::size_t second =
+        first == std::u16string_view::npos ? first : text.find(u'-', first + 1);
+    if (second == std::u16string_view::npos)
+        return CellValue(std::u16string(text));
+    const int day = DigitsValue(text, 0, first, 2);
+    const int month = DigitsValue(text, first + 1, second, 2);
+    const int year =
+        text.size() - second - 1 == 4 ? DigitsValue(text, second + 1, text.size(), 4) : -1;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day < 1 || month < 1 || month > 12 || year < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !IsLeapYear(year)))
+        return CellValue(std::u16string(text));
+    return CellValue::Date(SerialDay(year, month, day));
+}
+
+CellValue SheetNumberValue(const CUnicodeString& value) {
+    const std::u16string_view text = value.View();
+    const CellValue asText{std::u16string(text)};
+    // An optional minus, digits in groups of three after a point, a decimal comma.
+    std::string number;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == u'-')
+        number += text[i++];
+    const std::size_t integerStart = number.size();
+    std::size_t group = 0; // digits since the last point
+    bool grouped = false;
+    for (; i < text.size() && text[i] != u','; ++i) {
+        if (text[i] == u'.') {
+            if (group == 0 || group > 3 || (grouped && group != 3))
+                return asText;
+            grouped = true;
+            group = 0;
+        } else if (text[i] >= u'0' && text[i] <= u'9') {
+            number += static_cast<char>(text[i]);
+            ++group;
+        } else {
+            return asText;
+        }
     }
-    CUnicodeString result;
-    result.SetString(text);
-    return result;
+    const std::size_t integerDigits = number.size() - integerStart;
+    if (group == 0 || (grouped && group != 3))
+        return asText;
+    // Digits with a leading zero are a code ("0042", a Sofi-nummer), not an amount.
+    if (integerDigits > 1 && number[integerStart] == '0')
+        return asText;
+    if (i < text.size()) {
+        number += '.';
+        const std::size_t fractionStart = ++i;
+        for (; i < text.size(); ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return asText;
+            number += static_cast<char>(text[i]);
+        }
+        if (i == fractionStart)
+            return asText;
+    }
+    const std::size_t digits =
+        number.size() - integerStart - (number.find('.') != std::string::npos);
+    if (digits > kMaxNumberDigits)
+        return asText;
+    double result = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+    if (error != std::errc() || end != number.data() + number.size())
+        return asText;
+    return CellValue::Number(result);
 }
 
 CCellMap::CCellMap() = default;
@@ -190,7 +257,7 @@ bool CSheetWriter::HasSheet(int sheet) {
     return sheet >= 1 && sheet <= m_sheetCount;
 }
 
-void CSheetWriter::WriteCell(int sheet, std::u16string_view address, const CUnicodeString& text) {
+void CSheetWriter::WriteCell(int sheet, std::u16string_view address, CellValue value) {
     int column = 0;
     int row = 0;
     if (!ParseCellAddress(address, &column, &row))
@@ -198,67 +265,96 @@ void CSheetWriter::WriteCell(int sheet, std::u16string_view address, const CUnic
     ++m_cellsWritten;
     if (m_cellByCell) {
         ++m_blocksWritten;
-        m_app.WriteCell(sheet, column, row, std::u16string(text.View()));
+        m_app.WriteCell(sheet, column, row, value);
         return;
     }
     if (m_maxColumns == 0 && !m_app.GetSheetLimits(&m_maxColumns, &m_maxRows))
         m_maxColumns = m_maxRows = 0;
     if (column >= m_maxColumns || row >= m_maxRows)
         return; // beyond this workbook's sheets
-    m_cells[sheet][{row, column}] = std::u16string(text.View());
+    m_cells[sheet][{row, column}] = std::move(value);
 }
 
 void CSheetWriter::Flush() {
     for (auto& [sheet, cells] : m_cells) {
         std::vector<SheetCell> list;
         list.reserve(cells.size());
-        for (auto& [position, text] : cells)
-            list.push_back({position.second, position.first, std::move(text)});
+        for (auto& [position, value] : cells)
+            list.push_back({position.second, position.first, std::move(value)});
         ++m_blocksWritten;
         m_app.WriteCells(sheet, std::move(list)); // refused cells are skipped, as single ones are
     }
     m_cells.clear();
 }
 
-void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CCellMap& cellMap,
-                          const CUnicodeStringArray& columns, const CUnicodeStringArray& values,
-                          const CRecordTable* children, bool convertNumbers, int rowOffset) {
-    if (!writer.HasSheet(sheet))
-        return;
+CEmployeeLayout::CEmployeeLayout(const CCellMap& cellMap, const CUnicodeStringArray& columns)
+    : m_cellMap(cellMap) {
     for (int i = 0; i < columns.GetCount(); ++i) {
         const CUnicodeString& name = *columns.ElementAt(i);
-        const std::u16string address = cellMap.Find(name);
-        if (address.empty())
+        Column column;
+        column.index = i;
+        column.address = cellMap.Find(name);
+        if (column.address.empty())
             continue;
-        CUnicodeString value = ValueAt(values, i);
+        if (IsExportDateColumn(name))
+            column.conversion = Conversion::Date;
+        else if (IsExportNumberColumn(name))
+            column.conversion = Conversion::Number;
+        m_columns.push_back(std::move(column));
+    }
+}
+
+const std::vector<std::u16string>& CEmployeeLayout::ChildAddresses(int child) const {
+    while (static_cast<int>(m_children.size()) <= child) {
+        std::vector<std::u16string> addresses;
+        for (const char* field : kChildFields)
+            addresses.push_back(m_cellMap.Find(
+                CUnicodeString(ChildKey(static_cast<int>(m_children.size()) + 1, field).c_str())));
+        m_children.push_back(std::move(addresses));
+    }
+    return m_children[static_cast<std::size_t>(child)];
+}
+
+void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CEmployeeLayout& layout,
+                          const CUnicodeStringArray& values, const CRecordTable* children,
+                          bool convertNumbers, int rowOffset) {
+    if (!writer.HasSheet(sheet))
+        return;
+    for (const CEmployeeLayout::Column& column : layout.Columns()) {
+        const CUnicodeString value = ValueAt(values, column.index);
+        CellValue cell{std::u16string(value.View())};
         if (!value.IsEmpty()) {
-            if (IsExportDateColumn(name))
-                value = SheetDateText(value);
-            else if (convertNumbers && IsExportNumberColumn(name))
-                value = SwapDecimalSeparators(value);
+            if (column.conversion == CEmployeeLayout::Conversion::Date)
+                cell = SheetDateValue(value);
+            else if (convertNumbers && column.conversion == CEmployeeLayout::Conversion::Number)
+                cell = SheetNumberValue(value);
         }
-        writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), value);
+        writer.WriteCell(sheet, ShiftCellAddress(column.address, rowOffset), std::move(cell));
     }
     if (!children)
         return;
+    int fieldIndex[std::size(kChildFields)];
+    for (std::size_t f = 0; f < std::size(kChildFields); ++f)
+        fieldIndex[f] = children->GetColumnIndex(kChildFields[f]);
     for (int r = 0; r < children->GetRowCount(); ++r) {
         const CUnicodeStringArray& child = *children->RowAt(r);
-        for (const char* field : kChildFields) {
-            const std::u16string address =
-                cellMap.Find(CUnicodeString(ChildKey(r + 1, field).c_str()));
-            if (address.empty())
+        const std::vector<std::u16string>& addresses = layout.ChildAddresses(r);
+        for (std::size_t f = 0; f < std::size(kChildFields); ++f) {
+            if (addresses[f].empty())
                 continue;
-            CUnicodeString value = ValueAt(child, children->GetColumnIndex(field));
-            if (!value.IsEmpty() && std::string_view(field) == col::Geboortedatum)
-                value = SheetDateText(value);
-            writer.WriteCell(sheet, ShiftCellAddress(address, rowOffset), value);
+            const CUnicodeString value = ValueAt(child, fieldIndex[f]);
+            CellValue cell{std::u16string(value.View())};
+            if (!value.IsEmpty() && std::string_view(kChildFields[f]) == col::Geboortedatum)
+                cell = SheetDateValue(value);
+            writer.WriteCell(sheet, ShiftCellAddress(addresses[f], rowOffset), std::move(cell));
         }
     }
 }
 
 bool AddNamedSheet(CSpreadsheetApp& app, CSheetWriter& writer, int after,
                    const CUnicodeString& name) {
-    if (!app.AddSheetAfter(after, std::u16string(name.View())))
+    constexpr int kTemplateSheet = 1;
+    if (!app.CopySheetAfter(kTemplateSheet, after, std::u16string(name.View())))
         return false;
     writer.SheetAdded();
     return true;
@@ -292,7 +388,11 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
     CCellMap cellMap;
     cellMap.Load(job.cellMapPath);
     CSheetWriter writer(app, job.cellByCell);
-    const CUnicodeStringArray& columns = job.employees.Columns();
+    const CEmployeeLayout layout(cellMap, job.employees.Columns());
+    // Every employee's sheet is added after the last: the style and date format of all their
+    // cells go on in one call each at the end.
+    if (job.oneSheetEach && !job.cellByCell)
+        app.DeferFormats(true);
     const int kinderen = job.employees.GetColumnIndex(col::AantalKinderen);
     for (int i = 0; i < job.employees.GetRowCount(); ++i) {
         const CUnicodeStringArray& values = *job.employees.RowAt(i);
@@ -302,19 +402,19 @@ ExportResult RunExportJob(CSpreadsheetApp& app, const ExportJob& job, Spreadshee
             job.loadChildren(values, &children);
         const CRecordTable* childTable = hasChildren ? &children : nullptr;
         if (!job.oneSheetEach) {
-            WriteEmployeeToSheet(writer, 1, cellMap, columns, values, childTable,
-                                 job.convertNumbers, i);
+            WriteEmployeeToSheet(writer, 1, layout, values, childTable, job.convertNumbers, i);
             continue;
         }
         int count = 0;
         if (!app.GetSheetCount(&count))
             return failed();
         AddNamedSheet(app, writer, count, EmployeeSheetName(job.employees, i));
-        WriteEmployeeToSheet(writer, count + 1, cellMap, columns, values, childTable,
-                             job.convertNumbers, 0);
+        WriteEmployeeToSheet(writer, count + 1, layout, values, childTable, job.convertNumbers, 0);
         writer.Flush();
     }
     writer.Flush();
+    if (job.oneSheetEach && !job.cellByCell && !app.DeferFormats(false))
+        return failed();
     if (!app.SetUserControl())
         return failed();
     return ExportResult::Done;

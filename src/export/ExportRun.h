@@ -1,6 +1,6 @@
 // The export run without its window: the cell map beside a template, the conversions of
-// dates and numbers into the forms the spreadsheet reads as typed input, the cells each
-// employee fills, and the writing of those cells into the opened workbook.
+// dates and numbers into the spreadsheet's dates and numbers, the cells each employee fills,
+// and the writing of those cells into the opened workbook.
 //
 // Each sheet's cells are first collected in memory, by the run's own rules (a later write to a
 // cell replaces an earlier one), and then handed to the spreadsheet in contiguous blocks, a
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -45,11 +46,13 @@ std::u16string ShiftCellAddress(std::u16string_view address, int rowOffset);
 // The date columns and number columns of the export.
 bool IsExportDateColumn(const CUnicodeString& name);
 bool IsExportNumberColumn(const CUnicodeString& name);
-// A stored date (dd-mm-yyyy) as month/day/year without leading zeros ("05-01-2007" gives
-// "1/5/2007"); any other text comes back unchanged.
-CUnicodeString SheetDateText(const CUnicodeString& value);
-// Every comma turned into a point and every point into a comma at the same time.
-CUnicodeString SwapDecimalSeparators(const CUnicodeString& value);
+// A stored date (dd-mm-yyyy, day and month of one or two digits) as the spreadsheet's date;
+// anything else, a day that does not exist as well, stays text exactly as it stands.
+CellValue SheetDateValue(const CUnicodeString& value);
+// A stored number in its Dutch form ("2500,00", "1.250,50", "-12") as the spreadsheet's
+// number; anything else stays text exactly as it stands. So do digits with a leading zero
+// ("0042") and numbers of more than 15 digits: they are codes, which a number would change.
+CellValue SheetNumberValue(const CUnicodeString& value);
 
 // A template's cell map, read once: the address of a column or child key ("Kind1 Naam kind"),
 // keys matched without regard to case. Empty when the key is missing or empty.
@@ -78,9 +81,9 @@ public:
         if (m_sheetCount >= 0)
             ++m_sheetCount;
     }
-    // Puts `text` at `address` of worksheet `sheet`. An address that names no cell of a
+    // Puts `value` at `address` of worksheet `sheet`. An address that names no cell of a
     // worksheet is skipped, as a refused cell is.
-    void WriteCell(int sheet, std::u16string_view address, const CUnicodeString& text);
+    void WriteCell(int sheet, std::u16string_view address, CellValue value);
     // Hands the collected cells to the spreadsheet, block by block; refused cells are
     // skipped. Nothing to do cell by cell.
     void Flush();
@@ -94,19 +97,45 @@ private:
     int m_sheetCount = -1; // read once from the workbook
     int m_maxColumns = 0;
     int m_maxRows = 0;
-    std::map<int, std::map<std::pair<int, int>, std::u16string>> m_cells; // sheet, (row, col)
+    std::map<int, std::map<std::pair<int, int>, CellValue>> m_cells; // sheet, (row, col)
     int m_cellsWritten = 0;
     int m_blocksWritten = 0;
 };
 
-// Writes one employee: its values at the cell map's addresses, shifted down by `rowOffset`
-// rows, dates always and numbers when `convertNumbers` in the spreadsheet's input forms, then
-// its children (`children` may be null). Writes nothing when the sheet does not exist.
-void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CCellMap& cellMap,
-                          const CUnicodeStringArray& columns, const CUnicodeStringArray& values,
-                          const CRecordTable* children, bool convertNumbers, int rowOffset);
+// The cell map applied to the employee columns, worked out once per run instead of once per
+// employee: each mapped column's address and conversion, and the children's addresses.
+class CEmployeeLayout {
+public:
+    CEmployeeLayout(const CCellMap& cellMap, const CUnicodeStringArray& columns);
 
-// Adds a worksheet after sheet `after` and names it (a refused name keeps the default one).
+    enum class Conversion { None, Date, Number };
+    struct Column {
+        int index = 0;
+        std::u16string address;
+        Conversion conversion = Conversion::None;
+    };
+    const std::vector<Column>& Columns() const { return m_columns; }
+    // The addresses of child `child` (from 0) in the order of the child fields; empty where
+    // the cell map has none.
+    const std::vector<std::u16string>& ChildAddresses(int child) const;
+
+private:
+    const CCellMap& m_cellMap;
+    std::vector<Column> m_columns;
+    mutable std::vector<std::vector<std::u16string>> m_children;
+};
+
+// Writes one employee: its values at the cell map's addresses, shifted down by `rowOffset`
+// rows, dates always and numbers when `convertNumbers` as the spreadsheet's dates and numbers,
+// every other value as text, then its children (`children` may be null). Writes nothing when
+// the sheet does not exist.
+void WriteEmployeeToSheet(CSheetWriter& writer, int sheet, const CEmployeeLayout& layout,
+                          const CUnicodeStringArray& values, const CRecordTable* children,
+                          bool convertNumbers, int rowOffset);
+
+// Adds a copy of the template's sheet (the first, which this layout leaves as the template
+// has it) after sheet `after` and names it (a refused name keeps the default one), so that
+// every employee's sheet carries the template's headings, layout and formulas.
 bool AddNamedSheet(CSpreadsheetApp& app, CSheetWriter& writer, int after,
                    const CUnicodeString& name);
 

@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 namespace velmora::test {
 namespace {
 
@@ -293,7 +297,7 @@ TEST_F(ExportWindowTest, WithoutTheSpreadsheetProgramTheExportSaysSo) {
     OfficeOptions& options = DefaultOfficeOptions();
     const OfficeOptions saved = options;
     options.program = "/nonexistent/soffice";
-    options.pipeName = "velmora_test_missing_" + std::to_string(::getpid());
+    options.pipeName = NewOfficePipeName();
     WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=" + templatePath +
                   "\r\nExportDoel1=" + folder + "/vorige.xls\r\n");
     auto dialog = Open(SmallEmployeeTable(), 1);
@@ -316,6 +320,95 @@ TEST_F(ExportWindowTest, WithoutTheSpreadsheetProgramTheExportSaysSo) {
     EXPECT_EQ(ReadFile(folder + "/jansen.xls"), "template bytes");
     EXPECT_EQ(Setting("ExportDoel1"), folder + "/jansen.xls");
     EXPECT_EQ(Setting("ExportTemplate1"), templatePath);
+}
+
+// Another local user listening on the socket of the program's pipe before the program does:
+// as that user, a socket at the pipe's path whose listener reports how many bytes reached it.
+class PipeSquatter {
+public:
+    explicit PipeSquatter(const std::string& pipeName) : m_path(OfficePipeSocketPath(pipeName)) {
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        const std::string path = m_path;
+        const int bound = RunUnprivileged([&] {
+            ::close(report[0]);
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, sizeof address.sun_path - 1);
+            if (listener < 0 ||
+                ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(listener, 4) != 0)
+                return 1;
+            if (::fork() == 0) // listens on after the body has returned
+                _exit(Listen(listener, report[1]));
+            return 0;
+        });
+        ::close(report[1]);
+        if (bound == 0)
+            m_report = report[0];
+        else
+            ::close(report[0]);
+    }
+    ~PipeSquatter() {
+        if (m_report >= 0)
+            ::close(m_report);
+        ::unlink(m_path.c_str());
+    }
+    bool Listening() const { return m_report >= 0; }
+    // The bytes that reached the listener, once it gave up waiting for more.
+    long BytesReceived() {
+        char text[32] = {};
+        const ssize_t n = m_report >= 0 ? ::read(m_report, text, sizeof text - 1) : -1;
+        return n > 0 ? std::atol(text) : -1;
+    }
+
+private:
+    // Takes the connections of the next few seconds and counts what arrives on them.
+    static int Listen(int listener, int report) {
+        long received = 0;
+        pollfd waiting{listener, POLLIN, 0};
+        while (::poll(&waiting, 1, 3000) > 0) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            pollfd reading{peer, POLLIN, 0};
+            char buffer[4096];
+            ssize_t n = 0;
+            while (peer >= 0 && ::poll(&reading, 1, 1000) > 0 &&
+                   (n = ::read(peer, buffer, sizeof buffer)) > 0)
+                received += n;
+            ::close(peer);
+        }
+        const std::string text = std::to_string(received);
+        return ::write(report, text.data(), text.size()) > 0 ? 0 : 1;
+    }
+
+    std::string m_path;
+    int m_report = -1;
+};
+
+TEST_F(ExportWindowTest, ASocketOfAnotherUserAtThePipeGetsNothing) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const std::string templatePath = folder + "/loon.xls";
+    WriteFile(templatePath, "template bytes");
+    WriteFile(templatePath + ".ini", "[Cellen]\r\nNaam=A1\r\n");
+    OfficeOptions& options = DefaultOfficeOptions();
+    const OfficeOptions saved = options;
+    options.program = "/nonexistent/soffice";
+    options.timeoutMilliseconds = 2000;
+    PipeSquatter squatter(options.pipeName);
+    ASSERT_TRUE(squatter.Listening());
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=" + templatePath +
+                  "\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 1);
+    FileDialogHook::PrepareAnswer(folder + "/jansen.xls");
+    dialog->RunExport();
+    options = saved;
+    const auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Kan Excel niet starten!");
+    EXPECT_EQ(squatter.BytesReceived(), 0);
 }
 
 } // namespace

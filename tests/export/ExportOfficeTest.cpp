@@ -236,7 +236,9 @@ TEST_F(ExportOfficeTest, OneBelowTheOther) {
     for (const auto& [address, text] : texts)
         EXPECT_EQ(Shown(*app, destination, 1, address), text) << text;
     EXPECT_EQ(Cell(*app, destination, 1, u"B10").kind, CellReading::Kind::Empty);
-    EXPECT_DOUBLE_EQ(Cell(*app, destination, 1, u"B2").value, 111222333.0);
+    // The Sofi-nummer is a code: text, exactly as stored.
+    EXPECT_EQ(Cell(*app, destination, 1, u"B2").kind, CellReading::Kind::Text);
+    EXPECT_EQ(Shown(*app, destination, 1, u"B2"), "111222333");
     EXPECT_DOUBLE_EQ(Cell(*app, destination, 1, u"C2").value, 1250.5);
     EXPECT_DOUBLE_EQ(Cell(*app, destination, 1, u"C3").value, 2500.0);
     EXPECT_EQ(Cell(*app, destination, 1, u"D2").value, Serial(2007, 1, 5));
@@ -315,6 +317,95 @@ TEST_F(ExportOfficeTest, FormulasFromOutsideStayText) {
         EXPECT_EQ(cell.kind, CellReading::Kind::Text) << values[i];
         EXPECT_EQ(CUnicodeString(cell.shown.c_str()).ToUtf8(), values[i]);
     }
+}
+
+// Values as a register holds them, read back from the workbook as type and content: texts
+// stay the texts they are, also where a number column holds a code, amounts become numbers.
+TEST_F(ExportOfficeTest, ValuesArriveAsStored) {
+    VELMORA_REQUIRE_OFFICE(app);
+    struct ValueCase {
+        const char* column;
+        const char16_t* stored;
+        CellReading::Kind kind;
+        double number;         // for numbers
+        const char16_t* shown; // for texts: what the cell holds
+    };
+    const ValueCase cases[] = {
+        {"Telefoon", u"0612345678", CellReading::Kind::Text, 0, u"0612345678"},
+        {"Personeelsnummer", u"00042", CellReading::Kind::Text, 0, u"00042"},
+        {"Banknummer", u"1e5", CellReading::Kind::Text, 0, u"1e5"},
+        {"Voornaam", u"+31612345678", CellReading::Kind::Text, 0, u"+31612345678"},
+        {"Adres", u"\r\n=1+1", CellReading::Kind::Text, 0, u"\n=1+1"},
+        {"Woonplaats", u"=1+1", CellReading::Kind::Text, 0, u"=1+1"},
+        {"Postcode", u"'0123", CellReading::Kind::Text, 0, u"'0123"},
+        {"Opmerkingen", u"Regel een\r\nRegel twee", CellReading::Kind::Text, 0,
+         u"Regel een\nRegel twee"},
+        {"Salaris", u"3.250,50", CellReading::Kind::Number, 3250.5, nullptr},
+        {"Vergoeding 1", u"0042", CellReading::Kind::Text, 0, u"0042"},
+        {"Vergoeding 2", u"1234567890123456", CellReading::Kind::Text, 0, u"1234567890123456"},
+        {"Aantal kinderen", u"0", CellReading::Kind::Number, 0, nullptr},
+        {"Functie", u"12", CellReading::Kind::Text, 0, u"12"},
+        {"Datum mutatie", u"31-02-2007", CellReading::Kind::Text, 0, u"31-02-2007"},
+    };
+    Store({"Bakker", "111222333", "05-01-2007", "100", {}, nullptr});
+    CRecordTable employees = AllEmployees();
+    std::string cellMap = "[Cellen]\r\n";
+    int row = 1;
+    for (const ValueCase& c : cases) {
+        employees.SetValue(0, c.column, CUnicodeString(c.stored));
+        cellMap += std::string(c.column) + "=A" + std::to_string(row++) + "\r\n";
+    }
+    const std::string templatePath = MakeTemplate(*app, cellMap);
+    const std::string destination = folder + "/waarden.xls";
+    EXPECT_TRUE(Export(templatePath, destination, Run{}, &employees).empty());
+    row = 1;
+    for (const ValueCase& c : cases) {
+        const std::string a = "A" + std::to_string(row);
+        const CellReading cell =
+            Cell(*app, destination, 1, std::u16string(a.begin(), a.end()).c_str());
+        ++row;
+        EXPECT_EQ(cell.kind, c.kind) << c.column;
+        if (c.kind == CellReading::Kind::Number)
+            EXPECT_DOUBLE_EQ(cell.value, c.number) << c.column;
+        else
+            EXPECT_EQ(cell.shown, c.shown) << c.column;
+    }
+}
+
+// With one sheet each, every employee's sheet is a copy of the template's: its heading, its
+// border and its formula come along, and only the employee's cells differ.
+TEST_F(ExportOfficeTest, EverySheetCarriesTheTemplate) {
+    VELMORA_REQUIRE_OFFICE(app);
+    Store({"Aalbers", "111222333", "05-01-2007", "100", {}, nullptr});
+    Store({"Bakker", "222333444", "17-03-1980", "200", {}, nullptr});
+    Store({"Claassen", "333444555", "18-03-1980", "300", {}, nullptr});
+    const std::string templatePath = folder + "/opmaak.xls";
+    ASSERT_TRUE(app->NewWorkbook());
+    ASSERT_TRUE(app->WriteCell(1, 0, 0, u"Loonstrook"));
+    ASSERT_TRUE(app->WriteFormula(1, 2, 2, u"=B3*2"));
+    ASSERT_TRUE(app->SetBottomBorder(1, 0, 0));
+    ASSERT_TRUE(app->SaveWorkbookAs(templatePath));
+    app->CloseWorkbook();
+    WriteFile(CellMapPath(templatePath), "[Cellen]\r\nNaam=B2\r\nSalaris=B3\r\n");
+    const std::string destination = folder + "/strook.xls";
+    Run run;
+    run.selection = true;
+    run.oneSheetEach = true;
+    EXPECT_TRUE(Export(templatePath, destination, run).empty());
+    const std::vector<std::string> names = SheetNames(*app, destination);
+    ASSERT_EQ(names.size(), 4u);
+    const char* const naam[] = {"Aalbers", "Bakker", "Claassen"};
+    for (int sheet = 2; sheet <= 4; ++sheet) {
+        SCOPED_TRACE(names[sheet - 1]);
+        EXPECT_EQ(Shown(*app, destination, sheet, u"A1"), "Loonstrook");
+        EXPECT_EQ(Shown(*app, destination, sheet, u"B2"), naam[sheet - 2]);
+        EXPECT_DOUBLE_EQ(Cell(*app, destination, sheet, u"C3").value, 200.0 * (sheet - 1));
+        bool border = false;
+        ASSERT_TRUE(app->HasBottomBorder(sheet, 0, 0, &border));
+        EXPECT_TRUE(border);
+    }
+    // The template's own sheet stays as the template has it.
+    EXPECT_EQ(Cell(*app, destination, 1, u"B2").kind, CellReading::Kind::Empty);
 }
 
 TEST_F(ExportOfficeTest, BlocksWriteWhatCellByCellWrites) {

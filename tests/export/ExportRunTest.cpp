@@ -76,24 +76,43 @@ TEST(CellAddresses, SplitAndShift) {
     EXPECT_FALSE(ParseCellAddress(ShiftCellAddress(u"$B$2", 1), &column, &row));
 }
 
-TEST(Conversions, DatesBecomeMonthDayYear) {
-    const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"05-01-2007", u"1/5/2007"},   {u"31-12-1999", u"12/31/1999"},
-        {u"1-2-2003", u"2/1/2003"},     {u"2007-01-05", u"2007-01-05"},
-        {u"05-01-07", u"05-01-07"},     {u"005-01-2007", u"005-01-2007"},
-        {u"05/01/2007", u"05/01/2007"}, {u"morgen", u"morgen"},
-        {u"=1-2-3", u"=1-2-3"},         {u"05-01", u"05-01"},
-        {u"05--2007", u"05--2007"},
-    };
-    for (const auto& [stored, sheet] : cases)
-        EXPECT_EQ(SheetDateText(Text(stored)).View(), std::u16string_view(sheet));
+TEST(Conversions, StoredDatesBecomeDates) {
+    const std::pair<const char16_t*, double> dates[] = {{u"05-01-2007", 39087},
+                                                        {u"31-12-1899", 1},
+                                                        {u"1-3-1900", 61},
+                                                        {u"29-02-2024", 45351},
+                                                        {u"31-12-9999", 2958465}};
+    for (const auto& [stored, serial] : dates)
+        EXPECT_EQ(SheetDateValue(Text(stored)), CellValue::Date(serial)) << Text(stored).ToUtf8();
+    // Anything else stays the text it is.
+    const char16_t* const texts[] = {u"2007-01-05", u"05-01-07",   u"005-01-2007", u"05/01/2007",
+                                     u"morgen",     u"=1-2-3",     u"05-01",       u"05--2007",
+                                     u"29-02-2023", u"31-04-2007", u"00-01-2007",  u"05-13-2007"};
+    for (const char16_t* text : texts)
+        EXPECT_EQ(SheetDateValue(Text(text)), CellValue(text)) << Text(text).ToUtf8();
 }
 
-TEST(Conversions, DecimalSeparatorsSwapped) {
-    const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"2500,00", u"2500.00"}, {u"1.250,50", u"1,250.50"}, {u"100", u"100"}, {u"", u""}};
-    for (const auto& [stored, sheet] : cases)
-        EXPECT_EQ(SwapDecimalSeparators(Text(stored)).View(), std::u16string_view(sheet));
+TEST(Conversions, StoredNumbersBecomeNumbersCodesStayText) {
+    const std::pair<const char16_t*, double> numbers[] = {
+        {u"2500,00", 2500},    {u"1.250,50", 1250.5},
+        {u"3.250,50", 3250.5}, {u"100", 100},
+        {u"-12,5", -12.5},     {u"0", 0},
+        {u"0,75", 0.75},       {u"1.000.000", 1e6},
+        {u"42", 42},           {u"999999999999999", 999999999999999.0}};
+    for (const auto& [stored, number] : numbers)
+        EXPECT_EQ(SheetNumberValue(Text(stored)), CellValue::Number(number))
+            << Text(stored).ToUtf8();
+    const char16_t* const texts[] = {u"0042",       u"00042",
+                                     u"0612345678", u"1234567890123456",
+                                     u"1e5",        u"+31612345678",
+                                     u"1,2,3",      u"12.34",
+                                     u"1.2345,00",  u"2500,",
+                                     u",5",         u"=1+1",
+                                     u"1 000",      u"-",
+                                     u"abc",        u"2.500.00",
+                                     u"1..000"};
+    for (const char16_t* text : texts)
+        EXPECT_EQ(SheetNumberValue(Text(text)), CellValue(text)) << Text(text).ToUtf8();
 }
 
 TEST(Conversions, ColumnsByName) {

@@ -37,12 +37,17 @@
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -135,7 +140,15 @@ struct CSpreadsheetApp::Impl {
     Reference<css::container::XIndexAccess> sheetIndex;
     Reference<css::lang::XMultiServiceFactory> factory;
 
+    // The standard style and the date format held back for the cells written meanwhile.
+    bool deferFormats = false;
+    std::vector<css::table::CellRangeAddress> pendingStyle;
+    std::vector<css::table::CellRangeAddress> pendingDates;
+
     void Take(const Reference<css::sheet::XSpreadsheetDocument>& workbook) {
+        deferFormats = false;
+        pendingStyle.clear();
+        pendingDates.clear();
         document = workbook;
         sheets = workbook.is() ? workbook->getSheets() : nullptr;
         sheetIndex =
@@ -205,18 +218,13 @@ template <class Call> bool Guarded(SpreadsheetFailure& failure, Call&& call) {
     return false;
 }
 
-bool MustStayText(const std::u16string& text) {
-    return TypedInputAltersText(text);
-}
-
-// Puts `text` into the cell: as typed input, or as plain text where typed input would change it.
-void SetCellContent(const Reference<css::table::XCell>& cell, const std::u16string& text) {
-    if (MustStayText(text)) {
-        Reference<css::text::XTextRange> range = Query<css::text::XTextRange>(cell, "XTextRange");
-        range->setString(ToOUString(text));
-    } else {
-        cell->setFormula(ToOUString(text));
-    }
+// A value as the spreadsheet's data array takes it: a string is stored as text without being
+// read as input (a line break, CR LF included, becomes the cell's line break), a number as a
+// number; an empty string leaves the cell empty (an empty Any would be an error value).
+uno::Any DataOf(const CellValue& value) {
+    if (value.kind != CellValue::Kind::Text)
+        return uno::Any(value.number);
+    return uno::Any(ToOUString(value.text));
 }
 
 void SetNumberFormat(const Reference<uno::XInterface>& range, sal_Int32 format) {
@@ -258,6 +266,11 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
         m_failure = {SpreadsheetFailureKind::Support, spreadsheet_code::Failed, error, {}};
         return false;
     }
+    if (options.pipeName.empty()) {
+        m_failure = {
+            SpreadsheetFailureKind::Support, spreadsheet_code::Failed, u"no pipe name", {}};
+        return false;
+    }
     const OUString url = OUString("uno:pipe,name=") +
                          OStringToOUString(options.pipeName.c_str(), RTL_TEXTENCODING_UTF8) +
                          ";urp;StarOffice.ComponentContext";
@@ -265,23 +278,35 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMilliseconds);
     bool started = false;
     while (true) {
-        bool noAnswer = false;
+        // Only a socket of this user's own is spoken to: whatever else sits at the pipe's
+        // name in the shared folder (another user's socket, a link) would receive the bridge.
+        bool exists = false;
+        if (!OfficePipeIsOwn(options.pipeName, &exists) && exists) {
+            m_failure = {SpreadsheetFailureKind::Support,
+                         spreadsheet_code::Failed,
+                         u"the spreadsheet program's pipe is not a socket of this user",
+                         {}};
+            return false;
+        }
+        bool noAnswer = !exists;
         bool linkLost = false;
-        const bool connected = Guarded(m_failure, [&] {
-            Reference<css::bridge::XUnoUrlResolver> resolver =
-                css::bridge::UnoUrlResolver::create(local);
-            try {
-                Reference<uno::XInterface> remote = resolver->resolve(url);
-                m_impl->remote.set(remote, UNO_QUERY_THROW);
-                m_impl->desktop = css::frame::Desktop::create(m_impl->remote);
-            } catch (const css::connection::NoConnectException&) {
-                noAnswer = true;
-            } catch (const css::lang::DisposedException&) {
-                // The program took down a link of an earlier connection while this one was
-                // being made; a new try gets a link of its own.
-                linkLost = true;
-            }
-        });
+        const bool connected = noAnswer || Guarded(m_failure, [&] {
+                                   Reference<css::bridge::XUnoUrlResolver> resolver =
+                                       css::bridge::UnoUrlResolver::create(local);
+                                   try {
+                                       Reference<uno::XInterface> remote = resolver->resolve(url);
+                                       m_impl->remote.set(remote, UNO_QUERY_THROW);
+                                       m_impl->desktop =
+                                           css::frame::Desktop::create(m_impl->remote);
+                                   } catch (const css::connection::NoConnectException&) {
+                                       noAnswer = true;
+                                   } catch (const css::lang::DisposedException&) {
+                                       // The program took down a link of an earlier connection
+                                       // while this one was being made; a new try gets a link of
+                                       // its own.
+                                       linkLost = true;
+                                   }
+                               });
         if (connected && !noAnswer && !linkLost)
             return true;
         if (!connected)
@@ -307,7 +332,9 @@ bool CSpreadsheetApp::Start(const OfficeOptions& options) {
                          {}};
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Waiting for the socket to appear costs only a look at the folder: often, so that
+        // the first export does not wait longer than the program takes to start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(exists ? 100 : 10));
     }
 }
 
@@ -373,6 +400,30 @@ bool CSpreadsheetApp::GetSheetLimits(int* columns, int* rows) {
     });
 }
 
+namespace {
+
+// The program's own way of naming a new sheet: "Sheet" and the first free number from `count`
+// + 1, which is free unless the workbook's own names took it.
+OUString FreeSheetName(const Reference<css::sheet::XSpreadsheets>& sheets, sal_Int32 count) {
+    for (sal_Int32 n = count + 1;; ++n) {
+        OUString name = OUString("Sheet") + OUString::number(n);
+        if (!sheets->hasByName(name))
+            return name;
+    }
+}
+
+// Names a sheet just added; a refused name leaves the default one.
+void NameAddedSheet(const Reference<uno::XInterface>& added, const std::u16string& name) {
+    try {
+        Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
+    } catch (const uno::RuntimeException&) {
+        throw;
+    } catch (const uno::Exception&) {
+    }
+}
+
+} // namespace
+
 bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
     return Guarded(m_failure, [&] {
         if (!m_impl->sheetIndex.is())
@@ -380,36 +431,58 @@ bool CSpreadsheetApp::AddSheetAfter(int after, const std::u16string& name) {
         const sal_Int32 count = m_impl->sheetIndex->getCount();
         if (after < 1 || after > count)
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
-        // The program's own way of naming a new sheet: "Sheet" and the first free number.
-        OUString defaultName;
-        for (sal_Int32 n = count + 1;; ++n) {
-            defaultName = OUString("Sheet") + OUString::number(n);
-            if (!m_impl->sheets->hasByName(defaultName))
-                break;
-        }
-        m_impl->sheets->insertNewByName(defaultName, static_cast<sal_Int16>(after));
-        Reference<uno::XInterface> added(m_impl->sheets->getByName(defaultName), UNO_QUERY);
-        // A refused name leaves the default one.
+        m_impl->sheets->insertNewByName(FreeSheetName(m_impl->sheets, count),
+                                        static_cast<sal_Int16>(after));
+        NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY), name);
+    });
+}
+
+bool CSpreadsheetApp::CopySheetAfter(int source, int after, const std::u16string& name) {
+    return Guarded(m_failure, [&] {
+        if (!m_impl->sheetIndex.is())
+            throw SupportError{spreadsheet_code::Failed, u"no workbook"};
+        const sal_Int32 count = m_impl->sheetIndex->getCount();
+        if (after < 1 || after > count || source < 1 || source > count)
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        const OUString sourceName =
+            Query<css::container::XNamed>(m_impl->Sheet(source), "XNamed")->getName();
+        // Copied under its name at once: each naming compares the name with every sheet's, so
+        // a second one would cost as much again in a workbook of many sheets.
         try {
-            Query<css::container::XNamed>(added, "XNamed")->setName(ToOUString(name));
-        } catch (const uno::RuntimeException&) {
+            m_impl->sheets->copyByName(sourceName, ToOUString(name), static_cast<sal_Int16>(after));
+        } catch (const css::lang::DisposedException&) {
             throw;
-        } catch (const uno::Exception&) {
+        } catch (const uno::RuntimeException&) {
+            // A refused name still leaves the copy, under a name derived from the source's:
+            // it takes the default name instead, as an added sheet would have.
+            if (m_impl->sheetIndex->getCount() != count + 1)
+                throw;
+            NameAddedSheet(Reference<uno::XInterface>(m_impl->Sheet(after + 1), UNO_QUERY),
+                           FromOUString(FreeSheetName(m_impl->sheets, count)));
         }
     });
 }
 
-bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const std::u16string& text) {
+bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const CellValue& value) {
     return Guarded(m_failure, [&] {
         Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
         if (!worksheet.is())
             throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
         Reference<css::table::XCell> cell = worksheet->getCellByPosition(column, row);
         SetStandardStyle(cell);
-        SetCellContent(cell, text);
-        // Typed in by hand the date would get a date format; through the API only its number.
-        if (TypedInputIsDate(text))
+        switch (value.kind) {
+        case CellValue::Kind::Text:
+            // Set as the cell's string, never read as input.
+            Query<css::text::XTextRange>(cell, "XTextRange")->setString(ToOUString(value.text));
+            break;
+        case CellValue::Kind::Number:
+            cell->setValue(value.number);
+            break;
+        case CellValue::Kind::Date:
+            cell->setValue(value.number);
             SetNumberFormat(cell, m_impl->DateFormat());
+            break;
+        }
     });
 }
 
@@ -417,21 +490,28 @@ namespace {
 
 // A set of rectangles of one worksheet as one range object, so that a property is set on all
 // of them in one call.
+using RangeAddresses = std::vector<css::table::CellRangeAddress>;
+
+// The rectangles of one worksheet as range addresses, added to `addresses`.
+void AddAddresses(int sheet, const std::vector<CellBlock>& areas, RangeAddresses* addresses) {
+    for (const CellBlock& area : areas)
+        addresses->emplace_back(static_cast<sal_Int16>(sheet - 1), area.column, area.row,
+                                area.column + area.columns - 1, area.row + area.rows - 1);
+}
+
+// A set of rectangles, of one worksheet or of several, as one range object, so that a property
+// is set on all of them in one call.
 Reference<css::beans::XPropertySet>
-RangesOf(const Reference<css::lang::XMultiServiceFactory>& factory, int sheet,
-         const std::vector<CellBlock>& areas) {
+RangesOf(const Reference<css::lang::XMultiServiceFactory>& factory,
+         const RangeAddresses& addresses) {
     Reference<css::sheet::XSheetCellRangeContainer> ranges(
         factory->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")), UNO_QUERY);
     if (!ranges.is())
         throw SupportError{spreadsheet_code::NoInterface,
                            u"missing interface: XSheetCellRangeContainer"};
-    uno::Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(areas.size()));
-    auto* address = addresses.getArray();
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        address[i] = css::table::CellRangeAddress(
-            static_cast<sal_Int16>(sheet - 1), areas[i].column, areas[i].row,
-            areas[i].column + areas[i].columns - 1, areas[i].row + areas[i].rows - 1);
-    ranges->addRangeAddresses(addresses, false);
+    ranges->addRangeAddresses(uno::Sequence<css::table::CellRangeAddress>(
+                                  addresses.data(), static_cast<sal_Int32>(addresses.size())),
+                              false);
     return Query<css::beans::XPropertySet>(ranges, "XPropertySet");
 }
 
@@ -444,51 +524,93 @@ void CSpreadsheetApp::WriteArea(int sheet, const CellBlock& box, const std::vect
         throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
     Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
         box.column, box.row, box.column + box.columns - 1, box.row + box.rows - 1);
-    // The standard style on the cells written, not on the empty ones between them.
-    if (areas.size() == 1)
-        SetStandardStyle(range);
-    else
-        RangesOf(m_impl->factory, sheet, areas)
-            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
-    // All cells as typed input in one call; the few that must stay text as they stand are
-    // left empty there and set on their own.
-    uno::Sequence<uno::Sequence<OUString>> formulas(box.rows);
-    std::vector<std::size_t> literal;
+    // All values in one call, then the standard style on the cells written (not on the empty
+    // ones between them) and the dates' format: with the style put on first, every cell's
+    // write would take longer.
+    uno::Sequence<uno::Sequence<uno::Any>> data(box.rows);
     std::vector<SheetCell> dates;
-    auto* rows = formulas.getArray();
+    auto* rows = data.getArray();
     for (int r = 0; r < box.rows; ++r) {
         rows[r].realloc(box.columns);
         auto* cells = rows[r].getArray();
         for (int c = 0; c < box.columns; ++c) {
             const std::size_t at = static_cast<std::size_t>(r) * box.columns + c;
+            // A gap (empty in the workbook, as the caller made sure) stays empty.
+            cells[c] = present[at] ? DataOf(box.values[at]) : uno::Any(OUString());
             if (!present[at])
                 continue;
-            if (MustStayText(box.texts[at]))
-                literal.push_back(at);
-            else
-                cells[c] = ToOUString(box.texts[at]);
-            if (TypedInputIsDate(box.texts[at]))
+            if (box.values[at].kind == CellValue::Kind::Date)
                 dates.push_back({box.column + c, box.row + r, {}});
         }
     }
-    Query<css::sheet::XCellRangeFormula>(range, "XCellRangeFormula")->setFormulaArray(formulas);
-    for (std::size_t at : literal) {
-        Reference<css::table::XCell> cell = range->getCellByPosition(
-            static_cast<sal_Int32>(at % box.columns), static_cast<sal_Int32>(at / box.columns));
-        Query<css::text::XTextRange>(cell, "XTextRange")->setString(ToOUString(box.texts[at]));
-    }
+    Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
     // The dates' format in one call for all of them, their cells joined into rectangles (a
     // date column below one another is one).
-    if (!dates.empty())
-        RangesOf(m_impl->factory, sheet, GroupIntoBlocks(std::move(dates)))
+    if (m_impl->deferFormats) {
+        AddAddresses(sheet, areas, &m_impl->pendingStyle);
+        AddAddresses(sheet, GroupIntoBlocks(std::move(dates)), &m_impl->pendingDates);
+        return;
+    }
+    if (areas.size() == 1) {
+        SetStandardStyle(range);
+    } else {
+        RangeAddresses styled;
+        AddAddresses(sheet, areas, &styled);
+        RangesOf(m_impl->factory, styled)
+            ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+    }
+    if (!dates.empty()) {
+        RangeAddresses dated;
+        AddAddresses(sheet, GroupIntoBlocks(std::move(dates)), &dated);
+        RangesOf(m_impl->factory, dated)
             ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
+    }
+}
+
+bool CSpreadsheetApp::DeferFormats(bool defer) {
+    if (defer) {
+        m_impl->deferFormats = true;
+        return true;
+    }
+    m_impl->deferFormats = false;
+    RangeAddresses styled = std::move(m_impl->pendingStyle);
+    RangeAddresses dated = std::move(m_impl->pendingDates);
+    m_impl->pendingStyle.clear();
+    m_impl->pendingDates.clear();
+    return Guarded(m_failure, [&] {
+        if (!styled.empty())
+            RangesOf(m_impl->factory, styled)
+                ->setPropertyValue(OUString("CellStyle"), uno::Any(OUString("Default")));
+        if (!dated.empty())
+            RangesOf(m_impl->factory, dated)
+                ->setPropertyValue(OUString("NumberFormat"), uno::Any(m_impl->DateFormat()));
+    });
+}
+
+bool CSpreadsheetApp::PutValues(int sheet, const CellBlock& block) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            block.column, block.row, block.column + block.columns - 1, block.row + block.rows - 1);
+        uno::Sequence<uno::Sequence<uno::Any>> data(block.rows);
+        auto* rows = data.getArray();
+        for (int r = 0; r < block.rows; ++r) {
+            rows[r].realloc(block.columns);
+            for (int c = 0; c < block.columns; ++c)
+                rows[r].getArray()[c] =
+                    DataOf(block.values[static_cast<std::size_t>(r) * block.columns + c]);
+        }
+        Query<css::sheet::XCellRangeData>(range, "XCellRangeData")->setDataArray(data);
+    });
 }
 
 bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     if (block.columns < 1 || block.rows < 1 ||
-        block.texts.size() != static_cast<std::size_t>(block.columns) * block.rows)
+        block.values.size() != static_cast<std::size_t>(block.columns) * block.rows)
         return false;
-    const std::vector<bool> present(block.texts.size(), true);
+    const std::vector<bool> present(block.values.size(), true);
     const bool written = Guarded(m_failure, [&] { WriteArea(sheet, block, present, {block}); });
     if (written || m_failure.code == spreadsheet_code::Disconnected)
         return written;
@@ -497,9 +619,36 @@ bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
     for (int r = 0; r < block.rows; ++r)
         for (int c = 0; c < block.columns; ++c)
             all = WriteCell(sheet, block.column + c, block.row + r,
-                            block.texts[static_cast<std::size_t>(r) * block.columns + c]) &&
+                            block.values[static_cast<std::size_t>(r) * block.columns + c]) &&
                   all;
     return all;
+}
+
+bool CSpreadsheetApp::FilledCells(int sheet, const CellBlock& box, std::vector<bool>* filled) {
+    return Guarded(m_failure, [&] {
+        Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
+        if (!worksheet.is())
+            throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+        Reference<css::table::XCellRange> range = worksheet->getCellRangeByPosition(
+            box.column, box.row, box.column + box.columns - 1, box.row + box.rows - 1);
+        // What writing a block clears: values, texts, formulas and comments.
+        namespace flags = css::sheet::CellFlags;
+        const sal_Int16 content =
+            flags::VALUE | flags::DATETIME | flags::STRING | flags::ANNOTATION | flags::FORMULA;
+        const uno::Sequence<css::table::CellRangeAddress> ranges =
+            Query<css::sheet::XCellRangesQuery>(range, "XCellRangesQuery")
+                ->queryContentCells(content)
+                ->getRangeAddresses();
+        filled->assign(static_cast<std::size_t>(box.columns) * box.rows, false);
+        for (const css::table::CellRangeAddress& r : ranges)
+            for (sal_Int32 row = std::max(r.StartRow, sal_Int32(box.row));
+                 row <= std::min(r.EndRow, sal_Int32(box.row + box.rows - 1)); ++row)
+                for (sal_Int32 column = std::max(r.StartColumn, sal_Int32(box.column));
+                     column <= std::min(r.EndColumn, sal_Int32(box.column + box.columns - 1));
+                     ++column)
+                    (*filled)[static_cast<std::size_t>(row - box.row) * box.columns +
+                              (column - box.column)] = true;
+    });
 }
 
 bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
@@ -514,43 +663,47 @@ bool CSpreadsheetApp::WriteCells(int sheet, std::vector<SheetCell> cells) {
     }
     CellBlock box{left, top, right - left + 1, bottom - top + 1, {}};
     const std::size_t area = static_cast<std::size_t>(box.columns) * box.rows;
-    std::vector<CellBlock> areas = GroupIntoBlocks(cells);
+    // The rectangles of the cells' positions only: the values are not copied for them.
+    const std::vector<CellBlock> areas = GroupIntoBlocks([&] {
+        std::vector<SheetCell> positions;
+        positions.reserve(cells.size());
+        for (const SheetCell& cell : cells)
+            positions.push_back({cell.column, cell.row, {}});
+        return positions;
+    }());
     // Cells with gaps between them (rows of different lengths, say) go in one call for the
     // rectangle around them when that is not much larger and its gaps are empty in the
     // workbook: writing nothing into an empty cell leaves it as it was.
     constexpr std::size_t kMaxArea = 4u * 1024 * 1024;
     if (areas.size() > 1 && area <= 4 * cells.size() && area <= kMaxArea) {
-        std::vector<std::u16string> current;
-        if (ReadFormulas(sheet, box, &current) && current.size() == area) {
+        std::vector<bool> filled;
+        if (FilledCells(sheet, box, &filled)) {
             std::vector<bool> present(area, false);
-            box.texts.assign(area, std::u16string());
+            box.values.assign(area, CellValue());
             for (SheetCell& cell : cells) {
                 const std::size_t at =
                     static_cast<std::size_t>(cell.row - top) * box.columns + (cell.column - left);
                 present[at] = true;
-                box.texts[at] = std::move(cell.text);
+                box.values[at] = std::move(cell.value);
             }
             bool gapsEmpty = true;
             for (std::size_t at = 0; at < area && gapsEmpty; ++at)
-                gapsEmpty = present[at] || current[at].empty();
+                gapsEmpty = present[at] || !filled[at];
             if (gapsEmpty && Guarded(m_failure, [&] { WriteArea(sheet, box, present, areas); }))
                 return true;
             if (m_failure.code == spreadsheet_code::Disconnected)
                 return false;
-            // Put the texts back for the blocks below.
-            areas = GroupIntoBlocks([&] {
-                std::vector<SheetCell> again;
-                for (std::size_t at = 0; at < area; ++at)
-                    if (present[at])
-                        again.push_back({left + static_cast<int>(at % box.columns),
-                                         top + static_cast<int>(at / box.columns),
-                                         std::move(box.texts[at])});
-                return again;
-            }());
+            // Put the values back for the blocks below.
+            cells.clear();
+            for (std::size_t at = 0; at < area; ++at)
+                if (present[at])
+                    cells.push_back({left + static_cast<int>(at % box.columns),
+                                     top + static_cast<int>(at / box.columns),
+                                     std::move(box.values[at])});
         }
     }
     bool all = true;
-    for (const CellBlock& block : areas)
+    for (const CellBlock& block : GroupIntoBlocks(std::move(cells)))
         all = WriteBlock(sheet, block) && all;
     return all;
 }
@@ -634,6 +787,42 @@ bool CSpreadsheetApp::ReadFormulas(int sheet, const CellBlock& area,
         for (const auto& row : rows)
             for (const OUString& cell : row)
                 formulas->push_back(FromOUString(cell));
+    });
+}
+
+namespace {
+
+Reference<css::table::XCell> CellOf(const Reference<css::sheet::XSpreadsheet>& worksheet,
+                                    int column, int row) {
+    if (!worksheet.is())
+        throw css::lang::IndexOutOfBoundsException(OUString("no such sheet"), {});
+    return worksheet->getCellByPosition(column, row);
+}
+
+} // namespace
+
+bool CSpreadsheetApp::WriteFormula(int sheet, int column, int row, const std::u16string& formula) {
+    return Guarded(m_failure, [&] {
+        CellOf(m_impl->Sheet(sheet), column, row)->setFormula(ToOUString(formula));
+    });
+}
+
+bool CSpreadsheetApp::SetBottomBorder(int sheet, int column, int row) {
+    return Guarded(m_failure, [&] {
+        css::table::BorderLine2 line;
+        line.OuterLineWidth = 26;
+        line.LineWidth = 26;
+        Query<css::beans::XPropertySet>(CellOf(m_impl->Sheet(sheet), column, row), "XPropertySet")
+            ->setPropertyValue(OUString("BottomBorder"), uno::Any(line));
+    });
+}
+
+bool CSpreadsheetApp::HasBottomBorder(int sheet, int column, int row, bool* border) {
+    return Guarded(m_failure, [&] {
+        css::table::BorderLine2 line;
+        Query<css::beans::XPropertySet>(CellOf(m_impl->Sheet(sheet), column, row), "XPropertySet")
+            ->getPropertyValue(OUString("BottomBorder")) >>= line;
+        *border = line.OuterLineWidth > 0 || line.LineWidth > 0;
     });
 }
 
@@ -791,13 +980,22 @@ bool CSpreadsheetApp::GetSheetLimits(int*, int*) {
 bool CSpreadsheetApp::AddSheetAfter(int, const std::u16string&) {
     return NotAvailable(m_failure);
 }
-bool CSpreadsheetApp::WriteCell(int, int, int, const std::u16string&) {
+bool CSpreadsheetApp::CopySheetAfter(int, int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::PutValues(int, const CellBlock&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteCell(int, int, int, const CellValue&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::WriteBlock(int, const CellBlock&) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::WriteCells(int, std::vector<SheetCell>) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::DeferFormats(bool) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::SetUserControl() {
@@ -813,6 +1011,15 @@ bool CSpreadsheetApp::NewWorkbook() {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::AttachWorkbook(const std::string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::WriteFormula(int, int, int, const std::u16string&) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::SetBottomBorder(int, int, int) {
+    return NotAvailable(m_failure);
+}
+bool CSpreadsheetApp::HasBottomBorder(int, int, int, bool*) {
     return NotAvailable(m_failure);
 }
 bool CSpreadsheetApp::ShowSheet(int) {

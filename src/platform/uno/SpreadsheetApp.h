@@ -1,6 +1,6 @@
 // The spreadsheet program the export fills: LibreOffice Calc, driven over UNO. This header
 // offers what the export asks of its spreadsheet program (start it, open a workbook visibly,
-// count, get and add worksheets, name them, put typed input into cells, hand the program over
+// count, get, add and copy worksheets, name them, put values into cells, hand the program over
 // to the user) in the program's own terms; no UNO type shows here.
 //
 // Sheets are numbered from 1, columns and rows from 0 (column 0 is "A", row 0 is "1").
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -48,28 +49,62 @@ struct OfficeOptions {
     int timeoutMilliseconds = 30000;    // how long to wait for it to answer
 };
 
-// The options every start uses unless given others: the pipe is private to this user and the
-// program; tests point them at an instance of their own.
+// The options every start uses unless given others: a pipe name of 128 random bits, made once
+// per program run, so that later exports reach the same program and nobody else can guess it;
+// tests point them at an instance of their own.
 OfficeOptions& DefaultOfficeOptions();
+
+// A new pipe name: "velmora_" and 128 random bits in hexadecimal; empty when the kernel gives
+// no random bytes.
+std::string NewOfficePipeName();
+
+// The socket file through which the program accepts connections on pipe `pipeName` (the UNO
+// runtime puts it in /tmp, or in /var/tmp when /tmp is not writable).
+std::string OfficePipeSocketPath(const std::string& pipeName);
+
+// Whether the socket file of `pipeName` may be spoken to: it is a socket itself (not a link)
+// owned by this user. `exists` says whether there is anything at all.
+bool OfficePipeIsOwn(const std::string& pipeName, bool* exists);
 
 // The argument vector that starts the program of `options` (its path first).
 std::vector<std::string> OfficeStartArguments(const std::string& programPath,
                                               const OfficeOptions& options);
 
-// One cell's content as typed input.
+// What one cell receives. A text goes in as it stands: the spreadsheet never reads it as
+// input, so no text becomes a formula, a number or a date. A number goes in as its value, a
+// date as its serial day number (day 0 is 30 December 1899) with the date format.
+struct CellValue {
+    enum class Kind { Text, Number, Date };
+    CellValue() = default;
+    CellValue(std::u16string content) : text(std::move(content)) {}
+    CellValue(const char16_t* content) : text(content) {}
+    static CellValue Number(double value) { return {Kind::Number, value}; }
+    static CellValue Date(double serial) { return {Kind::Date, serial}; }
+
+    Kind kind = Kind::Text;
+    std::u16string text;
+    double number = 0;
+
+    bool operator==(const CellValue&) const = default;
+
+private:
+    CellValue(Kind k, double value) : kind(k), number(value) {}
+};
+
+// One cell's position and value.
 struct SheetCell {
     int column = 0;
     int row = 0;
-    std::u16string text;
+    CellValue value;
 };
 
-// One rectangle of cells, written in one call: `texts` row by row, each read as typed input.
+// One rectangle of cells, written in one call: `values` row by row.
 struct CellBlock {
     int column = 0;
     int row = 0;
     int columns = 0;
     int rows = 0;
-    std::vector<std::u16string> texts;
+    std::vector<CellValue> values;
 };
 
 // Groups cells (each position at most once) into as few rectangles as the simple rule finds:
@@ -122,16 +157,22 @@ public:
     // a refused name (a duplicate, a forbidden character) leaves the default name and still
     // succeeds.
     bool AddSheetAfter(int after, const std::u16string& name);
-    // Sets one cell to the standard style, then its content to `text` read as typed input.
-    // Text that typed input would turn into a formula, or whose first character it would drop,
-    // goes in as text exactly as it stands.
-    bool WriteCell(int sheet, int column, int row, const std::u16string& text);
+    // Adds a copy of worksheet `source` (its contents, formats and layout) directly after sheet
+    // `after`, then names it `name`; a refused name leaves the default name and still succeeds.
+    bool CopySheetAfter(int source, int after, const std::u16string& name);
+    // Sets one cell to the standard style, then its content to `value`.
+    bool WriteCell(int sheet, int column, int row, const CellValue& value);
     // The same for a rectangle of cells in a few calls. When the program refuses the block it
     // is written cell by cell, so that each refused cell is skipped on its own.
     bool WriteBlock(int sheet, const CellBlock& block);
     // The same for any set of cells (each position once), in as few calls as it can: one for
     // the rectangle around them when its other cells are empty, else one per block.
     bool WriteCells(int sheet, std::vector<SheetCell> cells);
+    // Holds back (true) the standard style and the date format of the cells written from now
+    // on, and puts them on all those cells at once, in one call each, when released (false):
+    // the program does work for every change of a workbook that grows with its sheets. While
+    // held, sheets are only to be added after the sheets written.
+    bool DeferFormats(bool defer);
     // Lets go of the workbook and the program, which stay open under the user's control; the
     // workbook's window comes to the front.
     bool SetUserControl();
@@ -140,9 +181,17 @@ public:
 
     // For checks and tests.
     bool ReadCell(int sheet, int column, int row, CellReading* reading);
+    // Only the values of a rectangle, in one call: no style, no date format (the cheapest write
+    // there is, for comparisons).
+    bool PutValues(int sheet, const CellBlock& block);
     // The contents of a rectangle as typed input would give them back, row by row (numbers
     // as numbers, formulas with their "="), in one call.
     bool ReadFormulas(int sheet, const CellBlock& area, std::vector<std::u16string>* formulas);
+    // A formula of the workbook's own, as templates hold them.
+    bool WriteFormula(int sheet, int column, int row, const std::u16string& formula);
+    // A thin line below the cell, and whether the cell has one.
+    bool SetBottomBorder(int sheet, int column, int row);
+    bool HasBottomBorder(int sheet, int column, int row, bool* border);
     // Brings worksheet `sheet` to the front of the workbook's window.
     bool ShowSheet(int sheet);
     // Takes up a workbook the program already has open, found by its file.
@@ -161,19 +210,11 @@ private:
     // `areas`, the rectangles of the present cells, the standard style. Throws UNO's errors.
     void WriteArea(int sheet, const CellBlock& box, const std::vector<bool>& present,
                    const std::vector<CellBlock>& areas);
+    // Which cells of `box` hold something a write would clear, row by row.
+    bool FilledCells(int sheet, const CellBlock& box, std::vector<bool>* filled);
     std::unique_ptr<Impl> m_impl;
     SpreadsheetFailure m_failure;
     bool m_visible = true;
 };
-
-// Whether Calc, reading `text` as typed input, would not keep it as it stands but make a
-// formula of it or drop its leading character (a leading "'" marks text). Such texts are
-// written as plain text.
-bool TypedInputAltersText(std::u16string_view text);
-
-// Whether Calc reads `text`, typed in the en-US conventions, as a date: month/day/year (year of
-// two or four digits), month/day, or year-month-day, naming a day that exists. Such cells get
-// a date format, as typing them in would give them.
-bool TypedInputIsDate(std::u16string_view text);
 
 } // namespace velmora

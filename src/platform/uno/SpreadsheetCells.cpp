@@ -1,9 +1,13 @@
-// The parts of the spreadsheet layer that need no UNO: the start options, cell addresses, the
-// grouping of cells into blocks and the rule for texts that typed input would not keep.
+// The parts of the spreadsheet layer that need no UNO: the start options and the program's
+// pipe, cell addresses and the grouping of cells into blocks.
 #include "platform/uno/SpreadsheetApp.h"
+
+#include "platform/posix/Random.h"
 
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace velmora {
@@ -18,10 +22,37 @@ constexpr int kMaxRows = 1048576;
 } // namespace
 
 OfficeOptions& DefaultOfficeOptions() {
-    // The program's pipe lives in a folder of the user's own, so one name per program is
-    // private to the user.
-    static OfficeOptions options{{}, "velmora_export", {}, 30000};
+    // The pipe's socket lies in the shared /tmp under a name anyone could take first: a name
+    // nobody can guess, and the owner check before each connection, keep the bridge private.
+    static OfficeOptions options{{}, NewOfficePipeName(), {}, 30000};
     return options;
+}
+
+std::string NewOfficePipeName() {
+    unsigned char bytes[16];
+    if (!FillRandomBytes(bytes, sizeof bytes))
+        return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string name = "velmora_";
+    for (unsigned char byte : bytes) {
+        name += kHex[byte >> 4];
+        name += kHex[byte & 0x0f];
+    }
+    return name;
+}
+
+std::string OfficePipeSocketPath(const std::string& pipeName) {
+    // Where the UNO runtime's pipes live, named for the user's id as the runtime names them.
+    const char* folder = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+    return std::string(folder) + "/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName;
+}
+
+bool OfficePipeIsOwn(const std::string& pipeName, bool* exists) {
+    struct stat st {};
+    const bool found = ::lstat(OfficePipeSocketPath(pipeName).c_str(), &st) == 0;
+    if (exists)
+        *exists = found;
+    return found && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 std::vector<std::string> OfficeStartArguments(const std::string& programPath,
@@ -34,9 +65,12 @@ std::vector<std::string> OfficeStartArguments(const std::string& programPath,
 }
 
 std::vector<CellBlock> GroupIntoBlocks(std::vector<SheetCell> cells) {
-    std::sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
+    // Usually handed over in this order already.
+    const auto byRowAndColumn = [](const SheetCell& a, const SheetCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), byRowAndColumn))
+        std::sort(cells.begin(), cells.end(), byRowAndColumn);
     std::vector<CellBlock> blocks;
     // Blocks still growing downwards, by their column span; each ends on the previous row.
     std::map<std::pair<int, int>, std::size_t> open;
@@ -74,7 +108,7 @@ std::vector<CellBlock> GroupIntoBlocks(std::vector<SheetCell> cells) {
             blocks.push_back(std::move(block));
         }
         for (std::size_t k = i; k < end; ++k)
-            blocks[index].texts.push_back(std::move(cells[k].text));
+            blocks[index].values.push_back(std::move(cells[k].value));
         next[span] = index;
         i = end;
     }
@@ -117,72 +151,6 @@ bool ParseCellAddress(std::u16string_view address, int* column, int* row) {
     if (row)
         *row = static_cast<int>(rowNumber - 1);
     return true;
-}
-
-bool TypedInputAltersText(std::u16string_view text) {
-    if (text.size() < 2)
-        return false;
-    // "=" starts a formula and a leading "'" marks text (and is dropped); a lone character is
-    // kept as it is.
-    return text[0] == u'=' || text[0] == u'\'';
-}
-
-namespace {
-
-// The decimal number of text[from, to); -1 unless it is 1 to `maxDigits` digits.
-int Digits(std::u16string_view text, std::size_t from, std::size_t to, std::size_t maxDigits) {
-    if (to <= from || to - from > maxDigits)
-        return -1;
-    int value = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return -1;
-        value = value * 10 + (text[i] - u'0');
-    }
-    return value;
-}
-
-bool DayExists(int year, int month, int day) {
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
-        return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month != 2 || day < 29 || leap;
-}
-
-} // namespace
-
-bool TypedInputIsDate(std::u16string_view text) {
-    const std::size_t first = text.find_first_of(u"/-");
-    if (first == std::u16string_view::npos)
-        return false;
-    const char16_t separator = text[first];
-    const std::size_t second = text.find(separator, first + 1);
-    if (separator == u'-') {
-        // year-month-day
-        if (second == std::u16string_view::npos || first != 4)
-            return false;
-        const int year = Digits(text, 0, first, 4);
-        const int month = Digits(text, first + 1, second, 2);
-        const int day = Digits(text, second + 1, text.size(), 2);
-        return year >= 0 && month >= 0 && day >= 0 && DayExists(year, month, day);
-    }
-    const int month = Digits(text, 0, first, 2);
-    if (second == std::u16string_view::npos) {
-        // month/day of the current year; a 29 February is left out rather than guessed
-        const int day = Digits(text, first + 1, text.size(), 2);
-        return month >= 0 && day >= 0 && DayExists(2001, month, day);
-    }
-    const int day = Digits(text, first + 1, second, 2);
-    const std::size_t yearDigits = text.size() - second - 1;
-    if (yearDigits != 2 && yearDigits != 4)
-        return false;
-    int year = Digits(text, second + 1, text.size(), 4);
-    if (year < 0 || month < 0 || day < 0)
-        return false;
-    if (yearDigits == 2)
-        year += year < 30 ? 2000 : 1900; // Calc's two-digit years run from 1930 to 2029
-    return DayExists(year, month, day);
 }
 
 } // namespace velmora

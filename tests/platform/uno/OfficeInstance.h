@@ -10,12 +10,53 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora::test {
+
+// The processes of the LibreOffice that accepts connections on `pipe`: a program named
+// soffice (or its starter) with the accept argument of that pipe.
+inline std::vector<pid_t> OfficeProcessesOf(const std::string& pipe) {
+    std::vector<pid_t> found;
+    const std::string accept = std::string("\0--accept=pipe,name=", 20) + pipe + ";";
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        std::ifstream in("/proc/" + std::string(entry->d_name) + "/cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        const std::string program = cmdline.substr(0, cmdline.find('\0'));
+        const std::string name = program.substr(program.rfind('/') + 1);
+        if ((name.rfind("soffice", 0) == 0 || name.rfind("oosplash", 0) == 0) &&
+            cmdline.find(accept) != std::string::npos)
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// Waits up to `seconds` for the LibreOffice of `pipe` to end, then kills what is left of it.
+inline void EndOfficeProcessesOf(const std::string& pipe, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!OfficeProcessesOf(pipe).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (pid_t pid : OfficeProcessesOf(pipe))
+        ::kill(pid, SIGKILL);
+}
 
 class OfficeInstance {
 public:
@@ -25,52 +66,64 @@ public:
         return instance.m_app && instance.m_app->IsStarted() ? instance.m_app.get() : nullptr;
     }
 
+    // The profile folder of the shared program (empty before it started).
+    static std::string& Profile() {
+        static std::string profile;
+        return profile;
+    }
+
     ~OfficeInstance() {
         if (m_app) {
             m_app->Terminate();
             m_app.reset();
         }
-        if (!m_profile.empty())
-            RemoveTempPath(m_profile);
+        // The program writes into its profile until it has ended: only then is it removed.
+        EndOfficeProcessesOf(m_pipe, 10);
+        if (!Profile().empty())
+            RemoveTempPath(Profile());
     }
 
 private:
     OfficeInstance() {
         if (!CSpreadsheetApp::IsAvailable())
             return;
-        m_profile = CreateTempFolder("velmora-office-");
-        if (m_profile.empty())
+        Profile() = CreateTempFolder("velmora-office-");
+        if (Profile().empty())
             return;
         OfficeOptions& options = DefaultOfficeOptions();
-        options.pipeName = "velmora_test_" + std::to_string(::getpid());
+        m_pipe = options.pipeName;
         options.arguments = {"--headless", "--invisible",
-                             "-env:UserInstallation=file://" + m_profile};
+                             "-env:UserInstallation=file://" + Profile()};
         options.timeoutMilliseconds = 90000;
+        // Before the program starts, so that nothing outlives a test program that dies at once.
+        StartWatchdog(m_pipe, Profile());
         m_app = std::make_unique<CSpreadsheetApp>();
         m_app->SetVisible(false);
-        if (!m_app->Start(options)) {
+        if (!m_app->Start(options))
             m_app.reset();
-            return;
-        }
-        StartWatchdog(options.pipeName);
     }
 
     // LibreOffice outlives a test program that is killed (a crash, the test runner's time
     // limit) before it could end it. A small watchdog ends this program's instance, found by
-    // its private pipe, once the program is gone.
-    static void StartWatchdog(const std::string& pipe) {
+    // its private pipe, once the program is gone, and then removes its profile.
+    static void StartWatchdog(const std::string& pipe, const std::string& profile) {
         const std::string script =
             "exec </dev/null >/dev/null 2>&1; parent=" + std::to_string(::getpid()) +
-            "; while kill -0 \"$parent\"; do sleep 1; done; for p in /proc/[0-9]*; do "
-            "[ \"${p#/proc/}\" = \"$$\" ] && continue; "
-            "tr '\\0' ' ' < \"$p/cmdline\" | grep -q 'soffice.bin.*pipe,name=" +
-            pipe + ";' && kill \"${p#/proc/}\"; done";
+            "; while kill -0 \"$parent\"; do sleep 0.2; done; office() { for p in /proc/[0-9]*; "
+            "do first=$(tr '\\0' '\\n' < \"$p/cmdline\" | head -n 1); case \"${first##*/}\" in "
+            "soffice*|oosplash*) ;; *) continue ;; esac; tr '\\0' '\\n' < \"$p/cmdline\" | "
+            "grep -q '^--accept=pipe,name=" +
+            pipe +
+            ";' && echo \"${p#/proc/}\"; done; }; kill $(office); n=0; "
+            "while [ -n \"$(office)\" ] && [ $n -lt 50 ]; do sleep 0.2; n=$((n+1)); done; "
+            "kill -9 $(office); rm -rf '" +
+            profile + "'";
         RunOptions options;
         options.wait = false;
         RunProgram({"sh", "-c", script}, options);
     }
 
-    std::string m_profile;
+    std::string m_pipe;
     std::unique_ptr<CSpreadsheetApp> m_app;
 };
 

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -50,8 +57,8 @@ TEST(CellBlocks, CoverExactlyTheGivenCells) {
     ASSERT_EQ(blocks.size(), 3u);
     std::size_t covered = 0;
     for (const CellBlock& block : blocks) {
-        ASSERT_EQ(block.texts.size(), static_cast<std::size_t>(block.columns * block.rows));
-        covered += block.texts.size();
+        ASSERT_EQ(block.values.size(), static_cast<std::size_t>(block.columns * block.rows));
+        covered += block.values.size();
     }
     EXPECT_EQ(covered, cells.size());
     // Rows of equal width stack into one rectangle, in row order.
@@ -63,81 +70,96 @@ TEST(CellBlocks, CoverExactlyTheGivenCells) {
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].columns, 2);
     EXPECT_EQ(blocks[0].rows, 3);
-    EXPECT_EQ(blocks[0].texts, (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"e", u"f"}));
+    EXPECT_EQ(blocks[0].values, (std::vector<CellValue>{u"a", u"b", u"c", u"d", u"e", u"f"}));
     EXPECT_TRUE(GroupIntoBlocks({}).empty());
 }
 
-TEST(TypedInput, DatesAsCalcReadsThem) {
-    const std::pair<const char16_t*, bool> cases[] = {
-        {u"1/5/2007", true},   {u"01/05/2007", true},  {u"1/5/07", true},     {u"2007-01-05", true},
-        {u"1/5", true},        {u"2/29/2008", true},   {u"2/29/2007", false}, {u"13/5/2007", false},
-        {u"1/32/2007", false}, {u"05-01-2007", false}, {u"1.5.2007", false},  {u"1/5/207", false},
-        {u"2500", false},      {u"", false},           {u"a/b/c", false},
-    };
-    for (const auto& [text, date] : cases)
-        EXPECT_EQ(TypedInputIsDate(text), date) << std::u16string(text).size();
+// What arrives of a value, written one cell at a time and as one block: both ways must agree,
+// a text must stay exactly the text it is (never a formula, a number or a date) and numbers
+// and dates arrive as such.
+struct ValueCase {
+    CellValue value;
+    CellReading::Kind kind;
+    bool date;
+};
+
+std::string Label(const CellValue& value) {
+    return value.kind == CellValue::Kind::Text ? std::string(value.text.begin(), value.text.end())
+                                               : std::to_string(value.number);
 }
 
-// What typed input makes of a text, written one cell at a time and as one block: both ways
-// must agree, and no text may become a formula.
-struct TypedCase {
-    const char16_t* text;
-    CellReading::Kind kind;
-    double value; // for numbers
-    bool date;
-    const char16_t* shown; // for texts: exactly what the cell holds
+const ValueCase kValueCases[] = {
+    {CellValue::Date(39087), CellReading::Kind::Number, true},
+    {CellValue::Number(1250.5), CellReading::Kind::Number, false},
+    {CellValue::Number(-5), CellReading::Kind::Number, false},
+    {u"Jansen", CellReading::Kind::Text, false},
+    {u"0612345678", CellReading::Kind::Text, false},
+    {u"00042", CellReading::Kind::Text, false},
+    {u"1e5", CellReading::Kind::Text, false},
+    {u"+31612345678", CellReading::Kind::Text, false},
+    {u"2500.00", CellReading::Kind::Text, false},
+    {u"1/5/2007", CellReading::Kind::Text, false},
+    {u"TRUE", CellReading::Kind::Text, false},
+    {u"12%", CellReading::Kind::Text, false},
+    {u"=1+1", CellReading::Kind::Text, false},
+    {u"=HYPERLINK(\"http://x\";\"klik\")", CellReading::Kind::Text, false},
+    {u"=", CellReading::Kind::Text, false},
+    {u"'abc", CellReading::Kind::Text, false},
+    {u"'0123", CellReading::Kind::Text, false},
+    {u"'=1+1", CellReading::Kind::Text, false},
+    {u"+A1", CellReading::Kind::Text, false},
+    {u"-A1+1", CellReading::Kind::Text, false},
+    {u"+1+2", CellReading::Kind::Text, false},
+    {u"@SUM(1;2)", CellReading::Kind::Text, false},
+    {u" =1+1", CellReading::Kind::Text, false},
+    {u"x", CellReading::Kind::Text, false},
 };
 
-const TypedCase kTypedCases[] = {
-    {u"1/5/2007", CellReading::Kind::Number, 39087, true, nullptr},
-    {u"2500.00", CellReading::Kind::Number, 2500, false, nullptr},
-    {u"1,250.50", CellReading::Kind::Number, 1250.5, false, nullptr},
-    {u"-5", CellReading::Kind::Number, -5, false, nullptr},
-    {u"2500,00", CellReading::Kind::Text, 0, false, u"2500,00"},
-    {u"05-01-2007", CellReading::Kind::Text, 0, false, u"05-01-2007"},
-    {u"Jansen", CellReading::Kind::Text, 0, false, u"Jansen"},
-    // Formulas and texts whose first character typed input would drop stay as they stand.
-    {u"=1+1", CellReading::Kind::Text, 0, false, u"=1+1"},
-    {u"=HYPERLINK(\"http://x\";\"klik\")", CellReading::Kind::Text, 0, false,
-     u"=HYPERLINK(\"http://x\";\"klik\")"},
-    {u"=", CellReading::Kind::Text, 0, false, u"="},
-    {u"'abc", CellReading::Kind::Text, 0, false, u"'abc"},
-    {u"'=1+1", CellReading::Kind::Text, 0, false, u"'=1+1"},
-    {u"+A1", CellReading::Kind::Text, 0, false, u"+A1"},
-    {u"-A1+1", CellReading::Kind::Text, 0, false, u"-A1+1"},
-    {u"+1+2", CellReading::Kind::Text, 0, false, u"+1+2"},
-    {u"@SUM(1;2)", CellReading::Kind::Text, 0, false, u"@SUM(1;2)"},
-    {u" =1+1", CellReading::Kind::Text, 0, false, u" =1+1"},
-};
-
-void ExpectTyped(CSpreadsheetApp& app, int column, int row, const TypedCase& c) {
+void ExpectArrived(CSpreadsheetApp& app, int column, int row, const ValueCase& c) {
     CellReading reading;
     ASSERT_TRUE(app.ReadCell(1, column, row, &reading));
-    const std::u16string text(c.text);
-    const std::string label(text.begin(), text.end());
+    const std::string label = Label(c.value);
     EXPECT_EQ(reading.kind, c.kind) << label;
     EXPECT_EQ(reading.style, u"Default") << label;
     if (c.kind == CellReading::Kind::Number) {
-        EXPECT_DOUBLE_EQ(reading.value, c.value) << label;
+        EXPECT_DOUBLE_EQ(reading.value, c.value.number) << label;
         EXPECT_EQ(reading.isDate, c.date) << label;
     } else {
-        EXPECT_EQ(reading.shown, c.shown) << label;
+        EXPECT_EQ(reading.shown, c.value.text) << label;
     }
 }
 
-TEST(SpreadsheetApp, TypedInputCellByCellAndInBlocks) {
+TEST(SpreadsheetApp, ValuesArriveAsTheyAreCellByCellAndInBlocks) {
     VELMORA_REQUIRE_OFFICE(app);
     ASSERT_TRUE(app->NewWorkbook());
-    const int count = static_cast<int>(std::size(kTypedCases));
+    const int count = static_cast<int>(std::size(kValueCases));
     CellBlock block{1, 0, 1, count, {}};
     for (int i = 0; i < count; ++i) {
-        EXPECT_TRUE(app->WriteCell(1, 0, i, kTypedCases[i].text));
-        block.texts.push_back(kTypedCases[i].text);
+        EXPECT_TRUE(app->WriteCell(1, 0, i, kValueCases[i].value));
+        block.values.push_back(kValueCases[i].value);
     }
     EXPECT_TRUE(app->WriteBlock(1, block));
     for (int i = 0; i < count; ++i) {
-        ExpectTyped(*app, 0, i, kTypedCases[i]);
-        ExpectTyped(*app, 1, i, kTypedCases[i]);
+        ExpectArrived(*app, 0, i, kValueCases[i]);
+        ExpectArrived(*app, 1, i, kValueCases[i]);
+    }
+    app->CloseWorkbook();
+}
+
+// A cell has one kind of line break: CR LF, and a lone CR or LF, arrive as it, and what
+// follows the break stays text.
+TEST(SpreadsheetApp, LineBreaksArriveAsTheCellsLineBreak) {
+    VELMORA_REQUIRE_OFFICE(app);
+    ASSERT_TRUE(app->NewWorkbook());
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"\r\n=1+1", u"\n=1+1"}, {u"regel 1\r\nregel 2", u"regel 1\nregel 2"}, {u"a\nb", u"a\nb"}};
+    int row = 0;
+    for (const auto& [text, shown] : cases) {
+        ASSERT_TRUE(app->WriteCells(1, {{0, row, text}}));
+        CellReading reading;
+        ASSERT_TRUE(app->ReadCell(1, 0, row++, &reading));
+        EXPECT_EQ(reading.kind, CellReading::Kind::Text);
+        EXPECT_EQ(reading.shown, shown);
     }
     app->CloseWorkbook();
 }
@@ -169,7 +191,7 @@ TEST(SpreadsheetApp, CellsWithGapsLeaveTheGapsAsTheyWere) {
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < (row % 2 ? 4 : 2); ++column)
             cells.push_back({column, row, u"=" + std::u16string(1, char16_t(u'a' + column))});
-    cells.push_back({1, 6, u"1/5/2007"});
+    cells.push_back({1, 6, CellValue::Date(39087)});
     ASSERT_TRUE(app->WriteCells(1, cells));
     CellReading reading;
     ASSERT_TRUE(app->ReadCell(1, 3, 1, &reading));
@@ -249,11 +271,97 @@ TEST(SpreadsheetApp, ConnectsAgainRightAfterAnEarlierConnectionWentAway) {
     }
 }
 
+TEST(OfficePipe, ANewNameOfRandomBitsEachTime) {
+    const std::string name = NewOfficePipeName();
+    EXPECT_EQ(name.size(), 8u + 32u);
+    EXPECT_EQ(name.rfind("velmora_", 0), 0u);
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 8), std::string::npos);
+    EXPECT_NE(name, NewOfficePipeName());
+    EXPECT_EQ(DefaultOfficeOptions().pipeName.size(), name.size());
+}
+
+// Only a socket of this user's own at the pipe's path is spoken to.
+TEST(OfficePipe, OnlyAnOwnSocketIsSpokenTo) {
+    const std::string pipe = NewOfficePipeName();
+    const std::string path = OfficePipeSocketPath(pipe);
+    const std::string own = path + "_own";
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    own.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    bool exists = true;
+    EXPECT_FALSE(OfficePipeIsOwn(pipe, &exists));
+    EXPECT_FALSE(exists);
+    ASSERT_EQ(::rename(own.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(OfficePipeIsOwn(pipe, &exists));
+    ASSERT_EQ(::rename(path.c_str(), own.c_str()), 0);
+    // A link to that socket, and a plain file, are not the program's socket.
+    ASSERT_EQ(::symlink(own.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(OfficePipeIsOwn(pipe, &exists));
+    EXPECT_TRUE(exists);
+    ::unlink(path.c_str());
+    { std::ofstream(path) << "x"; }
+    EXPECT_FALSE(OfficePipeIsOwn(pipe, &exists));
+    ::unlink(path.c_str());
+    // A socket of another user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::rename(own.c_str(), path.c_str()), 0);
+        ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(OfficePipeIsOwn(pipe, &exists));
+        ::rename(path.c_str(), own.c_str());
+    }
+    ::close(socketFd);
+    ::unlink(own.c_str());
+}
+
+// Run by the test below in a program of its own: starts the shared instance, tells its pipe
+// and profile, then ends normally or is killed.
+TEST(OfficeInstanceChild, StartsAndEnds) {
+    const char* mode = std::getenv("VELMORA_OFFICE_CHILD");
+    if (!mode)
+        GTEST_SKIP() << "run by OfficeInstance.NothingOutlivesATestProgram";
+    VELMORA_REQUIRE_OFFICE(app);
+    std::printf("office pipe=%s profile=%s\n", DefaultOfficeOptions().pipeName.c_str(),
+                test::OfficeInstance::Profile().c_str());
+    std::fflush(stdout);
+    if (std::string(mode) == "die")
+        ::raise(SIGKILL);
+}
+
+// A test program leaves no LibreOffice of its own running and no profile behind, whether it
+// ends or is killed.
+TEST(OfficeInstance, NothingOutlivesATestProgram) {
+    VELMORA_REQUIRE_OFFICE(app);
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    for (const char* mode : {"end", "die"}) {
+        SCOPED_TRACE(mode);
+        const ProcessResult run = RunProgram({"env", std::string("VELMORA_OFFICE_CHILD=") + mode,
+                                              self, "--gtest_filter=OfficeInstanceChild.*"});
+        const std::size_t at = run.output.find("office pipe=");
+        ASSERT_NE(at, std::string::npos) << run.output << run.errorOutput;
+        const std::size_t space = run.output.find(" profile=", at);
+        const std::string pipe = run.output.substr(at + 12, space - at - 12);
+        const std::string profile =
+            run.output.substr(space + 9, run.output.find('\n', space) - space - 9);
+        ASSERT_EQ(profile.rfind("/", 0), 0u) << run.output;
+        // Ended normally, it cleans up before it exits; killed, its watchdog does it soon.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::seconds(std::string(mode) == "end" ? 0 : 20);
+        while ((!test::OfficeProcessesOf(pipe).empty() || ::access(profile.c_str(), F_OK) == 0) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(test::OfficeProcessesOf(pipe).empty());
+        EXPECT_NE(::access(profile.c_str(), F_OK), 0) << profile;
+    }
+}
+
 TEST(SpreadsheetApp, NoProgramMeansNoStart) {
     CSpreadsheetApp app;
     OfficeOptions options;
     options.program = "/nonexistent/soffice";
-    options.pipeName = "velmora_test_none_" + std::to_string(::getpid());
+    options.pipeName = NewOfficePipeName();
     options.timeoutMilliseconds = 2000;
     EXPECT_FALSE(app.Start(options));
     EXPECT_FALSE(app.IsStarted());
