@@ -104,8 +104,11 @@ bool KeyFileIsPrivate(QWidget* owner) {
     return true;
 }
 
-// After a failed open: a missing or empty key file is the reason, not a wrong password.
-bool ShowKeyFileReason(QWidget* owner) {
+// After a failed open of a database that is there: a missing or empty key file is the
+// reason, not a wrong password.
+bool ShowKeyFileReason(QWidget* owner, const CUnicodeString& database) {
+    if (!FileExists(database))
+        return false;
     CUnicodeString path;
     switch (InspectKeyFile(&path)) {
     case KeyFileContent::Missing:
@@ -294,7 +297,7 @@ bool CZPH_ClientDlg::OnInitDialog() {
         return ok;
     });
     if (!connected) {
-        if (!ShowKeyFileReason(this))
+        if (!ShowKeyFileReason(this, databaseName))
             ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
         EndCancelled();
         m_busy = false;
