@@ -234,6 +234,14 @@ void CDateEdit::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+void CDateEdit::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+        SelectSection(0);
+}
+
 void CDateEdit::focusOutEvent(QFocusEvent* event) {
     Commit();
     QDateEdit::focusOutEvent(event);

@@ -54,6 +54,9 @@ protected:
     // between day, month and year.
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Reached by the keyboard (Tab, Shift+Tab, a mnemonic) the control starts at the day, so that
+    // a date typed whole goes in from its start whichever way the user came.
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -161,6 +161,16 @@ TEST_F(DateTypingTest, WhatIsTypedReplacesTheSectionOrTheWholeDate) {
             << c.keys << " at " << static_cast<int>(c.where);
 }
 
+TEST_F(DateTypingTest, ADateTypedAfterShiftTabGoesInFromTheDay) {
+    ASSERT_TRUE(m_date.SetText(CUnicodeString("25-12-2026")));
+    m_next.setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(m_edit.hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "17-03-1990");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Text().ToUtf8(), "17-03-1990");
+}
+
 TEST_F(DateTypingTest, EscapeTakesBackWhatWasTypedAndBackspaceEditsIt) {
     ASSERT_TRUE(m_date.SetText(CUnicodeString("25-12-2026")));
     m_edit.setFocus(Qt::MouseFocusReason);
