@@ -550,6 +550,21 @@ void CZPH_ClientDlg::OnForms() {
     SetDropReady();
 }
 
+bool CZPH_ClientDlg::GetStoredEmployees(CRecordTable* stored) {
+    if (m_employeeList.GetRowCount() == m_employees.Count())
+        return m_employeeList.GetAllRows(stored);
+    CUnicodeStringArray names, shown;
+    m_employeeList.GetColumnNames(&names, &shown);
+    stored->Clear();
+    stored->SetColumns(m_employees.FieldNames());
+    stored->SetShownColumns(&shown);
+    for (const CEmployeeRows::Row& row : m_employees.Rows()) {
+        if (row && stored->AddRow(*row) < 0)
+            return false;
+    }
+    return true;
+}
+
 // Importing, the drop window and exporting are the server's commands, when the window has
 // them (ServerEditionCommands in the administrator's edition).
 void CZPH_ClientDlg::OnImportFile() {

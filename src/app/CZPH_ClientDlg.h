@@ -46,7 +46,7 @@ CUnicodeString DatabaseFileName();
 // database is left only as its backup.
 void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText);
 
-class CZPH_ClientDlg : public QDialog {
+class CZPH_ClientDlg : public QDialog, public ServerCommandsHost {
 public:
     // A main window with its edition's server commands (none in the employer's edition).
     explicit CZPH_ClientDlg(QWidget* parent = nullptr);
@@ -64,7 +64,7 @@ public:
     // database under the progress window and says what went wrong. Runs once.
     void OnDestroy();
     // Refills the list from the main recordset's current result, keeping the list position.
-    void RefreshEmployeeList();
+    void RefreshEmployeeList() override;
     // A register larger than one screen opens with its first rows in the list; the rest is
     // read on a worker thread while the window is already shown. This waits for it under the
     // progress window (at once when there is nothing to wait for) and puts it in the list;
@@ -104,11 +104,11 @@ public:
     // Whether the window has ended (closed as cancelled), also when it never ran modally.
     bool HasEnded() const { return m_ended; }
 
-    CRecordListView& GetEmployeeList() { return m_employeeList; }
-    // Every current employee, also those the search hides.
-    const CEmployeeRows& GetEmployees() const { return m_employees; }
-    CDbRecordset& GetMainRecordset() { return m_mainRecordset; }
-    CDbConnection& GetDatabase() { return m_database; }
+    QWidget* GetWindow() override { return this; }
+    CRecordListView& GetEmployeeList() override { return m_employeeList; }
+    CDbRecordset& GetMainRecordset() override { return m_mainRecordset; }
+    CDbConnection& GetDatabase() override { return m_database; }
+    bool GetStoredEmployees(CRecordTable* stored) override;
 
     // Commands of the buttons and menus.
     void OnNew();

@@ -1,10 +1,11 @@
 // The export command of the administrator's edition: the export window on a copy of the
 // employee list.
 #include "CExportDlg.h"
-#include "CZPH_ClientDlg.h"
 #include "ServerEditionCommands.h"
 #include "data/EmployeeStore.h"
+#include "data/RecordTable.h"
 #include "platform/qt/MessageBox.h"
+#include "support/gui/RecordListView.h"
 
 namespace velmora {
 
@@ -17,12 +18,12 @@ void ServerEditionCommands::Export() {
     CRecordListView& employeeList = m_mainWindow.GetEmployeeList();
     CRecordTable employees;
     if (!employeeList.GetAllRows(&employees)) {
-        ShowErrorBox(&m_mainWindow, CUnicodeString(kListNotUsable));
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(kListNotUsable));
         SetDropReady();
         return;
     }
     CEmployeeStore store(m_mainWindow.GetDatabase(), m_mainWindow.GetMainRecordset());
-    CExportDlg dialog(&m_mainWindow);
+    CExportDlg dialog(m_mainWindow.GetWindow());
     dialog.SetAllEmployees(employees);
     dialog.SetCurrentIndex(employeeList.GetSelectedCount() >= 1 ? employeeList.GetFocusedIndex()
                                                                 : -1);

@@ -1,13 +1,15 @@
 // The administrator's receiving commands: the drop window and the import.
-#include "CZPH_ClientDlg.h"
 #include "ServerEditionCommands.h"
 
 #include "data/EmployeeStore.h"
+#include "data/RecordTable.h"
 #include "exchange/CDropDlg.h"
 #include "exchange/CDropTarget.h"
 #include "exchange/ImportMessages.h"
 #include "exchange/ImportTransferFile.h"
 #include "platform/qt/MessageBox.h"
+#include "support/SettingsFile.h"
+#include "support/gui/RecordListView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,7 +22,7 @@ void ServerEditionCommands::CreateDropWindow() {
     auto* window = new CDropDlg(); // no parent: it stays when the main window is minimised
     if (!window->Create()) {
         delete window;
-        ShowErrorBox(&m_mainWindow, CUnicodeString(importmsg::DropWindowFailed));
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropWindowFailed));
         return;
     }
     m_dropWindow = window;
@@ -33,10 +35,10 @@ void ServerEditionCommands::CreateDropWindow() {
     window->SetReady(true);
 
     if (!m_dropTarget)
-        m_dropTarget = new CDropTarget(&m_mainWindow);
-    if (!m_dropTarget->Register(window, &m_mainWindow)) {
+        m_dropTarget = new CDropTarget(m_mainWindow.GetWindow());
+    if (!m_dropTarget->Register(window, m_mainWindow.GetWindow())) {
         DestroyDropWindow();
-        ShowErrorBox(&m_mainWindow, CUnicodeString(importmsg::DropRegistrationFailed));
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropRegistrationFailed));
     }
 }
 
@@ -93,7 +95,7 @@ void ServerEditionCommands::ImportTransferFile() {
     CEmployeeStore store(m_mainWindow.GetDatabase(), m_mainWindow.GetMainRecordset());
     const CSettingsFile settings = CSettingsFile::ProgramFile();
     ImportContext context;
-    context.mainWindow = &m_mainWindow;
+    context.mainWindow = m_mainWindow.GetWindow();
     context.employeeList = &employeeList;
     context.store = &store;
     context.dropTarget = m_dropTarget;
@@ -102,20 +104,8 @@ void ServerEditionCommands::ImportTransferFile() {
     context.setDropReady = [this] { SetDropReady(); };
     context.refreshEmployeeList = [this] { m_mainWindow.RefreshEmployeeList(); };
     // The import compares with every stored employee, also those a search hides.
-    context.storedEmployees = [this, &employeeList](CRecordTable* stored) {
-        const CEmployeeRows& employees = m_mainWindow.GetEmployees();
-        if (employeeList.GetRowCount() == employees.Count())
-            return employeeList.GetAllRows(stored);
-        CUnicodeStringArray names, shown;
-        employeeList.GetColumnNames(&names, &shown);
-        stored->Clear();
-        stored->SetColumns(employees.FieldNames());
-        stored->SetShownColumns(&shown);
-        for (const CEmployeeRows::Row& row : employees.Rows()) {
-            if (row && stored->AddRow(*row) < 0)
-                return false;
-        }
-        return true;
+    context.storedEmployees = [this](CRecordTable* stored) {
+        return m_mainWindow.GetStoredEmployees(stored);
     };
     velmora::ImportTransferFile(context);
 }

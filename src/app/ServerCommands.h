@@ -6,11 +6,34 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace velmora {
 
+class CDbConnection;
+class CDbRecordset;
 class CDropDlg;
 class CDropTarget;
-class CZPH_ClientDlg;
+class CRecordListView;
+class CRecordTable;
+
+// The main window as the server commands work on it.
+class ServerCommandsHost {
+public:
+    // The window that owns the commands' windows and messages, and takes the drop window's
+    // completed drops.
+    virtual QWidget* GetWindow() = 0;
+    virtual CRecordListView& GetEmployeeList() = 0;
+    virtual CDbConnection& GetDatabase() = 0;
+    virtual CDbRecordset& GetMainRecordset() = 0;
+    virtual void RefreshEmployeeList() = 0;
+    // Every stored current employee with the list's columns, also those a search hides; in
+    // the list's order where the list shows them all.
+    virtual bool GetStoredEmployees(CRecordTable* stored) = 0;
+
+protected:
+    ~ServerCommandsHost() = default;
+};
 
 class ServerCommands {
 public:
@@ -38,6 +61,6 @@ public:
 };
 
 // Makes an edition's server commands for its main window; null for an edition without them.
-using ServerCommandsFactory = std::unique_ptr<ServerCommands> (*)(CZPH_ClientDlg& mainWindow);
+using ServerCommandsFactory = std::unique_ptr<ServerCommands> (*)(ServerCommandsHost& mainWindow);
 
 } // namespace velmora

@@ -2,10 +2,10 @@
 
 namespace velmora {
 
-ServerEditionCommands::ServerEditionCommands(CZPH_ClientDlg& mainWindow)
+ServerEditionCommands::ServerEditionCommands(ServerCommandsHost& mainWindow)
     : m_mainWindow(mainWindow) {}
 
-std::unique_ptr<ServerCommands> MakeServerEditionCommands(CZPH_ClientDlg& mainWindow) {
+std::unique_ptr<ServerCommands> MakeServerEditionCommands(ServerCommandsHost& mainWindow) {
     return std::make_unique<ServerEditionCommands>(mainWindow);
 }
 

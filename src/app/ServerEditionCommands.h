@@ -11,7 +11,7 @@ namespace velmora {
 
 class ServerEditionCommands : public ServerCommands {
 public:
-    explicit ServerEditionCommands(CZPH_ClientDlg& mainWindow);
+    explicit ServerEditionCommands(ServerCommandsHost& mainWindow);
 
     void CreateDropWindow() override;
     void DestroyDropWindow() override;
@@ -31,12 +31,12 @@ private:
     // which decides how it is stored.
     void ImportTransferFile();
 
-    CZPH_ClientDlg& m_mainWindow;
+    ServerCommandsHost& m_mainWindow;
     QPointer<CDropDlg> m_dropWindow;
     CDropTarget* m_dropTarget = nullptr; // a child of the main window
 };
 
 // The factory the administrator's edition hands its main window.
-std::unique_ptr<ServerCommands> MakeServerEditionCommands(CZPH_ClientDlg& mainWindow);
+std::unique_ptr<ServerCommands> MakeServerEditionCommands(ServerCommandsHost& mainWindow);
 
 } // namespace velmora
