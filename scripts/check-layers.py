@@ -27,7 +27,7 @@ LAYERS = [
     ["velmora_exchange", "velmora_exchange_reader"],
     ["velmora_support_gui"],
     ["velmora_editing", "velmora_history", "velmora_import", "velmora_export",
-     "velmora_exchange_mail"],
+     "velmora_server_commands", "velmora_exchange_mail"],
     ["velmora_app_server", "velmora_app_client"],
 ]
 RANK = {name: rank for rank, names in enumerate(LAYERS) for name in names}

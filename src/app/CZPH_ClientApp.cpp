@@ -65,7 +65,7 @@ bool CZPH_ClientApp::InitInstance() {
     // that ended otherwise go once they are a day old.
     RemoveStaleMailFolders(TempFolder());
     {
-        CZPH_ClientDlg dialog;
+        CZPH_ClientDlg dialog(edition::kServerCommands);
         dialog.DoModal();
     }
     RemoveKeptMailFiles();

@@ -151,6 +151,9 @@ void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString
 }
 
 CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
+    : CZPH_ClientDlg(edition::kServerCommands, parent) {}
+
+CZPH_ClientDlg::CZPH_ClientDlg(ServerCommandsFactory serverCommands, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::CZPH_ClientDlg>()), m_icon(ProgramIcon()) {
@@ -163,6 +166,8 @@ CZPH_ClientDlg::CZPH_ClientDlg(QWidget* parent)
     }
     resize(width(), height() + m_clientTop);
     SetMinimumSizeForControls();
+    if (serverCommands)
+        m_serverCommands = serverCommands(*this);
     BindCommands();
 }
 
@@ -214,6 +219,7 @@ void CZPH_ClientDlg::BindCommands() {
     bindAction(m_ui->actionVersturen, &CZPH_ClientDlg::OnSend);
     bindAction(m_ui->actionAfsluiten, &CZPH_ClientDlg::OnCloseNow);
     bindAction(m_ui->actionInfo, &CZPH_ClientDlg::OnAbout);
+    // Without the server's commands their menus are removed as the window opens.
     bindAction(m_ui->actionImportBestand, &CZPH_ClientDlg::OnImportFile);
     bindAction(m_ui->actionImportVenster, &CZPH_ClientDlg::OnImportWindow);
     bindAction(m_ui->actionExport, &CZPH_ClientDlg::OnExport);
@@ -238,8 +244,9 @@ int CZPH_ClientDlg::DoModal() {
 bool CZPH_ClientDlg::OnInitDialog() {
     m_busy = true;
 
-    // The employer's edition neither receives nor exports: its menu has no such entries.
-    if constexpr (edition::kClient) {
+    // Without the server's commands (the employer's edition) there is nothing to receive or
+    // export: the menu has no such entries.
+    if (!m_serverCommands) {
         for (QMenu* menu : {m_ui->menuImport, m_ui->menuExport})
             m_ui->IDR_MAINMENU->removeAction(menu->menuAction());
     }
@@ -325,7 +332,8 @@ bool CZPH_ClientDlg::OnInitDialog() {
     }
     progress.Hide();
     // Once the database is open, also when its first query failed.
-    CreateDropWindow();
+    if (m_serverCommands)
+        m_serverCommands->CreateDropWindow();
 
     // Maximised; the screen's size as well, for a desktop without a window manager to do it.
     if (QScreen* display = screen())
@@ -450,7 +458,8 @@ void CZPH_ClientDlg::OnDestroy() {
     if (m_reader.joinable())
         m_reader.join(); // its rows are no longer wanted
     m_reading = false;
-    DestroyDropWindow();
+    if (m_serverCommands)
+        m_serverCommands->DestroyDropWindow();
 
     m_mainRecordset.Close();
     m_database.Close();
@@ -489,8 +498,8 @@ bool CZPH_ClientDlg::event(QEvent* event) {
             });
             return true;
         }
-        if (WaitForEmployees())
-            OnDropMessage(); // handled in every case
+        if (WaitForEmployees() && m_serverCommands)
+            m_serverCommands->ImportDroppedFile(); // handled in every case
         return true;
     }
     return QDialog::event(event);
@@ -541,8 +550,55 @@ void CZPH_ClientDlg::OnForms() {
     SetDropReady();
 }
 
-// Importing, the drop window and exporting are the administrator's: ImportCommands.cpp and
-// ExportCommand.cpp, or the employer's stand-ins in ClientCommands.cpp.
+bool CZPH_ClientDlg::GetStoredEmployees(CRecordTable* stored) {
+    if (m_employeeList.GetRowCount() == m_employees.Count())
+        return m_employeeList.GetAllRows(stored);
+    CUnicodeStringArray names, shown;
+    m_employeeList.GetColumnNames(&names, &shown);
+    stored->Clear();
+    stored->SetColumns(m_employees.FieldNames());
+    stored->SetShownColumns(&shown);
+    for (const CEmployeeRows::Row& row : m_employees.Rows()) {
+        if (row && stored->AddRow(*row) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Importing, the drop window and exporting are the server's commands, when the window has
+// them (ServerEditionCommands in the administrator's edition).
+void CZPH_ClientDlg::OnImportFile() {
+    if (m_serverCommands)
+        m_serverCommands->ImportFile();
+}
+
+void CZPH_ClientDlg::OnImportWindow() {
+    if (m_serverCommands)
+        m_serverCommands->ToggleDropWindow();
+}
+
+void CZPH_ClientDlg::OnExport() {
+    if (m_serverCommands)
+        m_serverCommands->Export();
+}
+
+void CZPH_ClientDlg::SetDropBusy() {
+    if (m_serverCommands)
+        m_serverCommands->SetDropBusy();
+}
+
+void CZPH_ClientDlg::SetDropReady() {
+    if (m_serverCommands)
+        m_serverCommands->SetDropReady();
+}
+
+CDropDlg* CZPH_ClientDlg::GetDropWindow() const {
+    return m_serverCommands ? m_serverCommands->GetDropWindow() : nullptr;
+}
+
+CDropTarget* CZPH_ClientDlg::GetDropTarget() const {
+    return m_serverCommands ? m_serverCommands->GetDropTarget() : nullptr;
+}
 
 void CZPH_ClientDlg::OnHeaderClick(int column) {
     m_employeeList.SortByHeaderClick(column, SortState(), &CZPH_ClientDlg::CompareRows);
@@ -580,7 +636,7 @@ void CZPH_ClientDlg::UpdateMenu(QMenu* menu) {
             break;
         case cmd::ImportVenster:
             // Checked while the drop window exists and is visible.
-            item->setChecked(IsDropWindowVisible());
+            item->setChecked(m_serverCommands && m_serverCommands->IsDropWindowVisible());
             break;
         default:
             if (!item->isSeparator())

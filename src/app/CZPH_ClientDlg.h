@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EmployeeSearch.h"
+#include "ServerCommands.h"
 #include "data/DatabaseMessages.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -17,7 +18,6 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QPointer>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -30,9 +30,6 @@ class CZPH_ClientDlg;
 }
 
 namespace velmora {
-
-class CDropDlg;
-class CDropTarget;
 
 // Removes from `names` the columns the employee list does not show: every column but a few
 // that say who someone is and where they stand, and each insurance column that is not switched
@@ -49,9 +46,13 @@ CUnicodeString DatabaseFileName();
 // database is left only as its backup.
 void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText);
 
-class CZPH_ClientDlg : public QDialog {
+class CZPH_ClientDlg : public QDialog, public ServerCommandsHost {
 public:
+    // A main window with its edition's server commands (none in the employer's edition).
     explicit CZPH_ClientDlg(QWidget* parent = nullptr);
+    // A main window with the server commands `serverCommands` makes for it; without them (null)
+    // it has no import and export menus and no drop window.
+    explicit CZPH_ClientDlg(ServerCommandsFactory serverCommands, QWidget* parent = nullptr);
     ~CZPH_ClientDlg() override;
 
     // Opens the window, runs it until it closes, then destroys it (closing the database).
@@ -63,7 +64,7 @@ public:
     // database under the progress window and says what went wrong. Runs once.
     void OnDestroy();
     // Refills the list from the main recordset's current result, keeping the list position.
-    void RefreshEmployeeList();
+    void RefreshEmployeeList() override;
     // A register larger than one screen opens with its first rows in the list; the rest is
     // read on a worker thread while the window is already shown. This waits for it under the
     // progress window (at once when there is nothing to wait for) and puts it in the list;
@@ -103,9 +104,11 @@ public:
     // Whether the window has ended (closed as cancelled), also when it never ran modally.
     bool HasEnded() const { return m_ended; }
 
-    CRecordListView& GetEmployeeList() { return m_employeeList; }
-    CDbRecordset& GetMainRecordset() { return m_mainRecordset; }
-    CDbConnection& GetDatabase() { return m_database; }
+    QWidget* GetWindow() override { return this; }
+    CRecordListView& GetEmployeeList() override { return m_employeeList; }
+    CDbRecordset& GetMainRecordset() override { return m_mainRecordset; }
+    CDbConnection& GetDatabase() override { return m_database; }
+    bool GetStoredEmployees(CRecordTable* stored) override;
 
     // Commands of the buttons and menus.
     void OnNew();
@@ -122,20 +125,14 @@ public:
     void OnCancel();   // Escape and the close box: the close question
     void OnHeaderClick(int column);
 
+    // The receiving and exporting commands; null without them.
+    ServerCommands* GetServerCommands() const { return m_serverCommands.get(); }
     // While a command runs the drop window takes no drops.
     void SetDropBusy();
     void SetDropReady();
-    // The drop window of the administrator's edition: made at start-up (and by "&Import
-    // venster" when it is gone), destroyed with the main window. The employer's edition has
-    // none; these then do nothing.
-    void CreateDropWindow();
-    void DestroyDropWindow();
-    bool IsDropWindowVisible() const;
+    // The drop window and its drop target (null when there is none).
     CDropDlg* GetDropWindow() const;
-    CDropTarget* GetDropTarget() const { return m_dropTarget; }
-    // The import command: the file dropped on the drop window, else one the user picks, into
-    // the import window, which decides how it is stored.
-    void ImportTransferFile();
+    CDropTarget* GetDropTarget() const;
 
     // The menu's item states, as applied when it opens.
     void UpdateMenu(QMenu* menu);
@@ -158,7 +155,6 @@ private:
     void EndCancelled();
     void BindCommands();
     void BindSearch();
-    void OnDropMessage();
     // The start of the list: the first screen of rows, and every row when that is all; false
     // when the query failed. Touches no window: runs on a worker thread.
     bool ReadFirstEmployees(EmployeeRecords* first, bool* complete);
@@ -177,8 +173,6 @@ private:
     CSecretText m_password;       // from the open until the close-time compaction
     CEmployeeRows m_employees;    // every current employee; the list shows those found
     CColumnWidths m_columnWidths; // the list's columns fit every current employee
-    QPointer<CDropDlg> m_dropWindow;
-    CDropTarget* m_dropTarget = nullptr; // a child of this window
 
     int m_clientTop = 0;         // the menu bar's height: the client area starts below it
     bool m_databaseHeld = false; // this program's Open of the database succeeded
@@ -193,6 +187,8 @@ private:
     bool m_waitingForReader = false; // WaitForEmployees is joining it
     bool m_readOpened = false;
     EmployeeRecords m_readRecords;
+    // Last, so that it goes first, while the members it works on are still there.
+    std::unique_ptr<ServerCommands> m_serverCommands;
 };
 
 } // namespace velmora

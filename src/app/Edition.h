@@ -7,6 +7,11 @@
 #error "VELMORA_CLIENT_EDITION must be set by the build: 0 for Velmora Server, 1 for Velmora Client"
 #endif
 
+#include "ServerCommands.h"
+#if !VELMORA_CLIENT_EDITION
+#include "ServerEditionCommands.h"
+#endif
+
 namespace velmora::edition {
 
 inline constexpr bool kClient = VELMORA_CLIENT_EDITION != 0;
@@ -20,5 +25,13 @@ inline constexpr const char* kAboutCaption =
     kClient ? "Informatie Velmora Client" : "Informatie Velmora Server";
 inline constexpr const char* kAboutText =
     kClient ? "Velmora Client Versie 1.9" : "Velmora Server Versie 1.9";
+
+// The main window's receiving and exporting commands: the administrator's, or none in the
+// employer's edition, whose program then holds none of their code.
+#if VELMORA_CLIENT_EDITION
+inline constexpr ServerCommandsFactory kServerCommands = nullptr;
+#else
+inline constexpr ServerCommandsFactory kServerCommands = &MakeServerEditionCommands;
+#endif
 
 } // namespace velmora::edition

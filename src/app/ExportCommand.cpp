@@ -1,10 +1,11 @@
 // The export command of the administrator's edition: the export window on a copy of the
 // employee list.
-#include "CZPH_ClientDlg.h"
-
 #include "CExportDlg.h"
+#include "ServerEditionCommands.h"
 #include "data/EmployeeStore.h"
+#include "data/RecordTable.h"
 #include "platform/qt/MessageBox.h"
+#include "support/gui/RecordListView.h"
 
 namespace velmora {
 
@@ -12,19 +13,20 @@ namespace {
 constexpr char kListNotUsable[] = "Kan inhoud van lijst niet gebruiken!";
 } // namespace
 
-void CZPH_ClientDlg::OnExport() {
+void ServerEditionCommands::Export() {
     SetDropBusy();
+    CRecordListView& employeeList = m_mainWindow.GetEmployeeList();
     CRecordTable employees;
-    if (!m_employeeList.GetAllRows(&employees)) {
-        ShowErrorBox(this, CUnicodeString(kListNotUsable));
+    if (!employeeList.GetAllRows(&employees)) {
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(kListNotUsable));
         SetDropReady();
         return;
     }
-    CEmployeeStore store(m_database, m_mainRecordset);
-    CExportDlg dialog(this);
+    CEmployeeStore store(m_mainWindow.GetDatabase(), m_mainWindow.GetMainRecordset());
+    CExportDlg dialog(m_mainWindow.GetWindow());
     dialog.SetAllEmployees(employees);
-    dialog.SetCurrentIndex(m_employeeList.GetSelectedCount() >= 1 ? m_employeeList.GetFocusedIndex()
-                                                                  : -1);
+    dialog.SetCurrentIndex(employeeList.GetSelectedCount() >= 1 ? employeeList.GetFocusedIndex()
+                                                                : -1);
     dialog.SetEmployeeStore(&store);
     dialog.DoModal();
     SetDropReady();

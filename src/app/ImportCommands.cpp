@@ -1,26 +1,28 @@
-// The administrator's receiving commands: the drop window and the import. Compiled into the
-// administrator's edition only.
-#include "CZPH_ClientDlg.h"
+// The administrator's receiving commands: the drop window and the import.
+#include "ServerEditionCommands.h"
 
 #include "data/EmployeeStore.h"
+#include "data/RecordTable.h"
 #include "exchange/CDropDlg.h"
 #include "exchange/CDropTarget.h"
 #include "exchange/ImportMessages.h"
 #include "exchange/ImportTransferFile.h"
 #include "platform/qt/MessageBox.h"
+#include "support/SettingsFile.h"
+#include "support/gui/RecordListView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace velmora {
 
-void CZPH_ClientDlg::CreateDropWindow() {
+void ServerEditionCommands::CreateDropWindow() {
     if (m_dropWindow)
         return;
     auto* window = new CDropDlg(); // no parent: it stays when the main window is minimised
     if (!window->Create()) {
         delete window;
-        ShowErrorBox(this, CUnicodeString(importmsg::DropWindowFailed));
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropWindowFailed));
         return;
     }
     m_dropWindow = window;
@@ -33,43 +35,43 @@ void CZPH_ClientDlg::CreateDropWindow() {
     window->SetReady(true);
 
     if (!m_dropTarget)
-        m_dropTarget = new CDropTarget(this);
-    if (!m_dropTarget->Register(window, this)) {
+        m_dropTarget = new CDropTarget(m_mainWindow.GetWindow());
+    if (!m_dropTarget->Register(window, m_mainWindow.GetWindow())) {
         DestroyDropWindow();
-        ShowErrorBox(this, CUnicodeString(importmsg::DropRegistrationFailed));
+        ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropRegistrationFailed));
     }
 }
 
-void CZPH_ClientDlg::DestroyDropWindow() {
+void ServerEditionCommands::DestroyDropWindow() {
     if (m_dropTarget)
         m_dropTarget->Revoke();
     delete m_dropWindow.data();
     m_dropWindow = nullptr;
 }
 
-bool CZPH_ClientDlg::IsDropWindowVisible() const {
+bool ServerEditionCommands::IsDropWindowVisible() const {
     return m_dropWindow && m_dropWindow->isVisible();
 }
 
-CDropDlg* CZPH_ClientDlg::GetDropWindow() const {
+CDropDlg* ServerEditionCommands::GetDropWindow() const {
     return m_dropWindow.data();
 }
 
-void CZPH_ClientDlg::SetDropBusy() {
+void ServerEditionCommands::SetDropBusy() {
     if (m_dropTarget)
         m_dropTarget->SetEnabled(false);
     if (m_dropWindow)
         m_dropWindow->SetReady(false);
 }
 
-void CZPH_ClientDlg::SetDropReady() {
+void ServerEditionCommands::SetDropReady() {
     if (m_dropTarget)
         m_dropTarget->SetEnabled(true);
     if (m_dropWindow)
         m_dropWindow->SetReady(true);
 }
 
-void CZPH_ClientDlg::OnImportWindow() {
+void ServerEditionCommands::ToggleDropWindow() {
     if (!m_dropWindow) {
         CreateDropWindow();
     } else if (m_dropWindow->isVisible()) {
@@ -79,41 +81,31 @@ void CZPH_ClientDlg::OnImportWindow() {
     }
 }
 
-void CZPH_ClientDlg::OnImportFile() {
+void ServerEditionCommands::ImportFile() {
     ImportTransferFile();
 }
 
-void CZPH_ClientDlg::OnDropMessage() {
+void ServerEditionCommands::ImportDroppedFile() {
     if (m_dropTarget && m_dropTarget->GetPendingCount() > 0)
         ImportTransferFile();
 }
 
-void CZPH_ClientDlg::ImportTransferFile() {
-    CEmployeeStore store(m_database, m_mainRecordset);
+void ServerEditionCommands::ImportTransferFile() {
+    CRecordListView& employeeList = m_mainWindow.GetEmployeeList();
+    CEmployeeStore store(m_mainWindow.GetDatabase(), m_mainWindow.GetMainRecordset());
     const CSettingsFile settings = CSettingsFile::ProgramFile();
     ImportContext context;
-    context.mainWindow = this;
-    context.employeeList = &m_employeeList;
+    context.mainWindow = m_mainWindow.GetWindow();
+    context.employeeList = &employeeList;
     context.store = &store;
     context.dropTarget = m_dropTarget;
     context.settings = &settings;
     context.setDropBusy = [this] { SetDropBusy(); };
     context.setDropReady = [this] { SetDropReady(); };
-    context.refreshEmployeeList = [this] { RefreshEmployeeList(); };
+    context.refreshEmployeeList = [this] { m_mainWindow.RefreshEmployeeList(); };
     // The import compares with every stored employee, also those a search hides.
     context.storedEmployees = [this](CRecordTable* stored) {
-        if (m_employeeList.GetRowCount() == m_employees.Count())
-            return m_employeeList.GetAllRows(stored);
-        CUnicodeStringArray names, shown;
-        m_employeeList.GetColumnNames(&names, &shown);
-        stored->Clear();
-        stored->SetColumns(m_employees.FieldNames());
-        stored->SetShownColumns(&shown);
-        for (const CEmployeeRows::Row& row : m_employees.Rows()) {
-            if (row && stored->AddRow(*row) < 0)
-                return false;
-        }
-        return true;
+        return m_mainWindow.GetStoredEmployees(stored);
     };
     velmora::ImportTransferFile(context);
 }

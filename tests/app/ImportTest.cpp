@@ -761,7 +761,7 @@ TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
     EXPECT_TRUE(drop->isVisible());
 
     // Gone, the command makes it again; a failure to make it or to connect it is said.
-    window->DestroyDropWindow();
+    window->GetServerCommands()->DestroyDropWindow();
     EXPECT_EQ(window->GetDropWindow(), nullptr);
     CDropDlg::SimulateCreationFailure(true);
     window->OnImportWindow();

@@ -6,6 +6,7 @@
 #include "CAboutDlg.h"
 #include "CZPH_ClientApp.h"
 #include "data/DatabaseMessages.h"
+#include "exchange/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"
@@ -191,6 +192,42 @@ TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
     OpenMenu(window, "menuImport");
     EXPECT_FALSE(FindCommand(&window, cmd::ImportVenster)->isChecked());
     window.OnDestroy();
+}
+
+// The import and export menus and the drop window come with the server's commands: a main
+// window made without them has none, as the employer's has none, and its other commands still
+// run.
+TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    struct Case {
+        const char* label;
+        ServerCommandsFactory serverCommands;
+        std::vector<std::string> menus;
+    };
+    const std::vector<Case> cases = {
+        {"with", edition::kServerCommands, {"&Werknemer", "&Import", "&Export", "Inf&o"}},
+        {"without", nullptr, {"&Werknemer", "Inf&o"}},
+    };
+    for (const Case& c : cases) {
+        CZPH_ClientDlg window(c.serverCommands);
+        ASSERT_TRUE(window.OnInitDialog()) << c.label;
+        std::vector<std::string> menus;
+        for (const QAction* item : window.findChild<QMenuBar*>()->actions())
+            menus.push_back(item->text().toStdString());
+        EXPECT_EQ(menus, c.menus) << c.label;
+        EXPECT_EQ(window.GetServerCommands() != nullptr, c.serverCommands != nullptr) << c.label;
+        EXPECT_EQ(window.GetDropWindow() != nullptr, c.serverCommands != nullptr) << c.label;
+
+        MessageBoxHook::PrepareAnswer(MsgAnswer::Cancel);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(MessageBoxHook::TakeShown().size(), 1u) << c.label;
+        EXPECT_FALSE(window.HasEnded()) << c.label;
+        if (CDropDlg* drop = window.GetDropWindow()) {
+            EXPECT_TRUE(drop->IsReady()) << c.label;
+        }
+        window.OnDestroy();
+    }
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
