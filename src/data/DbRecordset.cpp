@@ -1088,8 +1088,10 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
         const auto convert = [&](std::size_t part, std::size_t parts) {
             const std::size_t first = kept.size() * part / parts;
             const std::size_t last = kept.size() * (part + 1) / parts;
-            for (std::size_t i = first; i < last; ++i)
+            for (std::size_t i = first; i < last; ++i) {
                 (*rows)[i] = RowValues(*kept[i]);
+                (*rows)[i].Compact(); // rows of a list are read, not changed
+            }
         };
         if (threads <= 1) {
             convert(0, 1);
