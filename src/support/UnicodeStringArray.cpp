@@ -57,16 +57,17 @@ bool CUnicodeStringArray::Compact() {
     return true;
 }
 
-void CUnicodeStringArray::Expand() {
+std::vector<CUnicodeString> CUnicodeStringArray::Expand() {
     if (!IsCompact())
-        return;
+        return {};
     std::vector<CUnicodeString> items(m_places.size());
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         if (m_places[i] != 0)
-            items[i] = std::move(m_items[m_places[i] - 1u]);
+            items[i] = m_items[m_places[i] - 1u];
     }
-    m_items = std::move(items);
+    m_items.swap(items);
     m_places.clear();
+    return items;
 }
 
 bool CUnicodeStringArray::operator==(const CUnicodeStringArray& other) const {
@@ -90,7 +91,7 @@ const CUnicodeString* CUnicodeStringArray::ElementAt(int index) const {
 }
 
 bool CUnicodeStringArray::SetAt(int index, const char16_t* wide) {
-    Expand();
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(wide);
@@ -98,7 +99,7 @@ bool CUnicodeStringArray::SetAt(int index, const char16_t* wide) {
 }
 
 bool CUnicodeStringArray::SetAt(int index, const char* ansi) {
-    Expand();
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(ansi);
@@ -106,7 +107,7 @@ bool CUnicodeStringArray::SetAt(int index, const char* ansi) {
 }
 
 bool CUnicodeStringArray::SetAt(int index, const CUnicodeString& text) {
-    Expand();
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(text.View());
@@ -114,7 +115,7 @@ bool CUnicodeStringArray::SetAt(int index, const CUnicodeString& text) {
 }
 
 int CUnicodeStringArray::Add(const char* ansi) {
-    Expand();
+    const auto compactItems = Expand();
     try {
         m_items.emplace_back(ansi);
     } catch (const std::bad_alloc&) {
@@ -124,7 +125,7 @@ int CUnicodeStringArray::Add(const char* ansi) {
 }
 
 int CUnicodeStringArray::Add(const CUnicodeString& text) {
-    Expand();
+    const auto compactItems = Expand();
     try {
         CUnicodeString element;
         if (SurvivesAnsi(text.View()))
@@ -139,7 +140,7 @@ int CUnicodeStringArray::Add(const CUnicodeString& text) {
 }
 
 int CUnicodeStringArray::Add(CUnicodeString&& text) {
-    Expand();
+    const auto compactItems = Expand();
     try {
         CUnicodeString element;
         if (SurvivesAnsi(text.View())) {
@@ -162,7 +163,7 @@ void CUnicodeStringArray::KeepAnsiForm() {
 }
 
 bool CUnicodeStringArray::RemoveAt(int index) {
-    Expand();
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items.erase(m_items.begin() + index);
@@ -170,7 +171,7 @@ bool CUnicodeStringArray::RemoveAt(int index) {
 }
 
 bool CUnicodeStringArray::SetSize(int n) {
-    Expand();
+    const auto compactItems = Expand();
     if (n < 0)
         n = 0;
     try {

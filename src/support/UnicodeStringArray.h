@@ -59,7 +59,7 @@ public:
     // As Add, taking the text over instead of copying it (without its limit).
     int Add(CUnicodeString&& text);
     void Reserve(int n) {
-        Expand();
+        const auto compactItems = Expand();
         m_items.reserve(n > 0 ? static_cast<std::size_t>(n) : 0);
     }
 
@@ -86,8 +86,10 @@ private:
     bool InRange(int index) const { return index >= 0 && index < GetCount(); }
     // The element at a place known to be in range.
     const CUnicodeString& Item(int index) const;
-    // Makes a compact list a plain one, before any change.
-    void Expand();
+    // Makes a compact list a plain one, before any change. Its texts are copied and the
+    // compact ones handed back, for the caller to keep until its change is made: what it is
+    // given may be one of this list's own elements.
+    [[nodiscard]] std::vector<CUnicodeString> Expand();
 
     // Plain: every element. Compact: the elements that are not empty, in order.
     std::vector<CUnicodeString> m_items;

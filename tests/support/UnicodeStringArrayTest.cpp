@@ -141,8 +141,9 @@ TEST(UnicodeStringArray, ACompactListReadsAsThePlainOneAndChangesAsIt) {
         const CUnicodeString* a = compact.ElementAt(i);
         const CUnicodeString* b = plain.ElementAt(i);
         ASSERT_EQ(a == nullptr, b == nullptr) << i;
-        if (a)
+        if (a) {
             EXPECT_EQ(a->View(), b->View()) << i;
+        }
     }
     for (const char* text : {"", "naam", "NAAM", "\x80 5", "x"}) {
         EXPECT_EQ(compact.Find(text), plain.Find(text)) << text;
@@ -172,6 +173,14 @@ TEST(UnicodeStringArray, ACompactListReadsAsThePlainOneAndChangesAsIt) {
          "Naam|||\xE2\x82\xAC 5|een langere tekst|"},
         {"SetSize", [](CUnicodeStringArray& a) { a.SetSize(5); }, "|Naam|||\xE2\x82\xAC 5"},
         {"RemoveAll", [](CUnicodeStringArray& a) { a.RemoveAll(); }, ""},
+        // A change given one of the list's own elements.
+        {"SetAt with its own element", [](CUnicodeStringArray& a) { a.SetAt(0, *a.ElementAt(5)); },
+         "een langere tekst|Naam|||\xE2\x82\xAC 5|een langere tekst|"},
+        {"SetAt with its own characters",
+         [](CUnicodeStringArray& a) { a.SetAt(6, a.ElementAt(1)->GetString()); },
+         "|Naam|||\xE2\x82\xAC 5|een langere tekst|Naam"},
+        {"Add of its own element", [](CUnicodeStringArray& a) { a.Add(*a.ElementAt(1)); },
+         "|Naam|||\xE2\x82\xAC 5|een langere tekst||Naam"},
     };
     for (const auto& c : changes) {
         CUnicodeStringArray changed(compact);
