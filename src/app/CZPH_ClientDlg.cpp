@@ -351,6 +351,8 @@ CZPH_ClientDlg::EmployeeRecords CZPH_ClientDlg::ReadEmployeeRecords() {
         m_mainRecordset.GetFieldNames(&records.fieldNames);
         return records;
     }
+    // The records are held now; the pages they were read from make room for their texts.
+    m_database.ReleaseCachedPages();
     // Every record as ReadRecordAt gives it, without a table per record.
     m_mainRecordset.ReadRecords(&records.fieldNames, &records.rows);
     return records;

@@ -397,6 +397,10 @@ int CDbConnection::GetTransactionDepth() const {
     return m_state ? m_state->transactionDepth : 0;
 }
 
+bool CDbConnection::ReleaseCachedPages() {
+    return IsOpen() && m_state->db.Execute("PRAGMA shrink_memory") == SqlStatus::Ok;
+}
+
 bool CDbConnection::BeginTransaction() {
     return Guarded(m_errorText, false, [&]() -> bool {
         if (!IsOpen())

@@ -61,6 +61,11 @@ public:
     bool RollbackTransaction();
     int GetTransactionDepth() const;
 
+    // Gives back the memory of the decrypted pages the connection keeps (they are read again
+    // when needed): once a large result is held in memory, its pages need not be. False when
+    // nothing is open.
+    bool ReleaseCachedPages();
+
     // The file opened last (UTF-8), empty before the first successful Open.
     const std::string& GetDatabasePath() const { return m_path; }
 

@@ -37,14 +37,6 @@ struct KeptField {
     Collation collation = Collation::Binary;
 };
 
-// One value of a kept row: 16 bytes. Texts (and blob bytes) live in their row's one buffer,
-// so a row of 85 fields costs two allocations, not one per text.
-struct KeptValue {
-    std::int32_t type = vt::Null; // variant type code
-    std::uint32_t length = 0;     // texts: number of characters
-    std::int64_t payload = 0;     // integers and booleans; a real's bits; a text's offset
-};
-
 // A value as the comparisons and conversions see it, pointing into its row.
 struct ValueRef {
     int type;
@@ -53,21 +45,115 @@ struct ValueRef {
     std::u16string_view text;
 };
 
-struct KeptRow {
+// A kept row in one block of memory of 16-bit units, made to measure: the variant type code
+// of each value (one unit), the end of each value's data (two units), then the data of every
+// value one after the other: a text's characters, a blob's bytes one per unit, a 32-bit
+// integer in two units, a boolean in one, a 64-bit integer or a real in four; a NULL has none.
+// A row of 85 fields costs one allocation of about six bytes a field and its texts.
+class KeptRow {
+public:
     std::int64_t rowid = 0;
-    std::vector<KeptValue> values;
-    std::u16string texts;
+
+    std::size_t size() const { return m_count; }
 
     ValueRef At(std::size_t i) const {
-        const KeptValue& v = values[i];
-        ValueRef ref{v.type, v.payload, 0.0, {}};
-        if (v.type == vt::R8)
-            std::memcpy(&ref.real, &v.payload, sizeof ref.real);
-        else if (v.type == vt::Bstr || v.type == (vt::Array | vt::UI1))
-            ref.text =
-                std::u16string_view(texts).substr(static_cast<std::size_t>(v.payload), v.length);
+        const int type = m_data[i];
+        const std::size_t begin = i == 0 ? 0 : End(i - 1);
+        const char16_t* data = m_data.get() + Header(m_count) + begin;
+        ValueRef ref{type, 0, 0.0, {}};
+        switch (type) {
+        case vt::Null:
+            break;
+        case vt::Bstr:
+        case vt::Array | vt::UI1:
+            ref.text = std::u16string_view(data, End(i) - begin);
+            break;
+        case vt::R8:
+            std::memcpy(&ref.real, data, sizeof ref.real);
+            break;
+        case vt::Bool:
+            ref.integer = data[0];
+            break;
+        case vt::I4: {
+            std::int32_t v;
+            std::memcpy(&v, data, sizeof v);
+            ref.integer = v;
+            break;
+        }
+        default:
+            std::memcpy(&ref.integer, data, sizeof ref.integer);
+            break;
+        }
         return ref;
     }
+
+    // Collects the values of one row; Finish makes the row and leaves the builder empty for
+    // the next one, keeping its buffers.
+    class Builder {
+    public:
+        void Null() { Close(vt::Null); }
+        void Integer(int type, std::int64_t v) {
+            if (type == vt::Bool) {
+                m_data.push_back(static_cast<char16_t>(v != 0));
+            } else if (type == vt::I4) {
+                const auto v32 = static_cast<std::int32_t>(v);
+                Put(&v32, sizeof v32);
+            } else {
+                Put(&v, sizeof v);
+            }
+            Close(type);
+        }
+        void Real(double v) {
+            Put(&v, sizeof v);
+            Close(vt::R8);
+        }
+        // The text (or blob) is appended to Data() by the caller, then closed by this.
+        std::u16string& Data() { return m_data; }
+        void CloseText(int type) { Close(type); }
+
+        KeptRow Finish(std::int64_t rowid) {
+            KeptRow row;
+            row.rowid = rowid;
+            row.m_count = static_cast<std::uint32_t>(m_types.size());
+            const std::size_t header = Header(m_types.size());
+            row.m_data = std::make_unique<char16_t[]>(header + m_data.size());
+            char16_t* out = row.m_data.get();
+            std::copy(m_types.begin(), m_types.end(), out);
+            std::memcpy(out + m_types.size(), m_ends.data(), m_ends.size() * sizeof m_ends[0]);
+            std::copy(m_data.begin(), m_data.end(), out + header);
+            m_types.clear();
+            m_ends.clear();
+            m_data.clear();
+            return row;
+        }
+
+    private:
+        void Put(const void* bytes, std::size_t size) {
+            char16_t units[4];
+            std::memcpy(units, bytes, size);
+            m_data.append(units, size / sizeof(char16_t));
+        }
+        void Close(int type) {
+            m_types.push_back(static_cast<char16_t>(type));
+            m_ends.push_back(static_cast<std::uint32_t>(m_data.size()));
+        }
+
+        std::u16string m_types;
+        std::vector<std::uint32_t> m_ends;
+        std::u16string m_data;
+    };
+
+private:
+    // Units before the data: the types and the ends.
+    static std::size_t Header(std::size_t count) { return count * 3; }
+    std::size_t End(std::size_t i) const {
+        std::uint32_t end;
+        std::memcpy(&end, m_data.get() + m_count + 2 * i, sizeof end);
+        return end;
+    }
+
+    std::unique_ptr<char16_t[]> m_data;
+    std::uint32_t m_count = 0;
 };
 
 // The kept rows of a result in order, in blocks of a few hundred, so that putting one row in
@@ -320,52 +406,40 @@ int DeclaredTypeCode(const char* declared, int* definedSize) {
 
 // Appends the value of a result column to `row`: integers of a BOOLEAN field as booleans,
 // texts through Windows-1252.
-void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptRow& row) {
-    KeptValue value;
+void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptRow::Builder& row) {
     switch (statement.ColumnType(column)) {
     case SqlType::Integer: {
         const std::int64_t v = statement.ColumnInt64(column);
-        value.payload = v;
-        if (fieldType == dbtype::Boolean) {
-            value.type = vt::Bool;
-            value.payload = v != 0;
-        } else {
-            value.type = v >= INT32_MIN && v <= INT32_MAX ? vt::I4 : vt::I8;
-        }
+        if (fieldType == dbtype::Boolean)
+            row.Integer(vt::Bool, v);
+        else
+            row.Integer(v >= INT32_MIN && v <= INT32_MAX ? vt::I4 : vt::I8, v);
         break;
     }
-    case SqlType::Real: {
-        const double real = statement.ColumnDouble(column);
-        value.type = vt::R8;
-        std::memcpy(&value.payload, &real, sizeof real);
+    case SqlType::Real:
+        row.Real(statement.ColumnDouble(column));
         break;
-    }
     case SqlType::Text: {
-        value.type = vt::Bstr;
-        value.payload = static_cast<std::int64_t>(row.texts.size());
         const std::string_view text = statement.ColumnText(column);
         if (std::all_of(text.begin(), text.end(),
                         [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
             // Plain ASCII, most texts of a register: each byte is its character.
-            row.texts.append(text.begin(), text.end());
+            row.Data().append(text.begin(), text.end());
         } else {
-            AppendDbText(text, &row.texts);
+            AppendDbText(text, &row.Data());
         }
-        value.length = static_cast<std::uint32_t>(row.texts.size() - value.payload);
+        row.CloseText(vt::Bstr);
         break;
     }
-    case SqlType::Blob: {
-        value.type = vt::Array | vt::UI1;
-        value.payload = static_cast<std::int64_t>(row.texts.size());
+    case SqlType::Blob:
         for (char b : statement.ColumnBlob(column))
-            row.texts.push_back(static_cast<unsigned char>(b));
-        value.length = static_cast<std::uint32_t>(row.texts.size() - value.payload);
+            row.Data().push_back(static_cast<unsigned char>(b));
+        row.CloseText(vt::Array | vt::UI1);
         break;
-    }
     case SqlType::Null:
+        row.Null();
         break;
     }
-    row.values.push_back(value);
 }
 
 // A value as the system reads it: text through the conversions, trailing blanks removed.
@@ -389,8 +463,8 @@ CUnicodeString ValueText(const ValueRef& value) {
 // A kept row as the values of a record table's row.
 CUnicodeStringArray RowValues(const KeptRow& row) {
     CUnicodeStringArray values;
-    values.Reserve(static_cast<int>(row.values.size()));
-    for (std::size_t i = 0; i < row.values.size(); ++i)
+    values.Reserve(static_cast<int>(row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i)
         values.Add(ValueText(row.At(i))); // through the 8-bit code page, as a row transfer does
     return values;
 }
@@ -891,16 +965,11 @@ bool CDbRecordset::Load() {
         }
     }
     SqlStatus status;
-    std::size_t textLength = 0; // the texts of the row before: rows of a table are alike
+    KeptRow::Builder row; // its buffers serve every row
     while ((status = statement->Step()) == SqlStatus::Row) {
-        KeptRow row;
-        row.rowid = r.updatable ? statement->ColumnInt64(0) : 0;
-        row.values.reserve(r.fields.size());
-        row.texts.reserve(textLength + textLength / 4);
         for (int c = first; c < columns; ++c)
             AppendValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type, row);
-        textLength = row.texts.size();
-        r.AppendRow(std::move(row));
+        r.AppendRow(row.Finish(r.updatable ? statement->ColumnInt64(0) : 0));
     }
     statement->Reset();
     if (status != SqlStatus::Done) {
@@ -961,7 +1030,7 @@ bool CDbRecordset::ReadAll(CRecordTable* table) {
         CUnicodeStringArray values;
         values.SetSize(static_cast<int>(m_result->fields.size()));
         m_result->rows.ForEach([&](const KeptRow& row) {
-            for (std::size_t i = 0; i < row.values.size(); ++i)
+            for (std::size_t i = 0; i < row.size(); ++i)
                 values.SetAt(static_cast<int>(i), ValueText(row.At(i)));
             table->AddRow(&values);
         });
@@ -1019,8 +1088,10 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
         const auto convert = [&](std::size_t part, std::size_t parts) {
             const std::size_t first = kept.size() * part / parts;
             const std::size_t last = kept.size() * (part + 1) / parts;
-            for (std::size_t i = first; i < last; ++i)
+            for (std::size_t i = first; i < last; ++i) {
                 (*rows)[i] = RowValues(*kept[i]);
+                (*rows)[i].Compact(); // rows of a list are read, not changed
+            }
         };
         if (threads <= 1) {
             convert(0, 1);
@@ -1204,11 +1275,10 @@ bool CDbRecordset::ReadBack(std::int64_t rowid, CRecordTable* table) {
         statement->Reset();
         return FailFromDatabase();
     }
-    KeptRow stored;
-    stored.rowid = rowid;
-    stored.values.reserve(r.fields.size());
+    KeptRow::Builder builder;
     for (std::size_t i = 0; i < r.fields.size(); ++i)
-        AppendValue(*statement, static_cast<int>(i) + first, r.fields[i].type, stored);
+        AppendValue(*statement, static_cast<int>(i) + first, r.fields[i].type, builder);
+    KeptRow stored = builder.Finish(rowid);
     std::vector<CUnicodeString> read;
     read.reserve(r.fields.size());
     for (std::size_t i = 0; i < r.fields.size(); ++i)
@@ -1268,12 +1338,10 @@ bool CDbRecordset::Refetch(std::int64_t rowid) {
         if (known && known->rowid == rowid) {
             r.InsertRow(std::move(*known)); // just read by the same select list
         } else {
-            KeptRow row;
-            row.rowid = rowid;
-            row.values.reserve(r.fields.size());
+            KeptRow::Builder row;
             for (std::size_t c = 0; c < r.fields.size(); ++c)
                 AppendValue(*statement, static_cast<int>(c + 1), r.fields[c].type, row);
-            r.InsertRow(std::move(row));
+            r.InsertRow(row.Finish(rowid));
         }
     } else if (status != SqlStatus::Done) {
         r.stale = true; // the full statement runs again at the next access

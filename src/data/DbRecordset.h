@@ -52,8 +52,8 @@ public:
     // gives true.
     bool ReadRecordAt(int position, CRecordTable* table);
     // Every record, as ReadRecordAt reads them one by one, without a table for each: `columns`
-    // gets the field names (trimmed), `rows` the values of each record in order. Position:
-    // past the end.
+    // gets the field names (trimmed), `rows` the values of each record in order, each list
+    // compact (CUnicodeStringArray::Compact). Position: past the end.
     bool ReadRecords(CUnicodeStringArray* columns, std::vector<CUnicodeStringArray>* rows);
     // One comparison "Column op value" (op one of = <> < > <= >=; value a number or a text in
     // single or double quotes), evaluated over the kept result from the first record. True

@@ -12,15 +12,86 @@ CUnicodeStringArray::CUnicodeStringArray(std::initializer_list<const char*> ansi
         Add(text);
 }
 
+namespace {
+
+// What every empty element of a compact list reads as.
+const CUnicodeString& EmptyText() {
+    static const CUnicodeString empty;
+    return empty;
+}
+
+} // namespace
+
+const CUnicodeString& CUnicodeStringArray::Item(int index) const {
+    if (!IsCompact())
+        return m_items[static_cast<std::size_t>(index)];
+    const std::uint16_t place = m_places[static_cast<std::size_t>(index)];
+    return place == 0 ? EmptyText() : m_items[place - 1u];
+}
+
+bool CUnicodeStringArray::Compact() {
+    if (IsCompact())
+        return true;
+    if (m_items.empty() || m_items.size() > UINT16_MAX)
+        return false;
+    std::size_t filledCount = 0;
+    for (const CUnicodeString& item : m_items)
+        filledCount += item.IsEmpty() ? 0 : 1;
+    std::vector<std::uint16_t> places;
+    std::vector<CUnicodeString> filled;
+    try {
+        places.assign(m_items.size(), 0);
+        filled.reserve(filledCount);
+    } catch (const std::bad_alloc&) {
+        return false; // stays plain
+    }
+    // Nothing allocates from here on: the texts move into room already made.
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].IsEmpty())
+            continue;
+        filled.push_back(std::move(m_items[i]));
+        places[i] = static_cast<std::uint16_t>(filled.size());
+    }
+    m_items = std::move(filled);
+    m_places = std::move(places);
+    return true;
+}
+
+std::vector<CUnicodeString> CUnicodeStringArray::Expand() {
+    if (!IsCompact())
+        return {};
+    std::vector<CUnicodeString> items(m_places.size());
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        if (m_places[i] != 0)
+            items[i] = m_items[m_places[i] - 1u];
+    }
+    m_items.swap(items);
+    m_places.clear();
+    return items;
+}
+
+bool CUnicodeStringArray::operator==(const CUnicodeStringArray& other) const {
+    if (!IsCompact() && !other.IsCompact())
+        return m_items == other.m_items;
+    if (GetCount() != other.GetCount())
+        return false;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (Item(i).View() != other.Item(i).View())
+            return false;
+    }
+    return true;
+}
+
 CUnicodeString CUnicodeStringArray::GetAt(int index) const {
-    return InRange(index) ? m_items[static_cast<std::size_t>(index)] : CUnicodeString();
+    return InRange(index) ? Item(index) : CUnicodeString();
 }
 
 const CUnicodeString* CUnicodeStringArray::ElementAt(int index) const {
-    return InRange(index) ? &m_items[static_cast<std::size_t>(index)] : nullptr;
+    return InRange(index) ? &Item(index) : nullptr;
 }
 
 bool CUnicodeStringArray::SetAt(int index, const char16_t* wide) {
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(wide);
@@ -28,6 +99,7 @@ bool CUnicodeStringArray::SetAt(int index, const char16_t* wide) {
 }
 
 bool CUnicodeStringArray::SetAt(int index, const char* ansi) {
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(ansi);
@@ -35,6 +107,7 @@ bool CUnicodeStringArray::SetAt(int index, const char* ansi) {
 }
 
 bool CUnicodeStringArray::SetAt(int index, const CUnicodeString& text) {
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items[static_cast<std::size_t>(index)].SetString(text.View());
@@ -42,6 +115,7 @@ bool CUnicodeStringArray::SetAt(int index, const CUnicodeString& text) {
 }
 
 int CUnicodeStringArray::Add(const char* ansi) {
+    const auto compactItems = Expand();
     try {
         m_items.emplace_back(ansi);
     } catch (const std::bad_alloc&) {
@@ -51,6 +125,7 @@ int CUnicodeStringArray::Add(const char* ansi) {
 }
 
 int CUnicodeStringArray::Add(const CUnicodeString& text) {
+    const auto compactItems = Expand();
     try {
         CUnicodeString element;
         if (SurvivesAnsi(text.View()))
@@ -65,6 +140,7 @@ int CUnicodeStringArray::Add(const CUnicodeString& text) {
 }
 
 int CUnicodeStringArray::Add(CUnicodeString&& text) {
+    const auto compactItems = Expand();
     try {
         CUnicodeString element;
         if (SurvivesAnsi(text.View())) {
@@ -87,6 +163,7 @@ void CUnicodeStringArray::KeepAnsiForm() {
 }
 
 bool CUnicodeStringArray::RemoveAt(int index) {
+    const auto compactItems = Expand();
     if (!InRange(index))
         return false;
     m_items.erase(m_items.begin() + index);
@@ -94,6 +171,7 @@ bool CUnicodeStringArray::RemoveAt(int index) {
 }
 
 bool CUnicodeStringArray::SetSize(int n) {
+    const auto compactItems = Expand();
     if (n < 0)
         n = 0;
     try {
@@ -109,16 +187,16 @@ bool CUnicodeStringArray::Copy(const CUnicodeStringArray* other) {
         return false;
     if (other == this)
         return true;
-    m_items.clear();
-    m_items.reserve(other->m_items.size());
-    for (const CUnicodeString& item : other->m_items)
-        Add(item);
+    RemoveAll();
+    m_items.reserve(static_cast<std::size_t>(other->GetCount()));
+    for (int i = 0; i < other->GetCount(); ++i)
+        Add(other->Item(i));
     return true;
 }
 
 int CUnicodeStringArray::Find(const CUnicodeString& text) const {
     for (int i = 0; i < GetCount(); ++i) {
-        if (m_items[static_cast<std::size_t>(i)].StringCompare(text) == 0)
+        if (Item(i).StringCompare(text) == 0)
             return i;
     }
     return -1;
@@ -132,7 +210,7 @@ int CUnicodeStringArray::Find(const char* ansi) const {
 
 int CUnicodeStringArray::FindNoCase(const CUnicodeString& text) const {
     for (int i = 0; i < GetCount(); ++i) {
-        if (m_items[static_cast<std::size_t>(i)].StringCompareNoCase(text) == 0)
+        if (Item(i).StringCompareNoCase(text) == 0)
             return i;
     }
     return -1;
@@ -146,7 +224,7 @@ int CUnicodeStringArray::FindNoCase(const char* ansi) const {
     const std::string_view wanted(ansi);
     const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     for (int i = 0; i < GetCount(); ++i) {
-        const std::u16string_view item = m_items[static_cast<std::size_t>(i)].View();
+        const std::u16string_view item = Item(i).View();
         if (item.size() != wanted.size())
             continue;
         std::size_t at = 0;

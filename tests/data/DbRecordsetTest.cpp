@@ -131,6 +131,76 @@ TEST_F(RecordsetTest, ValuesArriveAsTheirTexts) {
     EXPECT_EQ(Utf8(*names.ElementAt(7)), "Achternaam  ");
 }
 
+// Every kind of stored value side by side in one row, so that each one's place in the row is
+// told apart from its neighbours': integers beyond 32 bits, reals, booleans, blobs, NULLs and
+// empty texts read, compare, find and sort by value.
+TEST_F(RecordsetTest, EveryKindOfValueIsKeptAsStored) {
+    connection.Close(); // the file is in exclusive use while connected
+    SqlDatabase raw;
+    ASSERT_EQ(raw.Open(db.Path(), false), SqlStatus::Ok);
+    ASSERT_EQ(raw.SetKey(std::string("x'") + kTestKey + "'"), SqlStatus::Ok);
+    ASSERT_EQ(raw.Execute("CREATE TABLE Waarden (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "Groot INTEGER, Klein INTEGER, Reeel REAL, Tekst VARCHAR(20), "
+                          "Ja BOOLEAN, Data BLOB)"),
+              SqlStatus::Ok);
+    ASSERT_EQ(raw.Execute("INSERT INTO Waarden (Groot, Klein, Reeel, Tekst, Ja, Data) VALUES "
+                          "(5000000000, -7, 2.5, 'één', 1, x'0041ff'), "
+                          "(NULL, NULL, NULL, NULL, NULL, NULL), "
+                          "(-9000000000, 2147483647, -0.125, '', 0, x'')"),
+              SqlStatus::Ok);
+    raw.Close();
+    ASSERT_TRUE(connection.Open(db.ConnectionString())) << Utf8(connection.GetErrorText());
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select * from Waarden order by Groot"));
+    CUnicodeStringArray columns;
+    std::vector<CUnicodeStringArray> rows;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    CRecordTable all;
+    all.SetColumns(columns);
+    for (CUnicodeStringArray& row : rows)
+        all.AddRow(std::move(row));
+    EXPECT_EQ(Rows(all), (std::vector<std::string>{
+                             "ID=2|Groot=|Klein=|Reeel=|Tekst=|Ja=|Data=|",
+                             "ID=3|Groot=-9000000000|Klein=2147483647|Reeel=-1.250000e-01|Tekst=|"
+                             "Ja=Nee|Data=Array of VT_UI1|",
+                             "ID=1|Groot=5000000000|Klein=-7|Reeel=2.500000e+00|Tekst=één|Ja=Ja|"
+                             "Data=Array of VT_UI1|",
+                         }));
+
+    struct Case {
+        const char* criteria;
+        int position; // -1: no match
+    };
+    const Case cases[] = {
+        {"Groot = 5000000000", 2}, {"Groot < 0", 1},     {"Klein = 2147483647", 1},
+        {"Klein = -7", 2},         {"Reeel = 2.5", 2},   {"Reeel < 0", 1},
+        {"Tekst = 'ÉÉN'", -1},     {"Tekst = 'één'", 2}, {"Ja = 1", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recordset.Find(CUnicodeString::FromUtf8(c.criteria)), c.position >= 0)
+            << c.criteria;
+        EXPECT_EQ(recordset.GetPosition(), c.position) << c.criteria;
+    }
+    unsigned largest = 0;
+    ASSERT_TRUE(recordset.GetMaxValue("Klein", &largest));
+    EXPECT_EQ(largest, 2147483647u);
+
+    // A changed row is put in its place among the kept ones by its new value.
+    CDbRecordset bySmall;
+    ASSERT_TRUE(Open(bySmall, "select * from Waarden order by Klein"));
+    ASSERT_TRUE(bySmall.Find("ID = 3"));
+    CRecordTable change;
+    change.SetColumns(CUnicodeStringArray{"Klein"});
+    change.AddRow(CUnicodeStringArray{"-8"});
+    ASSERT_TRUE(bySmall.UpdateRecord(&change)) << Utf8(bySmall.GetErrorText());
+    const char* expected[][3] = {{"2", "", ""}, {"3", "-8", ""}, {"1", "-7", "één"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Value(bySmall, i, "ID"), expected[i][0]) << i;
+        EXPECT_EQ(Value(bySmall, i, "Klein"), expected[i][1]) << i;
+        EXPECT_EQ(Value(bySmall, i, "Tekst"), expected[i][2]) << i;
+    }
+}
+
 TEST_F(RecordsetTest, ReadingEveryRecordAtOnceGivesWhatReadingThemOneByOneGives) {
     AddVersion({{"Naam", "Smit   "}, {"Historie", "ja"}, {"Opmerkingen", "€ en ë, Ω niet"}});
     AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}});

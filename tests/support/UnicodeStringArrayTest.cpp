@@ -128,5 +128,79 @@ TEST(UnicodeStringArray, GetAtGivesACopy) {
     EXPECT_EQ(array.GetAt(0).ToUtf8(), "a");
 }
 
+// A compact list reads exactly as the plain list it was made from; each kind of change makes
+// it plain again with every element where it was.
+TEST(UnicodeStringArray, ACompactListReadsAsThePlainOneAndChangesAsIt) {
+    const CUnicodeStringArray plain{"", "Naam", "", "", "\x80 5", "een langere tekst", ""};
+    CUnicodeStringArray compact(plain);
+    ASSERT_TRUE(compact.Compact());
+    EXPECT_TRUE(compact.IsCompact());
+    EXPECT_EQ(compact.GetCount(), plain.GetCount());
+    EXPECT_EQ(Joined(compact), Joined(plain));
+    for (int i = -1; i <= plain.GetCount(); ++i) {
+        const CUnicodeString* a = compact.ElementAt(i);
+        const CUnicodeString* b = plain.ElementAt(i);
+        ASSERT_EQ(a == nullptr, b == nullptr) << i;
+        if (a) {
+            EXPECT_EQ(a->View(), b->View()) << i;
+        }
+    }
+    for (const char* text : {"", "naam", "NAAM", "\x80 5", "x"}) {
+        EXPECT_EQ(compact.Find(text), plain.Find(text)) << text;
+        EXPECT_EQ(compact.FindNoCase(text), plain.FindNoCase(text)) << text;
+        EXPECT_EQ(compact.FindNoCase(CUnicodeString(text)), plain.FindNoCase(CUnicodeString(text)))
+            << text;
+    }
+    EXPECT_TRUE(compact == plain);
+    EXPECT_TRUE(plain == compact);
+    CUnicodeStringArray copied;
+    ASSERT_TRUE(copied.Copy(compact));
+    EXPECT_TRUE(copied == plain);
+
+    using Change = void (*)(CUnicodeStringArray&);
+    const struct {
+        const char* what;
+        Change change;
+        const char* expected;
+    } changes[] = {
+        {"SetAt on an empty element", [](CUnicodeStringArray& a) { a.SetAt(2, "nieuw"); },
+         "|Naam|nieuw||\xE2\x82\xAC 5|een langere tekst|"},
+        {"SetAt on a text", [](CUnicodeStringArray& a) { a.SetAt(1, u""); },
+         "||||\xE2\x82\xAC 5|een langere tekst|"},
+        {"Add", [](CUnicodeStringArray& a) { a.Add("z"); },
+         "|Naam|||\xE2\x82\xAC 5|een langere tekst||z"},
+        {"RemoveAt", [](CUnicodeStringArray& a) { a.RemoveAt(0); },
+         "Naam|||\xE2\x82\xAC 5|een langere tekst|"},
+        {"SetSize", [](CUnicodeStringArray& a) { a.SetSize(5); }, "|Naam|||\xE2\x82\xAC 5"},
+        {"RemoveAll", [](CUnicodeStringArray& a) { a.RemoveAll(); }, ""},
+        // A change given one of the list's own elements.
+        {"SetAt with its own element", [](CUnicodeStringArray& a) { a.SetAt(0, *a.ElementAt(5)); },
+         "een langere tekst|Naam|||\xE2\x82\xAC 5|een langere tekst|"},
+        {"SetAt with its own characters",
+         [](CUnicodeStringArray& a) { a.SetAt(6, a.ElementAt(1)->GetString()); },
+         "|Naam|||\xE2\x82\xAC 5|een langere tekst|Naam"},
+        {"Add of its own element", [](CUnicodeStringArray& a) { a.Add(*a.ElementAt(1)); },
+         "|Naam|||\xE2\x82\xAC 5|een langere tekst||Naam"},
+    };
+    for (const auto& c : changes) {
+        CUnicodeStringArray changed(compact);
+        c.change(changed);
+        EXPECT_FALSE(changed.IsCompact()) << c.what;
+        EXPECT_EQ(Joined(changed), c.expected) << c.what;
+    }
+
+    CUnicodeStringArray moved(std::move(compact));
+    EXPECT_TRUE(moved.IsCompact());
+    EXPECT_TRUE(compact.IsEmpty()); // NOLINT(bugprone-use-after-move): the state is promised
+    EXPECT_TRUE(moved == plain);
+
+    CUnicodeStringArray none;
+    EXPECT_FALSE(none.Compact()); // nothing to hold
+    CUnicodeStringArray allEmpty{"", ""};
+    ASSERT_TRUE(allEmpty.Compact());
+    EXPECT_EQ(allEmpty.GetCount(), 2);
+    EXPECT_EQ(allEmpty.Find(""), 0);
+}
+
 } // namespace
 } // namespace velmora
