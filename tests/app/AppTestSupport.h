@@ -16,8 +16,6 @@
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
 
-#include "support/gui/QtTestApp.h"
-
 #include <QAbstractItemModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -77,7 +75,6 @@ protected:
         edition::kClient ? "velmora-client" : "velmora-server";
 
     void SetUp() override {
-        QtApp();
         m_folder = CreateTempFolder("velmora-app-");
         ASSERT_FALSE(m_folder.empty());
         m_program = m_folder + "/" + kProgramName;

@@ -17,19 +17,9 @@
 namespace velmora {
 namespace {
 
-// The X platform the test runs under; made before the fixture's own (offscreen) application.
-void XApp() {
-    static int argc = 1;
-    static char name[] = "main-window-drop-test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
 class MainWindowDropTest : public test::AppWindowTest {
 protected:
     void SetUp() override {
-        XApp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         AppWindowTest::SetUp();

@@ -11,6 +11,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/TestFolder.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -342,12 +343,9 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
             bool progressOnScreen;
         };
         std::vector<Seen> boxes;
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+        test::ModalWindows windows;
+        windows.Every(test::OfClass<QMessageBox>(), [&](QDialog* dialog) {
+            auto* box = static_cast<QMessageBox*>(dialog);
             bool progress = false;
             for (QWidget* top : QApplication::topLevelWidgets())
                 progress = progress || (top->isVisible() && top->windowTitle() == "E-Mail");
@@ -359,9 +357,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
                 answer->click();
         });
         MessageBoxHook::Enable(false);
-        watcher.start();
         FindControlAs<QPushButton>(&window, idc::Versturen)->click();
-        watcher.stop();
         MessageBoxHook::Enable(true);
 
         ASSERT_EQ(boxes.size(), 2u) << c.message;

@@ -5,7 +5,6 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/UnicodeString.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -69,7 +68,6 @@ inline std::string TextOf(const QWidget* window, int id) {
 class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
     }
