@@ -1,7 +1,6 @@
 // A fixture for tests of the programs' windows: a private folder that holds the program's
 // files (the program path points there), a database made with the real velmora-db tool,
-// employees stored through the real store, message boxes answered in advance, and Qt on the
-// offscreen platform.
+// employees stored through the real store, and message boxes answered in advance.
 #pragma once
 
 #include "CZPH_ClientDlg.h"

@@ -1,5 +1,5 @@
-// Shared pieces of the editor's window tests: Qt on the offscreen platform, message boxes
-// answered in advance, and short ways to reach a window's controls by id.
+// Shared pieces of the editor's window tests: message boxes answered in advance, and short
+// ways to reach a window's controls by id.
 #pragma once
 
 #include "platform/qt/MessageBox.h"
