@@ -1,7 +1,8 @@
 // Drives the modal windows that a test's action opens. A modal window runs an event loop of
 // its own, so the test cannot act on it after the call that opened it: instead the driver's
-// timer, which keeps firing inside that loop, finds the window among the visible dialogs and
-// hands it to the test's handler there. Every widget test drives its dialogs through this.
+// timer, which keeps firing inside that loop, finds the window among the visible windows and
+// hands it to the test's handler there. Every widget test drives its modal windows through
+// this.
 #pragma once
 
 #include "platform/qt/Resources.h"
@@ -10,38 +11,47 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace velmora::test {
 
-// Which dialogs a handler is for.
-using DialogMatch = std::function<bool(const QDialog&)>;
+// Which windows a handler is for.
+using WindowMatch = std::function<bool(const QWidget&)>;
 
-// The dialogs built from the template `templateId`.
-inline DialogMatch FromTemplate(int templateId) {
-    return [templateId](const QDialog& dialog) { return TemplateLoaded(&dialog, templateId); };
+// The windows built from the template `templateId`.
+inline WindowMatch FromTemplate(int templateId) {
+    return [templateId](const QWidget& window) { return TemplateLoaded(&window, templateId); };
 }
 
-// The dialogs of the class `Dialog` or of a class derived from it.
-template <class Dialog> DialogMatch OfClass() {
-    return [](const QDialog& dialog) { return dynamic_cast<const Dialog*>(&dialog) != nullptr; };
+// The windows of the class `Window` or of a class derived from it.
+template <class Window> WindowMatch OfClass() {
+    return [](const QWidget& window) { return dynamic_cast<const Window*>(&window) != nullptr; };
 }
 
-// The dialogs of `match` but `shown`, a dialog on screen before the action that a handler is
+// The windows of `match` but `shown`, a window on screen before the action that a handler is
 // not for.
-inline DialogMatch Except(const QDialog* shown, DialogMatch match) {
-    return [shown, match = std::move(match)](const QDialog& dialog) {
-        return &dialog != shown && match(dialog);
+inline WindowMatch Except(const QWidget* shown, WindowMatch match) {
+    return [shown, match = std::move(match)](const QWidget& window) {
+        return &window != shown && match(window);
+    };
+}
+
+// `window` once it runs its own modal loop (opening it may turn the event loop before).
+inline WindowMatch RunningModal(const QWidget* window) {
+    return [window](const QWidget& shown) {
+        return &shown == window && QApplication::activeModalWidget() == window;
     };
 }
 
 class ModalWindows {
 public:
-    using Handler = std::function<void(QDialog*)>;
-
+    // A handler takes a pointer to the class of window it is for (QDialog*, QMessageBox*, a
+    // window class of the program): it runs on windows of that class only.
     ModalWindows() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start(5);
@@ -49,86 +59,113 @@ public:
     ModalWindows(const ModalWindows&) = delete;
     ModalWindows& operator=(const ModalWindows&) = delete;
 
-    // The next matching dialog that shows gets `handler`. Handlers queued this way run in the
-    // order they were queued, each on a dialog of its own; the handler closes the dialog.
-    void When(DialogMatch match, Handler handler) {
-        m_queued.push_back({std::move(match), std::move(handler)});
+    // The next matching window that shows gets `handler`. Handlers queued this way run in the
+    // order they were queued, each on a window of its own; the handler closes the window.
+    template <class Handler> void When(WindowMatch match, Handler handler) {
+        m_queued.push_back(MakeRule(std::move(match), std::move(handler)));
     }
-    void When(int templateId, Handler handler) {
+    template <class Handler> void When(int templateId, Handler handler) {
         When(FromTemplate(templateId), std::move(handler));
     }
 
-    // Every matching dialog that shows while the driver lives gets `handler` (when given) and
-    // is then rejected, unless the handler closed it already.
-    void Every(DialogMatch match, Handler handler = {}) {
-        m_every.push_back({std::move(match), std::move(handler)});
+    // Every matching window that shows while the driver lives gets `handler` and is then
+    // closed (a dialog rejected), unless the handler closed it already.
+    template <class Handler> void Every(WindowMatch match, Handler handler) {
+        m_every.push_back(MakeRule(std::move(match), std::move(handler)));
+    }
+    void Every(WindowMatch match) {
+        Every(std::move(match), [](QWidget*) {});
     }
 
     // How many handlers queued with When have not run yet.
     int Pending() const { return static_cast<int>(m_queued.size()); }
-    // On how many dialogs this driver's handlers ran.
+    // On how many windows this driver's handlers ran.
     int Handled() const { return m_handled; }
 
 private:
     struct Rule {
-        DialogMatch match;
-        Handler handler;
+        WindowMatch match;
+        std::function<void(QWidget*)> handler;
     };
 
-    // The dialogs a handler ran on in the time they are on screen, shared by all drivers so
-    // that a dialog gets one handler even while drivers are nested; a dialog counts as new
+    // The class of window a handler takes.
+    template <class F> struct HandlerArgument : HandlerArgument<decltype(&F::operator())> {};
+    template <class C, class R, class A> struct HandlerArgument<R (C::*)(A) const> {
+        using type = std::remove_pointer_t<A>;
+    };
+    template <class C, class R, class A> struct HandlerArgument<R (C::*)(A)> {
+        using type = std::remove_pointer_t<A>;
+    };
+
+    template <class Handler> static Rule MakeRule(WindowMatch match, Handler handler) {
+        using Window = typename HandlerArgument<Handler>::type;
+        static_assert(std::is_base_of_v<QWidget, Window>, "a handler takes a window pointer");
+        return {[match = std::move(match)](const QWidget& window) {
+                    return dynamic_cast<const Window*>(&window) != nullptr && match(window);
+                },
+                [handler = std::move(handler)](QWidget* window) mutable {
+                    handler(static_cast<Window*>(window));
+                }};
+    }
+
+    // The windows a handler ran on in the time they are on screen, shared by all drivers so
+    // that a window gets one handler even while drivers are nested; a window counts as new
     // again once it has been hidden.
-    static std::vector<QPointer<QDialog>>& Taken() {
-        static std::vector<QPointer<QDialog>> taken;
+    static std::vector<QPointer<QWidget>>& Taken() {
+        static std::vector<QPointer<QWidget>> taken;
         return taken;
     }
-    static bool IsTaken(const QDialog* dialog) {
-        for (const QPointer<QDialog>& taken : Taken()) {
-            if (taken == dialog)
+    static bool IsTaken(const QWidget* window) {
+        for (const QPointer<QWidget>& taken : Taken()) {
+            if (taken == window)
                 return true;
         }
         return false;
     }
     static void ForgetClosed() {
         std::erase_if(Taken(),
-                      [](const QPointer<QDialog>& taken) { return !taken || !taken->isVisible(); });
+                      [](const QPointer<QWidget>& taken) { return !taken || !taken->isVisible(); });
+    }
+    static void Close(QWidget* window) {
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
     }
 
     void Poll() {
         ForgetClosed();
-        std::vector<QPointer<QDialog>> shown;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (dialog && dialog->isVisible() && !IsTaken(dialog))
-                shown.emplace_back(dialog);
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !IsTaken(window))
+                shown.emplace_back(window);
         }
-        for (const QPointer<QDialog>& dialog : shown) {
-            // A handler runs inside the dialog's loop and may have closed others meanwhile.
-            if (!dialog || !dialog->isVisible() || IsTaken(dialog))
+        for (const QPointer<QWidget>& window : shown) {
+            // A handler runs inside the window's loop and may have closed others meanwhile.
+            if (!window || !window->isVisible() || IsTaken(window))
                 continue;
-            if (!m_queued.empty() && m_queued.front().match(*dialog)) {
-                Handler handler = std::move(m_queued.front().handler);
+            if (!m_queued.empty() && m_queued.front().match(*window)) {
+                Rule next = std::move(m_queued.front());
                 m_queued.pop_front();
-                Run(dialog, handler);
-                return; // the next queued handler waits for a dialog of its own
+                Run(window, next);
+                return; // the next queued handler waits for a window of its own
             }
             const std::vector<Rule> rules = m_every; // a handler may add rules
             for (const Rule& rule : rules) {
-                if (!rule.match(*dialog))
+                if (!rule.match(*window))
                     continue;
-                Run(dialog, rule.handler);
-                if (dialog && dialog->isVisible())
-                    dialog->reject();
+                Run(window, rule);
+                if (window && window->isVisible())
+                    Close(window);
                 break;
             }
         }
     }
 
-    void Run(QDialog* dialog, const Handler& handler) {
-        Taken().emplace_back(dialog);
+    void Run(QWidget* window, const Rule& rule) {
+        Taken().emplace_back(window);
         ++m_handled;
-        if (handler)
-            handler(dialog);
+        rule.handler(window);
     }
 
     QTimer m_timer;
