@@ -769,13 +769,8 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
     bool checked = false, menuShown = false;
     QPoint moved;
     int answersLeft = -1;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        // Only once the window's own event loop runs (opening turns the loop as well).
-        if (QApplication::activeModalWidget() != &window || !window.isVisible())
-            return;
-        poll.stop();
+    test::ModalWindows windows;
+    windows.When(test::RunningModal(&window), [&](QWidget*) {
         checked = true;
         CDropDlg* drop = window.GetDropWindow();
         if (drop && drop->windowHandle()) {
@@ -800,7 +795,6 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
         answersLeft = MessageBoxHook::PreparedCount();
         window.OnCloseNow(); // in case the question did not come
     });
-    poll.start();
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     ASSERT_TRUE(checked);
     EXPECT_TRUE(menuShown) << "a right click on the drop window opens its menu";

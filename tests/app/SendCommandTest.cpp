@@ -427,34 +427,28 @@ TEST_F(SendCommandTest, TheAttachmentLivesUntilTheProgramClosesAndOldLeftOversGo
     bool attachmentThereWhileRunning = false;
     std::string attachment;
     // Opening runs event loops of its own: act once the window is up.
-    QTimer driver;
-    driver.setInterval(20);
-    int ticks = 0;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* window = dynamic_cast<CZPH_ClientDlg*>(top);
-            if (!window || !window->isVisible())
-                continue;
-            driver.stop();
-            oldGoneAtStart = !Exists(old);
-            ClickSend(*window);
-            const auto calls = desktop.Calls();
-            if (calls.size() == 1) {
-                const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
-                if (!seen.attachmentPaths.empty())
-                    attachment = seen.attachmentPaths[0];
-                attachmentThereWhileRunning = Exists(attachment);
-            }
-            window->OnCloseNow();
-            return;
+    test::ModalWindows windows;
+    windows.When(test::OfClass<CZPH_ClientDlg>(), [&](CZPH_ClientDlg* window) {
+        oldGoneAtStart = !Exists(old);
+        ClickSend(*window);
+        const auto calls = desktop.Calls();
+        if (calls.size() == 1) {
+            const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
+            if (!seen.attachmentPaths.empty())
+                attachment = seen.attachmentPaths[0];
+            attachmentThereWhileRunning = Exists(attachment);
         }
-        if (++ticks > 500) { // never up: end the run instead of hanging
-            driver.stop();
-            for (QWidget* top : QApplication::topLevelWidgets())
-                top->close();
-        }
+        window->OnCloseNow();
     });
-    driver.start();
+    QTimer giveUp; // never up: end the run instead of hanging
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        if (windows.Pending() == 0)
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            top->close();
+    });
+    giveUp.start(10000);
     CZPH_ClientApp app;
     app.InitInstance();
 

@@ -101,7 +101,10 @@ private:
         using Window = typename HandlerArgument<Handler>::type;
         static_assert(std::is_base_of_v<QWidget, Window>, "a handler takes a window pointer");
         return {[match = std::move(match)](const QWidget& window) {
-                    return dynamic_cast<const Window*>(&window) != nullptr && match(window);
+                    if constexpr (std::is_same_v<std::remove_cv_t<Window>, QWidget>)
+                        return match(window);
+                    else
+                        return dynamic_cast<const Window*>(&window) != nullptr && match(window);
                 },
                 [handler = std::move(handler)](QWidget* window) mutable {
                     handler(static_cast<Window*>(window));
