@@ -1,7 +1,6 @@
 // A fixture for tests of the programs' windows: a private folder that holds the program's
 // files (the program path points there), a database made with the real velmora-db tool,
-// employees stored through the real store, message boxes answered in advance, and Qt on the
-// offscreen platform.
+// employees stored through the real store, and message boxes answered in advance.
 #pragma once
 
 #include "CZPH_ClientDlg.h"
@@ -15,8 +14,6 @@
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
-
-#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>
@@ -77,7 +74,6 @@ protected:
         edition::kClient ? "velmora-client" : "velmora-server";
 
     void SetUp() override {
-        QtApp();
         m_folder = CreateTempFolder("velmora-app-");
         ASSERT_FALSE(m_folder.empty());
         m_program = m_folder + "/" + kProgramName;

@@ -3,8 +3,6 @@
 // locale hold for the whole process once installed.
 #include "CZPH_ClientApp.h"
 
-#include "support/gui/QtTestApp.h"
-
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QLocale>
@@ -15,7 +13,6 @@ namespace velmora {
 namespace {
 
 TEST(DutchQtTexts, FileDialogsStandardButtonsAndMonthsSpeakDutch) {
-    test::QtApp();
     ASSERT_TRUE(InstallDutchQtTexts()) << "Qt's Dutch translations (qt6-translations-l10n)";
 
     QFileSystemModel files;

@@ -6,7 +6,7 @@
 #include "CHistorieDlg.h"
 #include "CVerschilDlg.h"
 #include "CWerknemerAlgemeenDlg.h"
-#include "editing/ModalDialogs.h"
+#include "support/gui/ModalWindows.h"
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
@@ -81,7 +81,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     ASSERT_TRUE(window.OnInitDialog());
     // The handlers run from a timer, which does not fire again while a handler runs: a click
     // that opens another window is queued, so that the handler has returned when it opens.
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
 
     // "&Nieuw...": the editor in new mode, filled in and saved.
     dialogs.When(tmpl::Edit, [](QDialog* dialog) {

@@ -6,7 +6,7 @@
 #include "exchange/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/ModalWindow.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -15,6 +15,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Resources.h"
 #include "support/Base64Coder.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -152,24 +153,14 @@ protected:
     // it. Returns whether it showed up.
     bool WithImportWindow(const std::function<void()>& action,
                           const std::function<void(CImportDlg&)>& decide) {
-        bool seen = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(widget);
-                if (seen || !dialog || !dialog->isVisible() ||
-                    !TemplateLoaded(dialog, tmpl::Import))
-                    continue;
-                seen = true;
-                decide(static_cast<CImportDlg&>(*dialog));
-                if (dialog->isVisible())
-                    dialog->reject();
-            }
+        test::ModalWindows windows;
+        windows.When(tmpl::Import, [&](QDialog* dialog) {
+            decide(static_cast<CImportDlg&>(*dialog));
+            if (dialog->isVisible())
+                dialog->reject();
         });
-        probe.start(5);
         action();
-        probe.stop();
-        return seen;
+        return windows.Pending() == 0;
     }
 
     // Runs `action`; each import window that shows up meanwhile gets the next of `decide`
@@ -178,25 +169,13 @@ protected:
     WithImportWindows(const std::function<void()>& action,
                       const std::vector<std::function<void(CImportDlg&)>>& decide) {
         std::vector<std::string> captions;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(widget);
-                // Each window once; the next one may well get the same address.
-                if (!dialog || dialog->property("seenByTest").toBool() || !dialog->isVisible() ||
-                    !TemplateLoaded(dialog, tmpl::Import))
-                    continue;
-                dialog->setProperty("seenByTest", true);
-                captions.push_back(dialog->windowTitle().toStdString());
-                if (captions.size() <= decide.size())
-                    decide[captions.size() - 1](static_cast<CImportDlg&>(*dialog));
-                if (dialog->isVisible())
-                    dialog->reject();
-            }
+        test::ModalWindows windows;
+        windows.Every(test::FromTemplate(tmpl::Import), [&](QDialog* dialog) {
+            captions.push_back(dialog->windowTitle().toStdString());
+            if (captions.size() <= decide.size())
+                decide[captions.size() - 1](static_cast<CImportDlg&>(*dialog));
         });
-        probe.start(5);
         action();
-        probe.stop();
         return captions;
     }
 
@@ -790,13 +769,8 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
     bool checked = false, menuShown = false;
     QPoint moved;
     int answersLeft = -1;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        // Only once the window's own event loop runs (opening turns the loop as well).
-        if (QApplication::activeModalWidget() != &window || !window.isVisible())
-            return;
-        poll.stop();
+    test::ModalWindows windows;
+    windows.When(test::RunningModal(&window), [&](QWidget*) {
         checked = true;
         CDropDlg* drop = window.GetDropWindow();
         if (drop && drop->windowHandle()) {
@@ -821,7 +795,6 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
         answersLeft = MessageBoxHook::PreparedCount();
         window.OnCloseNow(); // in case the question did not come
     });
-    poll.start();
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     ASSERT_TRUE(checked);
     EXPECT_TRUE(menuShown) << "a right click on the drop window opens its menu";

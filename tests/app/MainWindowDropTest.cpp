@@ -6,6 +6,7 @@
 
 #include "exchange/CDropDlg.h"
 #include "exchange/ImportMessages.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -17,19 +18,9 @@
 namespace velmora {
 namespace {
 
-// The X platform the test runs under; made before the fixture's own (offscreen) application.
-void XApp() {
-    static int argc = 1;
-    static char name[] = "main-window-drop-test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
 class MainWindowDropTest : public test::AppWindowTest {
 protected:
     void SetUp() override {
-        XApp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         AppWindowTest::SetUp();
@@ -49,15 +40,15 @@ protected:
         CZPH_ClientDlg window;
         QProcess source;
         source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            // Only once the window's own event loop runs (opening turns the loop as well).
+        // Once the window runs and its drop window is on the screen.
+        const auto dropWindowUp = [&, running = test::RunningModal(&window)](const QWidget& shown) {
+            const CDropDlg* drop = window.GetDropWindow();
+            return running(shown) && drop && drop->windowHandle() &&
+                   drop->windowHandle()->isExposed();
+        };
+        test::ModalWindows windows;
+        windows.When(dropWindowUp, [&](QWidget*) {
             CDropDlg* drop = window.GetDropWindow();
-            if (QApplication::activeModalWidget() != &window || !window.isVisible() || !drop ||
-                !drop->windowHandle() || !drop->windowHandle()->isExposed())
-                return;
-            poll.stop();
             source.start(QString::fromUtf8(DIRECT_SAVE_SOURCE),
                          QStringList{QString::number(drop->winId()), QString::fromStdString(file)} +
                              mode);
@@ -86,7 +77,6 @@ protected:
                          [&](QProcess::ProcessError) { window.OnCloseNow(); });
         // Against a hang only: the run ends long before this.
         QTimer::singleShot(60000, &window, [&] { window.OnCloseNow(); });
-        poll.start();
         window.DoModal();
         source.waitForFinished(5000);
         return outcome;

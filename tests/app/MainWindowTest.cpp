@@ -11,6 +11,7 @@
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "support/TestFolder.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -664,19 +665,17 @@ TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     CZPH_ClientDlg window;
     ASSERT_TRUE(window.OnInitDialog());
     std::string title;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QDialog* dialog : window.findChildren<QDialog*>()) {
-            if (dialog->isVisible() && TemplateLoaded(dialog, tmpl::About)) {
-                title = dialog->windowTitle().toStdString();
-                dialog->reject();
-            }
-        }
-    });
-    closer.start(10);
-    FindCommand(&window, cmd::Info)->trigger(); // returns once the About window has closed
-    closer.stop();
+    bool overTheMainWindow = false;
+    {
+        test::ModalWindows windows;
+        windows.Every(test::FromTemplate(tmpl::About), [&](QDialog* dialog) {
+            title = dialog->windowTitle().toStdString();
+            overTheMainWindow = window.findChildren<QDialog*>().contains(dialog);
+        });
+        FindCommand(&window, cmd::Info)->trigger(); // returns once the About window has closed
+    }
     EXPECT_EQ(title, "Informatie Velmora Server");
+    EXPECT_TRUE(overTheMainWindow);
     window.OnDestroy();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/TestFolder.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -342,12 +343,9 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
             bool progressOnScreen;
         };
         std::vector<Seen> boxes;
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+        test::ModalWindows windows;
+        windows.Every(test::OfClass<QMessageBox>(), [&](QDialog* dialog) {
+            auto* box = static_cast<QMessageBox*>(dialog);
             bool progress = false;
             for (QWidget* top : QApplication::topLevelWidgets())
                 progress = progress || (top->isVisible() && top->windowTitle() == "E-Mail");
@@ -359,9 +357,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
                 answer->click();
         });
         MessageBoxHook::Enable(false);
-        watcher.start();
         FindControlAs<QPushButton>(&window, idc::Versturen)->click();
-        watcher.stop();
         MessageBoxHook::Enable(true);
 
         ASSERT_EQ(boxes.size(), 2u) << c.message;
@@ -431,34 +427,28 @@ TEST_F(SendCommandTest, TheAttachmentLivesUntilTheProgramClosesAndOldLeftOversGo
     bool attachmentThereWhileRunning = false;
     std::string attachment;
     // Opening runs event loops of its own: act once the window is up.
-    QTimer driver;
-    driver.setInterval(20);
-    int ticks = 0;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* window = dynamic_cast<CZPH_ClientDlg*>(top);
-            if (!window || !window->isVisible())
-                continue;
-            driver.stop();
-            oldGoneAtStart = !Exists(old);
-            ClickSend(*window);
-            const auto calls = desktop.Calls();
-            if (calls.size() == 1) {
-                const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
-                if (!seen.attachmentPaths.empty())
-                    attachment = seen.attachmentPaths[0];
-                attachmentThereWhileRunning = Exists(attachment);
-            }
-            window->OnCloseNow();
-            return;
+    test::ModalWindows windows;
+    windows.When(test::OfClass<CZPH_ClientDlg>(), [&](CZPH_ClientDlg* window) {
+        oldGoneAtStart = !Exists(old);
+        ClickSend(*window);
+        const auto calls = desktop.Calls();
+        if (calls.size() == 1) {
+            const auto seen = test::ScratchMailDesktop::Interpret(calls[0]);
+            if (!seen.attachmentPaths.empty())
+                attachment = seen.attachmentPaths[0];
+            attachmentThereWhileRunning = Exists(attachment);
         }
-        if (++ticks > 500) { // never up: end the run instead of hanging
-            driver.stop();
-            for (QWidget* top : QApplication::topLevelWidgets())
-                top->close();
-        }
+        window->OnCloseNow();
     });
-    driver.start();
+    QTimer giveUp; // never up: end the run instead of hanging
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        if (windows.Pending() == 0)
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            top->close();
+    });
+    giveUp.start(10000);
     CZPH_ClientApp app;
     app.InitInstance();
 

@@ -21,14 +21,6 @@
 namespace velmora {
 namespace {
 
-void XApp() {
-    static int argc = 1;
-    static char name[] = "date-typing-xtest";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
 // Input through the X server.
 class XInput {
 public:
@@ -89,7 +81,6 @@ QPoint TextPoint(QLineEdit* line, int position) {
 class DateTypingXTest : public test::EditingTest {
 protected:
     void SetUp() override {
-        XApp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         m_input.Open();

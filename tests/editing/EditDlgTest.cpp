@@ -5,8 +5,8 @@
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
-#include "ModalDialogs.h"
 #include "platform/qt/ControlIds.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -229,10 +229,10 @@ TEST_F(EditorKeyboardTest, EnterIsTheDefaultButtonAndEscapeCancels) {
 TEST_F(EditorKeyboardTest, AltMOpensTheChangeInViewMode) {
     CEditDlg view;
     Open(view, false);
-    view.setProperty("velmoraTestHandled", true); // the handler is for the second editor
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     bool opened = false;
-    dialogs.When(tmpl::Edit, [&](QDialog* dialog) {
+    // The handler is for the second editor.
+    dialogs.When(test::Except(&view, test::FromTemplate(tmpl::Edit)), [&](QDialog* dialog) {
         opened = true;
         dialog->reject();
     });

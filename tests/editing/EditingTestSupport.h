@@ -1,11 +1,10 @@
-// Shared pieces of the editor's window tests: Qt on the offscreen platform, message boxes
-// answered in advance, and short ways to reach a window's controls by id.
+// Shared pieces of the editor's window tests: message boxes answered in advance, and short
+// ways to reach a window's controls by id.
 #pragma once
 
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/UnicodeString.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -69,7 +68,6 @@ inline std::string TextOf(const QWidget* window, int id) {
 class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
     }

@@ -7,10 +7,10 @@
 #include "CWerknemerLoonadmDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
-#include "ModalDialogs.h"
 #include "data/CalendarDate.h"
 #include "data/DbTestSupport.h"
 #include "platform/qt/ControlIds.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +152,7 @@ TEST_F(EditorTest, SavingANewEmployeeAsksForTheFirstPeriod) {
     editor.show();
     ASSERT_TRUE(NewEmployeeBox(editor)->isVisible());
     ASSERT_TRUE(Button(&editor, idc::edit::EerstePeriode)->isVisible());
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     dialogs.When(tmpl::DagenUren, [](QDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(dialogs.Pending(), 0);
@@ -229,7 +229,7 @@ TEST_F(EditorTest, MutatieMakesANewVersionInASecondEditor) {
         const bool asks = std::string(c.nieuwe) == "Ja";
         if (asks)
             MessageBoxHook::PrepareAnswer(c.answer);
-        test::ModalDialogs dialogs;
+        test::ModalWindows dialogs;
         dialogs.When(tmpl::Edit, [&](QDialog* dialog) {
             auto* change = static_cast<CEditDlg*>(dialog);
             EXPECT_EQ(test::Control<QDateEdit>(change, idc::edit::Ingangsdatum)->date(),
@@ -265,9 +265,10 @@ TEST_F(EditorTest, CancellingTheSecondEditorKeepsTheFirstOpen) {
     CEditDlg view;
     OpenView(view, test::DemoEmployee());
     view.show();
-    test::ModalDialogs dialogs;
-    dialogs.When(tmpl::Edit, [](QDialog* dialog) { Button(dialog, idc::Cancel)->click(); });
-    view.setProperty("velmoraTestHandled", true); // the handler is for the second editor
+    test::ModalWindows dialogs;
+    // The handler is for the second editor.
+    dialogs.When(test::Except(&view, test::FromTemplate(tmpl::Edit)),
+                 [](QDialog* dialog) { Button(dialog, idc::Cancel)->click(); });
     Button(&view, idc::edit::Mutatie)->click();
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_TRUE(view.isVisible());
@@ -280,7 +281,6 @@ TEST_F(EditorTest, CancellingTheSecondEditorKeepsTheFirstOpen) {
 class EditorStoreTest : public test::StoreFixture {
 protected:
     void SetUp() override {
-        test::QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         StoreFixture::SetUp();
@@ -318,10 +318,10 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     test::Control<QDateEdit>(page, id::Geboortedatum)->setDate(QDate(1990, 4, 12));
     test::Control<QComboBox>(page, id::BurgelijkeStaat)->setCurrentText("Ongehuwd");
 
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     dialogs.When(tmpl::Kind, [](QDialog* dialog) {
         // A timer does not fire inside its own handler: the child form gets a driver of its own.
-        test::ModalDialogs form;
+        test::ModalWindows form;
         form.When(tmpl::KindEdit, [](QDialog* child) {
             test::Control<QLineEdit>(child, idc::kindedit::Naam)->setText("Noor");
             test::Control<QDateEdit>(child, idc::kindedit::Geboortedatum)

@@ -11,6 +11,7 @@
 #include "platform/qt/ControlIds.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

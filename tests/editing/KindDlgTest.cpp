@@ -4,9 +4,9 @@
 #include "CKindEditDlg.h"
 
 #include "EditingTestSupport.h"
-#include "ModalDialogs.h"
 #include "data/CalendarDate.h"
 #include "platform/qt/ControlIds.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -237,7 +237,7 @@ TEST_F(KindDlgTest, AChildBornOnTheLastDayOfAMonthOpensWithThatDate) {
     for (const auto& [row, born] : {std::pair{0, QDate(2010, 1, 31)}, {1, QDate(2012, 2, 29)}}) {
         Select(window, row);
         QDate shown;
-        test::ModalDialogs modal;
+        test::ModalWindows modal;
         modal.When(tmpl::KindEdit, [&shown](QDialog* form) {
             shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
             ButtonOf(form, idc::Cancel)->click();
@@ -255,10 +255,10 @@ TEST_F(KindDlgTest, EnterEndsTheWindowKeepingTheChildren) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.GetList().GetControl()->setFocus();
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(modal.Seen().size(), 0u) << "Enter started a new child";
+    EXPECT_EQ(modal.Handled(), 0) << "Enter started a new child";
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(window.ChildrenTable().GetRowCount(), 1);
 }
@@ -285,7 +285,7 @@ TEST_F(KindDlgTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
     EXPECT_FALSE(ButtonOf(&window, idc::kind::Wissen)->isEnabled());
 
     const int today = CCalendarDate::TodayNumber();
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     bool formStartedEmpty = false;
     modal.When(tmpl::KindEdit, [&](QDialog* form) {
         formStartedEmpty = test::TextOf(form, idc::kindedit::Naam).empty() &&
@@ -318,7 +318,7 @@ TEST_F(KindDlgTest, ACancelledFormAddsNothing) {
     CKindDlg window;
     window.SetChildrenTable(Children({}));
     window.SetEditable(true);
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
     window.OnToevoegen();
     EXPECT_EQ(window.GetList().GetRowCount(), 0);
@@ -332,7 +332,7 @@ TEST_F(KindDlgTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
     window.show();
     Select(window, 1);
     ASSERT_TRUE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     bool shownAsStored = false;
     modal.When(tmpl::KindEdit, [&](QDialog* form) {
         // A stored "m" shows as "&Man".
@@ -356,7 +356,7 @@ TEST_F(KindDlgTest, AStoredDateThatIsNoDateShowsToday) {
         window.SetChildrenTable(Children({{"7", "3", "Piet", stored, "X"}}));
         window.SetEditable(true);
         Select(window, 0);
-        test::ModalDialogs modal;
+        test::ModalWindows modal;
         QDate shown;
         bool noGender = false;
         modal.When(tmpl::KindEdit, [&](QDialog* form) {
@@ -384,7 +384,7 @@ TEST_F(KindDlgTest, ADoubleClickActsAsAanpassen) {
     window.SetEditable(true);
     window.show();
     Select(window, 0);
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
     QTreeView* view = window.GetList().GetControl();
     const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
@@ -431,11 +431,11 @@ TEST_F(KindDlgTest, WithoutColumnsAddingSaysSoAndClosesCancelled) {
     window.SetChildrenTable(CRecordTable());
     window.SetEditable(true);
     window.show();
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
     window.OnToevoegen();
     EXPECT_EQ(TakeBoxes(), ErrorBoxes("Geen kolommen in lijst!"));
-    EXPECT_EQ(modal.Seen().size(), 0u) << "no form opens";
+    EXPECT_EQ(modal.Handled(), 0) << "no form opens";
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
@@ -453,7 +453,7 @@ TEST_F(KindDlgTest, ReadOnlyOffersOnlySluitenWhateverIsSelected) {
     EXPECT_EQ(ButtonOf(&window, idc::Cancel)->text().toStdString(), "&Sluiten");
 
     // Neither a double click nor the commands themselves open the form or change the list.
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
     QTreeView* view = window.GetList().GetControl();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},

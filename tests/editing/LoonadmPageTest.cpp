@@ -5,9 +5,9 @@
 
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
-#include "ModalDialogs.h"
 #include "data/EmployeeColumns.h"
 #include "platform/qt/ControlIds.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -444,7 +444,7 @@ TEST_F(LoonadmPageTest, AReadOnlyPageDoesNotNormalise) {
 
 TEST_F(LoonadmPageTest, TheRemarkWindowEditsTheRemarkAndTheSummaryFollows) {
     Open(kNewEmployee);
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     bool editable = false;
     modal.When(tmpl::Opmerking, [&](QDialog* dialog) {
         auto* edit = FindControlAs<QPlainTextEdit>(dialog, idc::opmerking::Text);
@@ -468,7 +468,7 @@ TEST_F(LoonadmPageTest, TheRemarkWindowEditsTheRemarkAndTheSummaryFollows) {
 
 TEST_F(LoonadmPageTest, OutOfServiceTheRemarkCanStillBeReadAndACancelChangesNothing) {
     Open({{"Opmerkingen loonadm", "geheim"}}, false);
-    test::ModalDialogs modal;
+    test::ModalWindows modal;
     bool readOnly = false;
     modal.When(tmpl::Opmerking, [&](QDialog* dialog) {
         auto* edit = FindControlAs<QPlainTextEdit>(dialog, idc::opmerking::Text);

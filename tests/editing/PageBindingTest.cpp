@@ -19,7 +19,6 @@ namespace {
 class PageBindingTest : public ::testing::Test {
 protected:
     PageBindingTest() {
-        test::QtApp();
         m_page = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_page.get());
         Add<QLineEdit>(layout, 1);

@@ -3,9 +3,9 @@
 #include "CDagenUrenDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
-#include "ModalDialogs.h"
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,7 +243,7 @@ TEST_F(GeneralPageTest, LeavingServiceAsksForTheLastPeriod) {
     m_page->Binding().Check(id::UitDienst)->SetCheck(true);
     m_page->Refresh();
     test::Control<QDateEdit>(m_page.get(), id::DatumUitDienst)->setDate(QDate(2007, 5, 31));
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     dialogs.When(tmpl::DagenUren, [](QDialog* dialog) {
         EXPECT_EQ(test::Control<QLabel>(dialog, idc::dagenuren::Label)->text().toStdString(),
                   kLastPeriodLabel);
@@ -317,7 +317,7 @@ TEST_F(GeneralPageTest, ReadOnlyPageShowsKinderenAndTheRemarkLength) {
     EXPECT_FALSE(Widget(id::UitDienst)->isEnabled());
 
     // "Kinderen" opens the children read-only; closing it keeps the children.
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     dialogs.When(tmpl::Kind, [](QDialog* dialog) {
         EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::kind::Toevoegen)->isEnabled());
         EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::Ok)->isVisible());
@@ -333,7 +333,7 @@ TEST_F(GeneralPageTest, ReadOnlyPageShowsKinderenAndTheRemarkLength) {
 
 TEST_F(GeneralPageTest, RemarkWindowReplacesTheRemark) {
     Open();
-    test::ModalDialogs dialogs;
+    test::ModalWindows dialogs;
     dialogs.When(tmpl::Opmerking, [](QDialog* dialog) {
         auto* edit = FindControl(dialog, idc::opmerking::Text);
         ASSERT_NE(edit, nullptr);

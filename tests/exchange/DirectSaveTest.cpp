@@ -21,14 +21,6 @@
 namespace velmora {
 namespace {
 
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "direct-save-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
-
 class Drops : public QObject {
 public:
     int count = 0;
@@ -43,7 +35,6 @@ public:
 class DirectSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         folder = CreateTempFolder("velmora-xds-");

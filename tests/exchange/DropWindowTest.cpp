@@ -6,7 +6,6 @@
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +65,6 @@ public:
 class DropWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QtApp();
         m_folder = CreateTempFolder("velmora-drop-");
         ASSERT_FALSE(m_folder.empty());
         // Copies go into the test's own temporary folder, where no other test makes any.
@@ -129,10 +127,6 @@ protected:
         return entries;
     }
 
-    // The application comes before the windows.
-    struct App {
-        App() { QtApp(); }
-    } m_app;
     std::string m_folder, m_tmp, m_previousTmp;
     int m_copiesBefore = 0;
     CDropDlg m_window;

@@ -1,6 +1,7 @@
 // The import window on a real database, offscreen: the match by employee number, the button
 // states, the sort direction and compare rules, the two views and the comparison.
 #include "data/DbTestSupport.h"
+#include "editing/ReadOnlyEditorCheck.h"
 #include "exchange/CImportDlg.h"
 #include "exchange/ImportMessages.h"
 #include "history/CVerschilDlg.h"
@@ -9,8 +10,6 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/EmployeeListColumns.h"
-#include "support/gui/ModalWindow.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -25,7 +24,6 @@ namespace {
 class ImportDlgTest : public StoreFixture {
 protected:
     void SetUp() override {
-        QtApp();
         StoreFixture::SetUp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();

@@ -36,7 +36,6 @@ class ExportOfficeTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         FileDialogHook::Enable(true);

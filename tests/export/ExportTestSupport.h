@@ -12,7 +12,6 @@
 #include "platform/qt/Resources.h"
 #include "support/SettingsFile.h"
 #include "support/TestFolder.h"
-#include "support/gui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,6 @@ inline CRecordTable SmallEmployeeTable() {
 class ExportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         FileDialogHook::Enable(true);

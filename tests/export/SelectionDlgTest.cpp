@@ -2,12 +2,12 @@
 // starts with, the buttons, the space key, sorting and what "&Selecteren" returns.
 #include "CSelectionDlg.h"
 #include "ExportTestSupport.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 namespace velmora::test {
@@ -145,19 +145,14 @@ TEST_F(SelectionWindowTest, FirstHeaderClickSortsDescendingAndTheOrderIsKept) {
 TEST_F(SelectionWindowTest, TheExportWindowTakesTheSelectionOnlyOnOk) {
     auto exportDialog = ExportWindowTest::Open(Employees(), 0);
     // Answers the selection window once it shows: only the third row ticked.
-    QTimer probe;
+    ModalWindows windows;
     bool accept = false;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = dynamic_cast<CSelectionDlg*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            FindControlAs<QPushButton>(dialog, idc::selectie::Niets)->click();
-            dialog->GetList().SetChecked(2, true);
-            accept ? dialog->accept() : dialog->reject();
-        }
+    windows.Every(OfClass<CSelectionDlg>(), [&](QDialog* window) {
+        auto* dialog = static_cast<CSelectionDlg*>(window);
+        FindControlAs<QPushButton>(dialog, idc::selectie::Niets)->click();
+        dialog->GetList().SetChecked(2, true);
+        accept ? dialog->accept() : dialog->reject();
     });
-    probe.start(5);
     auto answer = [&](bool ok) { accept = ok; };
     answer(false);
     exportDialog->OnSelectEmployees();

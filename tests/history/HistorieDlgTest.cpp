@@ -6,11 +6,10 @@
 #include "ReadOnlyEditor.h"
 
 #include "data/DbTestSupport.h"
+#include "editing/ReadOnlyEditorCheck.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/ModalWindow.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -33,7 +32,6 @@ const ListSortState kProgramSortState = CHistorieDlg::SortState();
 class HistorieDlgTest : public StoreFixture {
 protected:
     void SetUp() override {
-        QtApp();
         StoreFixture::SetUp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();

@@ -2,10 +2,9 @@
 // difference, and the headers.
 #include "CVerschilDlg.h"
 
+#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "platform/posix/FileIo.h"
-#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -41,7 +40,6 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
 class VerschilDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
         m_folder = CreateTempFolder("velmora-verschil-");
         ASSERT_FALSE(m_folder.empty());
         WriteSettings("");

@@ -2,8 +2,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-
-#include "support/gui/QtTestApp.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -24,7 +22,6 @@ namespace {
 class PlatformGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         FileDialogHook::Enable(true);
@@ -90,9 +87,9 @@ TEST_F(PlatformGuiTest, AYesNoQuestionWithNoAsDefaultAnswersNoToEnter) {
 
     MessageBoxHook::Enable(false);
     QString defaultText;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    test::ModalWindows windows;
+    windows.When(test::OfClass<QMessageBox>(), [&](QDialog* dialog) {
+        auto* box = static_cast<QMessageBox*>(dialog);
         defaultText = box->defaultButton()->text();
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : box, Qt::Key_Return);

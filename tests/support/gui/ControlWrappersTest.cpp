@@ -1,7 +1,5 @@
 #include "support/gui/ControlWrappers.h"
 
-#include "QtTestApp.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,10 +22,7 @@ CUnicodeStringArray RowWith(const char* naam, const char* geslacht, const char* 
     return CUnicodeStringArray{"1", naam, geslacht, historie};
 }
 
-class ControlWrappersTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::QtApp(); }
-};
+class ControlWrappersTest : public ::testing::Test {};
 
 TEST_F(ControlWrappersTest, ButtonBindsOnceAndKeepsItsFirstControl) {
     QPushButton first, second;

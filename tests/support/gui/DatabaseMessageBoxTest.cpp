@@ -2,7 +2,6 @@
 
 #include "platform/posix/ProgramFiles.h"
 #include "platform/qt/MessageBox.h"
-#include "support/gui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@ namespace {
 class DatabaseMessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
     }

@@ -1,7 +1,5 @@
 #include "support/gui/DateControl.h"
 
-#include "support/gui/QtTestApp.h"
-
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,7 +17,6 @@ protected:
         return text;
     }
 
-    QApplication* m_app = test::QtApp(); // before the first widget
     CDateEdit m_edit;
     DateControl m_date;
 };

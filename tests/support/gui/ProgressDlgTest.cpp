@@ -1,7 +1,5 @@
 #include "support/gui/ProgressDlg.h"
 
-#include "QtTestApp.h"
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,10 +14,7 @@
 namespace velmora {
 namespace {
 
-class ProgressDlgTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::QtApp(); }
-};
+class ProgressDlgTest : public ::testing::Test {};
 
 QString MessageOf(const CProgressDlg& progress) {
     const QLabel* label = progress.GetWindow()->findChild<QLabel*>();

@@ -1,7 +1,5 @@
 #include "support/gui/RecordListView.h"
 
-#include "QtTestApp.h"
-
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QTest>
@@ -43,7 +41,6 @@ std::string Text(const CUnicodeString& text) {
 class RecordListViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::QtApp();
         view = std::make_unique<QTreeView>();
         view->resize(600, 300);
         ASSERT_TRUE(list.Attach(view.get()));
@@ -475,7 +472,6 @@ TEST_F(RecordListViewTest, ReportsHeaderClicksSelectionChangesAndDoubleClicksBel
 }
 
 TEST(RecordListViewUnbound, EveryOperationFailsAndDoesNothing) {
-    test::QtApp();
     CRecordListView list;
     CUnicodeStringArray names;
     CRecordTable table = MakeTable({"A"}, {{"1"}});

@@ -1,42 +1,17 @@
-// Answers a modal window that a test's action opens: while the action runs, a timer looks for
-// a visible dialog built from the given template, hands it to `inspect` and closes it.
+// The employee editor as it opens for looking only, seen through the modal-window driver.
 #pragma once
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "support/gui/ModalWindows.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace velmora::test {
-
-// Runs `action`; each time a dialog of template `templateId` shows up meanwhile, `inspect` is
-// called with it and it is rejected. Returns how many such dialogs were seen.
-inline int WithModal(int templateId, const std::function<void()>& action,
-                     const std::function<void(QDialog&)>& inspect = {}) {
-    int seen = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (!dialog || !dialog->isVisible() || !TemplateLoaded(dialog, templateId))
-                continue;
-            ++seen;
-            if (inspect)
-                inspect(*dialog);
-            dialog->reject();
-        }
-    });
-    probe.start(5);
-    action();
-    probe.stop();
-    return seen;
-}
 
 // Runs `action`, which must open the employee editor once in its read-only form: no
 // "&Bewaren", no "&Mutatie", and "&Sluiten" to close it.
