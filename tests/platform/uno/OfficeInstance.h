@@ -14,8 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +22,22 @@
 #include <vector>
 
 namespace velmora::test {
+
+// The command line of process `pid`, its arguments separated by NULs; empty for a process
+// that has ended meanwhile (reading its file then fails with ESRCH, which a stream would
+// throw as an exception).
+inline std::string CommandLineOf(const char* pid) {
+    std::string cmdline;
+    const int fd = ::open(("/proc/" + std::string(pid) + "/cmdline").c_str(), O_RDONLY);
+    if (fd < 0)
+        return cmdline;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        cmdline.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return got < 0 ? std::string() : cmdline;
+}
 
 // The processes of the LibreOffice that accepts connections on `pipe`: a program named
 // soffice (or its starter) with the accept argument of that pipe.
@@ -36,9 +51,7 @@ inline std::vector<pid_t> OfficeProcessesOf(const std::string& pipe) {
         const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
         if (pid <= 0 || pid == ::getpid())
             continue;
-        std::ifstream in("/proc/" + std::string(entry->d_name) + "/cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+        const std::string cmdline = CommandLineOf(entry->d_name);
         const std::string program = cmdline.substr(0, cmdline.find('\0'));
         const std::string name = program.substr(program.rfind('/') + 1);
         if ((name.rfind("soffice", 0) == 0 || name.rfind("oosplash", 0) == 0) &&
