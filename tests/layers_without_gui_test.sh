@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer check in a build without the GUI (the fuzz build): only the libraries of this
-# build's map below the windows, as such a build writes it. The windows' files of src/exchange
+# build's map below the windows, as such a build writes it. The windows' files of src/import
 # then belong to no library of the build and are not held against the data layers.
 # Usage: layers_without_gui_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail

@@ -6,8 +6,8 @@
 // (QT_SCALE_FACTOR=2 for the pictures at twice the size).
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CImportDlg.h"
+#include "import/CDropDlg.h"
+#include "import/CImportDlg.h"
 #include "support/gui/EmployeeListColumns.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The drop window and its drop target on Qt's offscreen platform, driven by Qt's own drag
 // and drop events: what a drop takes into the pending list, the private copies of named
 // content, the busy state, and the window's size, pictures and menu.
-#include "exchange/CDropDlg.h"
-#include "exchange/CDropTarget.h"
+#include "import/CDropDlg.h"
+#include "import/CDropTarget.h"
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"

@@ -2,10 +2,10 @@
 
 #include "CVerschilDlg.h"
 #include "ImportMessages.h"
-#include "ImportedValues.h"
 #include "ReadOnlyEditor.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "exchange/ImportedValues.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"

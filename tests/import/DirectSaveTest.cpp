@@ -2,8 +2,8 @@
 // program offers a promised file, the drop window asks it to save into a private "qz_" file
 // and takes that file; a source that refuses leaves nothing behind.
 #include "platform/qt/DirectSave.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CDropTarget.h"
+#include "import/CDropDlg.h"
+#include "import/CDropTarget.h"
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 

@@ -7,7 +7,7 @@
 // copies) except a cancelled file dialog, which leaves it as it was.
 #pragma once
 
-#include "ImportedValues.h"
+#include "exchange/ImportedValues.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "CDropTarget.h"
 
-#include "TransferFile.h"
+#include "exchange/TransferFile.h"
 #include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/DirectSave.h"

@@ -1,10 +1,10 @@
 // The import window on a real database, offscreen: the match by employee number, the button
 // states, the sort direction and compare rules, the two views and the comparison.
 #include "data/DbTestSupport.h"
-#include "exchange/CImportDlg.h"
-#include "exchange/ImportMessages.h"
 #include "history/CVerschilDlg.h"
 #include "history/ReadOnlyEditor.h"
+#include "import/CImportDlg.h"
+#include "import/ImportMessages.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
