@@ -8,9 +8,9 @@
 #pragma once
 
 #include "data/RecordTable.h"
+#include "editing/EmployeeListColumns.h"
 #include "support/SettingsFile.h"
 #include "support/gui/ControlWrappers.h"
-#include "support/gui/EmployeeListColumns.h"
 #include "support/gui/RecordListView.h"
 
 #include <QDialog>

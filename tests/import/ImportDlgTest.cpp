@@ -1,6 +1,7 @@
 // The import window on a real database, offscreen: the match by employee number, the button
 // states, the sort direction and compare rules, the two views and the comparison.
 #include "data/DbTestSupport.h"
+#include "editing/EmployeeListColumns.h"
 #include "history/CVerschilDlg.h"
 #include "history/ReadOnlyEditor.h"
 #include "import/CImportDlg.h"
@@ -8,7 +9,6 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/EmployeeListColumns.h"
 #include "support/gui/ModalWindow.h"
 #include "support/gui/QtTestApp.h"
 

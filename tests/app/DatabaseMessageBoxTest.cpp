@@ -1,4 +1,4 @@
-#include "support/gui/DatabaseMessageBox.h"
+#include "app/DatabaseMessageBox.h"
 
 #include "platform/posix/ProgramFiles.h"
 #include "platform/qt/MessageBox.h"
