@@ -25,7 +25,7 @@ LAYERS = [
     ["velmora_platform_qt", "velmora_platform_mail", "velmora_platform_uno"],
     ["velmora_data"],
     ["velmora_exchange", "velmora_exchange_reader"],
-    ["velmora_support_gui"],
+    ["velmora_widgets"],
     ["velmora_editing", "velmora_history", "velmora_import", "velmora_export",
      "velmora_server_commands", "velmora_exchange_mail"],
     ["velmora_app_server", "velmora_app_client"],

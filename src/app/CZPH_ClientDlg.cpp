@@ -15,8 +15,8 @@
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <algorithm>
 

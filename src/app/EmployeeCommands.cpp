@@ -12,9 +12,9 @@
 #include "data/EmployeeStore.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ProgressDlg.h"
-#include "support/gui/WaitCursor.h"
 #include "ui_CZPH_ClientDlg.h"
+#include "widgets/ProgressDlg.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 

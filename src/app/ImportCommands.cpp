@@ -9,7 +9,7 @@
 #include "import/ImportTransferFile.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/RecordListView.h"
 
 #include <QGuiApplication>
 #include <QScreen>

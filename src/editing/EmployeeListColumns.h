@@ -6,8 +6,8 @@
 #include "data/EmployeeColumns.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/RecordListView.h"
 
 #include <initializer_list>
 

@@ -7,7 +7,7 @@
 #include "platform/posix/FileIo.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ProgressDlg.h"
+#include "widgets/ProgressDlg.h"
 
 namespace velmora {
 

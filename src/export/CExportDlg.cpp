@@ -10,8 +10,8 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CExportDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "editing/EmployeeListColumns.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CSelectionDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>

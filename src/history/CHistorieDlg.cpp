@@ -12,8 +12,8 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CHistorieDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>

@@ -10,8 +10,8 @@
 #include "data/RecordTable.h"
 #include "editing/EmployeeListColumns.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/RecordListView.h"
 
 #include <QDialog>
 #include <memory>

@@ -10,8 +10,8 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
-#include "support/gui/ProgressDlg.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ProgressDlg.h"
+#include "widgets/RecordListView.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -14,7 +14,7 @@
 
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
-#include "support/gui/ControlWrappers.h"
+#include "widgets/ControlWrappers.h"
 
 #include <QDateEdit>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "support/gui/RecordListView.h"
+#include "widgets/RecordListView.h"
 
-#include "QtTestApp.h"
+#include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

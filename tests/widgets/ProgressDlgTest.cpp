@@ -1,6 +1,6 @@
-#include "support/gui/ProgressDlg.h"
+#include "widgets/ProgressDlg.h"
 
-#include "QtTestApp.h"
+#include "support/gui/QtTestApp.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "support/gui/DateControl.h"
+#include "widgets/DateControl.h"
 
 #include "support/gui/QtTestApp.h"
 

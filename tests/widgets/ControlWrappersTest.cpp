@@ -1,6 +1,6 @@
-#include "support/gui/ControlWrappers.h"
+#include "widgets/ControlWrappers.h"
 
-#include "QtTestApp.h"
+#include "support/gui/QtTestApp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
