@@ -14,11 +14,11 @@
 #include "exchange/TransferFile.h"
 #include "import/CDropDlg.h"
 #include "import/CImportDlg.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>

@@ -6,6 +6,6 @@
 set -euo pipefail
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-grep -P '^velmora_(platform_posix|platform_sqlcipher|support|platform_mail|platform_uno|data|exchange|exchange_reader)\t' \
+grep -P '^velmora_(posix|platform_sqlcipher|support|platform_mail|platform_uno|data|exchange|exchange_reader)\t' \
     "$1/layer-map.txt" >"$scratch/layer-map.txt"
 python3 "$2/scripts/check-layers.py" "$scratch" "$2"

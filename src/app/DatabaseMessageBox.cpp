@@ -1,7 +1,7 @@
 #include "DatabaseMessageBox.h"
 
-#include "platform/posix/ProgramFiles.h"
 #include "platform/qt/MessageBox.h"
+#include "posix/ProgramFiles.h"
 
 namespace velmora {
 

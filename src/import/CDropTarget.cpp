@@ -1,9 +1,9 @@
 #include "CDropTarget.h"
 
 #include "exchange/TransferFile.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/DirectSave.h"
+#include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/DatabaseMessageBox.h"
 
-#include "platform/posix/ProgramFiles.h"
 #include "platform/qt/MessageBox.h"
+#include "posix/ProgramFiles.h"
 #include "support/gui/QtTestApp.h"
 
 #include <gtest/gtest.h>

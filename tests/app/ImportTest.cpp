@@ -10,10 +10,10 @@
 #include "import/CImportDlg.h"
 #include "import/ImportMessages.h"
 #include "import/ImportTransferFile.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Resources.h"
+#include "posix/Process.h"
 #include "support/Base64Coder.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "ModalDialogs.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
+#include "posix/FileIo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/gui/QtTestApp.h"
 
 #include <QAbstractItemModel>

@@ -4,8 +4,8 @@
 #include "platform/qt/DirectSave.h"
 #include "import/CDropDlg.h"
 #include "import/CDropTarget.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
+#include "posix/FileIo.h"
 
 #include <QApplication>
 #include <QDir>

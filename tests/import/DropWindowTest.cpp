@@ -3,9 +3,9 @@
 // content, the busy state, and the window's size, pictures and menu.
 #include "import/CDropDlg.h"
 #include "import/CDropTarget.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
 #include "support/gui/QtTestApp.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "platform/posix/Process.h"
+#include "posix/Process.h"
 
 #include "support/TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix/Random.h"
+#include "posix/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 
 #include "support/TestFolder.h"
 

@@ -1,5 +1,5 @@
 // Memory for the database key: pages the kernel leaves out of core dumps, zeroed when wiped.
-#include "platform/posix/SecretMemory.h"
+#include "posix/SecretMemory.h"
 
 #include <gtest/gtest.h>
 

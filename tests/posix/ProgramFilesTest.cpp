@@ -41,7 +41,7 @@ TEST(ProgramFiles, ProgramPathCanBeSetAndRestored) {
     const std::string own = ProgramPath();
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own.front(), '/');
-    EXPECT_NE(own.find("velmora_platform_posix_tests"), std::string::npos);
+    EXPECT_NE(own.find("velmora_posix_tests"), std::string::npos);
 
     SetProgramPath("/opt/velmora/velmora-server");
     CUnicodeString name;

@@ -1,7 +1,7 @@
 // The exclusive hold on a file: one holder at a time, in this process or another, and kept
 // when some other descriptor of the file is closed.
-#include "platform/posix/FileLock.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileLock.h"
+#include "posix/FileIo.h"
 
 #include <gtest/gtest.h>
 
