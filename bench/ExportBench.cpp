@@ -12,8 +12,8 @@
 // comparison).
 #include "ExportRun.h"
 #include "data/EmployeeColumns.h"
-#include "platform/posix/FileIo.h"
 #include "platform/uno/OfficeInstance.h"
+#include "posix/FileIo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,14 +11,14 @@
 #include "EmployeeEditor.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/EmployeeStore.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CImportDlg.h"
 #include "exchange/TransferFile.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/Process.h"
+#include "import/CDropDlg.h"
+#include "import/CImportDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
 #include "platform/sqlcipher/SqlCipher.h"
+#include "posix/FileIo.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "platform/posix/FileIo.h"
 
 #include <benchmark/benchmark.h>
 

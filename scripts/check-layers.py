@@ -8,7 +8,10 @@ writes (layer-map.txt in the build folder) and checks:
   2. every file of a library includes only headers of that library or of a library it
      depends on (directly or through others), so no include reaches up or sideways;
   3. the layers below the widgets include no Qt header, and only platform/sqlcipher includes
-     SQLCipher's C API.
+     SQLCipher's C API;
+  4. the folders of src/ are those of the layer list in README.md, and no file includes a
+     header of a folder drawn above its own there, so that the folders' include graph runs
+     one way and the README's list is its picture.
 Prints each violation and exits 1 when there is one; prints a summary otherwise.
 
 Usage: check-layers.py BUILD_FOLDER SOURCE_FOLDER
@@ -20,20 +23,24 @@ import sys
 # The layers, bottom to top. Libraries of one layer may use each other (a window opens
 # another); a library missing here is still checked by its includes and dependencies.
 LAYERS = [
-    ["velmora_platform_posix", "velmora_platform_sqlcipher"],
+    ["velmora_posix"],
     ["velmora_support"],
-    ["velmora_platform_qt", "velmora_platform_mail", "velmora_platform_uno"],
+    ["velmora_platform_sqlcipher", "velmora_platform_qt", "velmora_platform_mail",
+     "velmora_platform_uno"],
     ["velmora_data"],
-    ["velmora_exchange", "velmora_exchange_reader"],
-    ["velmora_support_gui"],
+    ["velmora_widgets"],
+    ["velmora_exchange", "velmora_exchange_reader", "velmora_exchange_mail"],
     ["velmora_editing", "velmora_history", "velmora_import", "velmora_export",
-     "velmora_server_commands", "velmora_exchange_mail"],
+     "velmora_server_commands"],
     ["velmora_app_server", "velmora_app_client"],
 ]
 RANK = {name: rank for rank, names in enumerate(LAYERS) for name in names}
 # Below the Qt platform layer and in the data layers: standard library and POSIX only.
-NO_QT = {"velmora_platform_posix", "velmora_platform_sqlcipher", "velmora_support",
+NO_QT = {"velmora_posix", "velmora_platform_sqlcipher", "velmora_support",
          "velmora_data", "velmora_exchange", "velmora_exchange_reader"}
+# The README's layer list: a table after this line, one row per folder, | `src/FOLDER/` | ... |
+LAYER_LIST = "The layers, bottom to top"
+LAYER_ROW = re.compile(r"^\s*\|\s*`src/([^`]+)/`\s*\|")
 SQLCIPHER_API = re.compile(r"^(sqlite3|sqlcipher)[/.]")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -79,11 +86,76 @@ def owners_of(libraries, path):
     return [n for n, l in libraries.items() if l["folder"] == folder]
 
 
+def read_folders(source):
+    """The folders of the README's layer list, bottom to top, as paths below src/."""
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(LAYER_LIST)
+    if start < 0:
+        return []
+    folders, in_table = [], False
+    for line in text[start:].splitlines()[1:]:
+        is_row = line.strip().startswith("|")
+        if in_table and not is_row:
+            break
+        in_table = in_table or is_row
+        row = LAYER_ROW.match(line)
+        if row:
+            folders.append(row.group(1))
+    return folders
+
+
+def split_folders(folders):
+    """The top folders of src/ whose subfolders the layer list does not draw one after another
+    (a top folder in two places would make the top folders' include graph run back up)."""
+    tops = [f.split("/")[0] for f in folders]
+    return sorted({t for i, t in enumerate(tops) if t in tops[:i] and tops[i - 1] != t})
+
+
+def folder_of(folders, src, path):
+    """The deepest folder of the layer list that holds `path`, or None."""
+    relative = os.path.relpath(path, src)
+    held = [f for f in folders if relative.startswith(f + os.sep)]
+    return max(held, key=len) if held else None
+
+
+def resolve(path, src, target, search_folders):
+    """The header a quoted include names: beside the file, below src/, or in the folder of a
+    library the file's library depends on (the folders the build adds to the include path).
+    None for a generated header or one outside src/."""
+    candidates = [os.path.join(os.path.dirname(path), target), os.path.join(src, target)]
+    candidates += [os.path.join(f, target) for f in sorted(search_folders)]
+    return next((os.path.realpath(c) for c in candidates if os.path.isfile(c)), None)
+
+
+def folder_problems(folders, folder_rank, src, source, path, folder, text, search_folders):
+    """The includes of one file that reach a folder drawn above the file's own."""
+    if folder is None:
+        return []
+    problems = []
+    for kind, target in INCLUDE.findall(text):
+        if kind == "<":
+            continue
+        header = resolve(path, src, target, search_folders)
+        header_folder = header and folder_of(folders, src, header)
+        if header_folder and folder_rank[header_folder] > folder_rank[folder]:
+            problems.append(f"{os.path.relpath(path, source)} (src/{folder}) includes "
+                            f"{os.path.relpath(header, source)} of src/{header_folder}, "
+                            f"which the layer list of README.md draws above it")
+    return problems
+
+
 def main():
     build, source = sys.argv[1], os.path.realpath(sys.argv[2])
     src = os.path.join(source, "src")
     libraries = read_map(os.path.join(build, "layer-map.txt"))
+    folders = read_folders(source)
+    folder_rank = {folder: rank for rank, folder in enumerate(folders)}
     problems = []
+    if not folders:
+        problems.append("README.md has no layer list of the folders of src/")
+    for top in split_folders(folders):
+        problems.append(f"the layer list of README.md draws the folders of src/{top} apart")
 
     # 1. Dependencies go down, and never in a circle.
     for name, library in sorted(libraries.items()):
@@ -101,16 +173,21 @@ def main():
             if not file_name.endswith((".cpp", ".h")):
                 continue
             path = os.path.realpath(os.path.join(root, file_name))
+            shown = os.path.relpath(path, source)
+            folder = folder_of(folders, src, path)
+            if folders and folder is None:
+                problems.append(f"{shown}: its folder is not in the layer list of README.md")
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
             owners = owners_of(libraries, path)
-            if not owners:
-                continue
-            files += 1
             reachable = set(owners)
             for owner in owners:
                 reachable |= closure(libraries, owner)
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            shown = os.path.relpath(path, source)
+            problems += folder_problems(folders, folder_rank, src, source, path, folder, text,
+                                        [libraries[l]["folder"] for l in reachable])
+            if not owners:
+                continue
+            files += 1
             for kind, target in INCLUDE.findall(text):
                 if kind == "<":
                     if target.startswith("Q") and set(owners) <= NO_QT:
@@ -119,10 +196,8 @@ def main():
                             "velmora_platform_sqlcipher" not in owners:
                         problems.append(f"{shown}: <{target}> outside platform/sqlcipher")
                     continue
-                candidates = [os.path.join(os.path.dirname(path), target),
-                              os.path.join(src, target)]
-                header = next((os.path.realpath(c) for c in candidates if os.path.isfile(c)),
-                              None)
+                header = resolve(path, src, target,
+                                 [libraries[l]["folder"] for l in reachable])
                 if header is None:
                     continue  # generated (ui_*.h, UNO headers) or outside src/
                 header_owners = owners_of(libraries, header)
@@ -137,7 +212,8 @@ def main():
     if problems:
         print(f"{len(problems)} layer violations")
         return 1
-    print(f"layers: {len(libraries)} libraries, {files} files, every include runs downwards")
+    print(f"layers: {len(libraries)} libraries in {len(folders)} folders, {files} files, "
+          f"every include runs downwards")
     return 0
 
 

@@ -7,10 +7,10 @@
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
+#include "posix/Process.h"
 #include "support/ProgramFiles.h"
 #include "support/TempFiles.h"
 

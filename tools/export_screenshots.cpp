@@ -6,10 +6,10 @@
 #include "CExportDlg.h"
 #include "ExportRun.h"
 #include "ScreenCapture.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
+#include "posix/FileIo.h"
 
 #include <QAbstractButton>
 #include <QApplication>

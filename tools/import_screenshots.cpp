@@ -6,9 +6,9 @@
 // (QT_SCALE_FACTOR=2 for the pictures at twice the size).
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CImportDlg.h"
-#include "support/gui/EmployeeListColumns.h"
+#include "editing/EmployeeListColumns.h"
+#include "import/CDropDlg.h"
+#include "import/CImportDlg.h"
 
 #include <QApplication>
 #include <QPixmap>

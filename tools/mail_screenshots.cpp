@@ -6,10 +6,10 @@
 #include "CZPH_ClientDlg.h"
 #include "ScreenCapture.h"
 #include "platform/mail/MailAttachments.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "support/ProgramFiles.h"
 
 #include <QApplication>

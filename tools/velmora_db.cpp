@@ -6,7 +6,7 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
-#include "platform/posix/CoreDumps.h"
+#include "posix/CoreDumps.h"
 #include "support/AnsiCodePage.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"

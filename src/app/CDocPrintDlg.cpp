@@ -5,8 +5,8 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
-#include "support/gui/WaitCursor.h"
 #include "ui_CDocPrintDlg.h"
+#include "widgets/WaitCursor.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "CZPH_ClientDlg.h"
 #include "Edition.h"
 #include "platform/mail/MailAttachments.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

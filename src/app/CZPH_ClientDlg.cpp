@@ -2,21 +2,21 @@
 
 #include "CAboutDlg.h"
 #include "CDocPrintDlg.h"
+#include "DatabaseMessageBox.h"
 #include "Edition.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "editing/EmployeeListColumns.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
-#include "support/gui/DatabaseMessageBox.h"
-#include "support/gui/EmployeeListColumns.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CZPH_ClientDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <algorithm>
 

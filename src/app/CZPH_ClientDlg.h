@@ -13,8 +13,8 @@
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/RecordListView.h"
 
 #include <QDialog>
 #include <QIcon>

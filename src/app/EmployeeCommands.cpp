@@ -5,16 +5,16 @@
 #include "CZPH_ClientDlg.h"
 
 #include "CHistorieDlg.h"
+#include "DatabaseMessageBox.h"
 #include "EmployeeEditor.h"
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "support/gui/DatabaseMessageBox.h"
-#include "support/gui/ProgressDlg.h"
-#include "support/gui/WaitCursor.h"
 #include "ui_CZPH_ClientDlg.h"
+#include "widgets/ProgressDlg.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 

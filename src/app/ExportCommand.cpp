@@ -5,7 +5,7 @@
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
 #include "platform/qt/MessageBox.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/RecordListView.h"
 
 namespace velmora {
 

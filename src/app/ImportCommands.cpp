@@ -3,13 +3,13 @@
 
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CDropTarget.h"
-#include "exchange/ImportMessages.h"
-#include "exchange/ImportTransferFile.h"
+#include "import/CDropDlg.h"
+#include "import/CDropTarget.h"
+#include "import/ImportMessages.h"
+#include "import/ImportTransferFile.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/RecordListView.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -7,7 +7,7 @@
 #include "data/EmployeeStore.h"
 #include "exchange/SendByMail.h"
 #include "platform/qt/MessageBox.h"
-#include "support/gui/WaitCursor.h"
+#include "widgets/WaitCursor.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 // Velmora Server or Velmora Client, as the build selects (VELMORA_CLIENT_EDITION).
 #include "CZPH_ClientApp.h"
-#include "platform/posix/CoreDumps.h"
+#include "posix/CoreDumps.h"
 #if !VELMORA_CLIENT_EDITION
 #include "platform/uno/OfficeLibraries.h"
 #endif

@@ -4,9 +4,9 @@
 #include "DbConnectionState.h"
 #include "EmployeeColumns.h"
 #include "Schema.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/FileLock.h"
-#include "platform/posix/Random.h"
+#include "posix/FileIo.h"
+#include "posix/FileLock.h"
+#include "posix/Random.h"
 #include "support/ResourceString.h"
 
 #include <cerrno>

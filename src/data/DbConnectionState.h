@@ -3,8 +3,8 @@
 #pragma once
 
 #include "DbConnection.h"
-#include "platform/posix/FileLock.h"
 #include "platform/sqlcipher/SqlCipher.h"
+#include "posix/FileLock.h"
 #include "support/AnsiCodePage.h"
 #include "support/UnicodeString.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "support/UnicodeString.h"
-#include "support/gui/ControlWrappers.h"
+#include "widgets/ControlWrappers.h"
 
 #include <QDialog>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/ControlWrappers.h"
 #include "ui_CEditDlg.h"
+#include "widgets/ControlWrappers.h"
 
 #include <QTabWidget>
 

@@ -16,7 +16,7 @@
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
-#include "support/gui/DateControl.h"
+#include "widgets/DateControl.h"
 
 #include <QDialog>
 #include <memory>

@@ -8,8 +8,8 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/DateControl.h"
 #include "ui_CKindDlg.h"
+#include "widgets/DateControl.h"
 
 #include <QHeaderView>
 

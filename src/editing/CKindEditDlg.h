@@ -4,8 +4,8 @@
 
 #include "data/CalendarDate.h"
 #include "support/UnicodeString.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/DateControl.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/DateControl.h"
 
 #include <QDialog>
 #include <memory>

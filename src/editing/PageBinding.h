@@ -15,8 +15,8 @@
 #include "data/EmployeeColumns.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/DateControl.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/DateControl.h"
 
 #include <memory>
 #include <span>

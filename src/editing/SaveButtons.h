@@ -2,7 +2,7 @@
 // "&Annuleren"; a read-only one hides "&Bewaren" and shows "&Sluiten" in place of "&Annuleren".
 #pragma once
 
-#include "support/gui/ControlWrappers.h"
+#include "widgets/ControlWrappers.h"
 
 namespace velmora {
 

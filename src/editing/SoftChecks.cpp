@@ -4,7 +4,7 @@
 #include "data/CalendarDate.h"
 #include "data/EmployeeColumns.h"
 #include "platform/qt/ControlIds.h"
-#include "support/gui/DateControl.h"
+#include "widgets/DateControl.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "platform/mail/MailAttachments.h"
 #include "platform/mail/MailText.h"
 #include "platform/mail/Mapi.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/MessageBox.h"
+#include "posix/FileIo.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ProgressDlg.h"
+#include "widgets/ProgressDlg.h"
 
 namespace velmora {
 

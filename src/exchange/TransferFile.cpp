@@ -3,7 +3,7 @@
 
 #include "data/EmployeeColumns.h"
 #include "data/RecordTable.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
 #include "support/Base64Coder.h"
 #include "support/SettingsFile.h"

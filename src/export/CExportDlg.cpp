@@ -3,15 +3,15 @@
 #include "CSelectionDlg.h"
 #include "ExportRun.h"
 #include "data/EmployeeColumns.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
-#include "support/gui/ProgressDlg.h"
+#include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "ui_CExportDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

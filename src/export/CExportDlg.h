@@ -8,7 +8,7 @@
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
-#include "support/gui/ControlWrappers.h"
+#include "widgets/ControlWrappers.h"
 
 #include <QDialog>
 #include <memory>

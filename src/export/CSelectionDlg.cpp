@@ -1,11 +1,11 @@
 #include "CSelectionDlg.h"
 
 #include "data/EmployeeColumns.h"
+#include "editing/EmployeeListColumns.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/EmployeeListColumns.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CSelectionDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>

@@ -5,8 +5,8 @@
 
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/RecordListView.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ExportRun.h"
 
 #include "data/EmployeeColumns.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
 #include "support/SettingsFile.h"
 

@@ -8,12 +8,12 @@
 #include "ReadOnlyEditor.h"
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
+#include "editing/EmployeeListColumns.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
-#include "support/gui/EmployeeListColumns.h"
-#include "support/gui/ProgressDlg.h"
 #include "ui_CHistorieDlg.h"
+#include "widgets/ProgressDlg.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>

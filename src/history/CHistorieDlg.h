@@ -8,8 +8,8 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
 #include "support/SettingsFile.h"
-#include "support/gui/ControlWrappers.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/ControlWrappers.h"
+#include "widgets/RecordListView.h"
 
 #include <QDialog>
 #include <memory>

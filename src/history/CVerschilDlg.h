@@ -7,7 +7,7 @@
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
-#include "support/gui/RecordListView.h"
+#include "widgets/RecordListView.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,8 +1,8 @@
-// Files named after the program (platform/posix/ProgramFiles.h), in the program's text type.
+// Files named after the program (posix/ProgramFiles.h), in the program's text type.
 #pragma once
 
 #include "UnicodeString.h"
-#include "platform/posix/ProgramFiles.h"
+#include "posix/ProgramFiles.h"
 
 #include <string_view>
 

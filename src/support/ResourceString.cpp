@@ -2,7 +2,7 @@
 
 #include "Base64Coder.h"
 #include "ProgramFiles.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 
 #include <array>
 #include <cstring>

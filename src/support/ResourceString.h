@@ -5,7 +5,7 @@
 #pragma once
 
 #include "UnicodeString.h"
-#include "platform/posix/SecretMemory.h"
+#include "posix/SecretMemory.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "AnsiCodePage.h"
 #include "ProgramFiles.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
 // The private temporary files and folders are part of the file module.
 #pragma once
 
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"

@@ -4,10 +4,10 @@
 #include "AppTestSupport.h"
 #include "CHistorieDlg.h"
 #include "EmployeeEditor.h"
-#include "exchange/CDropDlg.h"
-#include "exchange/CDropTarget.h"
+#include "import/CDropDlg.h"
+#include "import/CDropTarget.h"
 
-#include "exchange/CDropDlg.h"
+#include "import/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"

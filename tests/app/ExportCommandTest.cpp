@@ -3,7 +3,7 @@
 // window takes no drops.
 #include "AppTestSupport.h"
 #include "CExportDlg.h"
-#include "exchange/CDropDlg.h"
+#include "import/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"

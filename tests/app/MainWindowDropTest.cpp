@@ -4,8 +4,8 @@
 // reach the import command.
 #include "AppTestSupport.h"
 
-#include "exchange/CDropDlg.h"
-#include "exchange/ImportMessages.h"
+#include "import/CDropDlg.h"
+#include "import/ImportMessages.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QApplication>

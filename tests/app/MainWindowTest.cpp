@@ -6,7 +6,7 @@
 #include "CAboutDlg.h"
 #include "CZPH_ClientApp.h"
 #include "data/DatabaseMessages.h"
-#include "exchange/CDropDlg.h"
+#include "import/CDropDlg.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"

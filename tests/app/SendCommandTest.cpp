@@ -7,9 +7,9 @@
 #include "exchange/TransferFile.h"
 #include "platform/mail/MailAttachments.h"
 #include "platform/mail/ScratchMailDesktop.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "posix/Process.h"
 #include "support/TestFolder.h"
 #include "support/gui/ModalWindows.h"
 

@@ -8,7 +8,7 @@
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 

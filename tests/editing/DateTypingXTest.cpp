@@ -7,7 +7,7 @@
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "platform/qt/ControlIds.h"
-#include "support/gui/DateControl.h"
+#include "widgets/DateControl.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "CDagenUrenDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
+#include "posix/FileIo.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>

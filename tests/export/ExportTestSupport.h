@@ -4,12 +4,12 @@
 
 #include "CExportDlg.h"
 #include "ExportRun.h"
-#include "platform/posix/FileIo.h"
-#include "platform/posix/Process.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "support/SettingsFile.h"
 #include "support/TestFolder.h"
 

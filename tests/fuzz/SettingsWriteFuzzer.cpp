@@ -4,7 +4,7 @@
 // key to compare before and after.
 #include "FuzzCheck.h"
 
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
 #include "support/SettingsFile.h"
 

@@ -11,7 +11,7 @@
 #include "data/RecordTable.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/TransferFile.h"
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/Base64Coder.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"

@@ -2,9 +2,9 @@
 // difference, and the headers.
 #include "CVerschilDlg.h"
 
-#include "platform/posix/FileIo.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "posix/FileIo.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>

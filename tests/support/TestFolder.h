@@ -2,7 +2,7 @@
 // temporary-file functions, and small file helpers.
 #pragma once
 
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/ProgramFiles.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
-#include "platform/posix/FileIo.h"
 #include "platform/sqlcipher/SqlCipher.h"
+#include "posix/FileIo.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 

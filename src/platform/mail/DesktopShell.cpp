@@ -1,6 +1,6 @@
 #include "DesktopShell.h"
 
-#include "platform/posix/Process.h"
+#include "posix/Process.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "MailAttachments.h"
 
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 
 #include <algorithm>
 #include <cctype>

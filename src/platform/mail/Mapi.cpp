@@ -1,7 +1,7 @@
 #include "Mapi.h"
 
 #include "MailText.h"
-#include "platform/posix/Process.h"
+#include "posix/Process.h"
 
 namespace velmora {
 

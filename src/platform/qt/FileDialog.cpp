@@ -1,7 +1,7 @@
 #include "FileDialog.h"
 
 #include "QtText.h"
-#include "platform/posix/AnswerQueue.h"
+#include "posix/AnswerQueue.h"
 
 #include <QFileDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "MessageBox.h"
 
 #include "QtText.h"
-#include "platform/posix/AnswerQueue.h"
+#include "posix/AnswerQueue.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

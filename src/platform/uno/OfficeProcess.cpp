@@ -1,6 +1,6 @@
 #include "platform/uno/OfficeProcess.h"
 
-#include "platform/posix/Process.h"
+#include "posix/Process.h"
 
 #include <unistd.h>
 

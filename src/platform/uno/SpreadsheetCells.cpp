@@ -2,7 +2,7 @@
 // pipe, cell addresses and the grouping of cells into blocks.
 #include "platform/uno/SpreadsheetApp.h"
 
-#include "platform/posix/Random.h"
+#include "posix/Random.h"
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 // back afterwards, so the machine's own desktop and mail program never take part.
 #pragma once
 
-#include "platform/posix/FileIo.h"
+#include "posix/FileIo.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

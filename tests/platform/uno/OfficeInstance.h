@@ -4,8 +4,8 @@
 // spreadsheet program connects to this instance.
 #pragma once
 
-#include "platform/posix/Process.h"
 #include "platform/uno/SpreadsheetApp.h"
+#include "posix/Process.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
