@@ -3,9 +3,11 @@
 #include "DatabaseMessages.h"
 #include "DbConnectionState.h"
 #include "KeptResult.h"
+#include "RecordCriteria.h"
 #include "Schema.h"
 #include "SqlStatementText.h"
 #include "ValueConversions.h"
+#include "ValueOrdering.h"
 #include "support/AnsiCodePage.h"
 
 #include <algorithm>
@@ -27,8 +29,6 @@ namespace {
 
 constexpr char kRowidColumn[] = "_rowid_";
 
-enum class Collation { Binary, NoCase };
-
 struct KeptField {
     CUnicodeString name;        // as delivered
     CUnicodeString trimmedName; // for matching and for ReadCurrentRecord
@@ -37,13 +37,6 @@ struct KeptField {
     int autoIncrement = -1;     // 1 yes, 0 no, -1 no such property (an expression)
     std::string column;         // the column of the statement's table it shows, or empty
     Collation collation = Collation::Binary;
-};
-
-struct OrderKey {
-    int field;
-    Collation collation;
-    bool descending;
-    bool nullsFirst;
 };
 
 std::string UpperAscii(std::string_view text) {
@@ -189,121 +182,6 @@ bool Bind(SqlStatement* statement, int index, const DbValue& value) {
     default:
         return false;
     }
-}
-
-// SQLite's order of values: NULL, then numbers (integers and reals by value), then texts
-// (by the collation), then blobs.
-int StorageClass(const ValueRef& value) {
-    switch (value.type) {
-    case vt::Empty:
-    case vt::Null:
-        return 0;
-    case vt::Bstr:
-        return 2;
-    case vt::Array | vt::UI1:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
-bool IsRealValue(const ValueRef& value) {
-    return value.type == vt::R4 || value.type == vt::R8;
-}
-
-int CompareForOrder(const ValueRef& a, const ValueRef& b, Collation collation) {
-    const int ca = StorageClass(a), cb = StorageClass(b);
-    if (ca != cb)
-        return ca < cb ? -1 : 1;
-    switch (ca) {
-    case 1:
-        if (!IsRealValue(a) && !IsRealValue(b))
-            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
-        else {
-            const double x = IsRealValue(a) ? a.real : static_cast<double>(a.integer);
-            const double y = IsRealValue(b) ? b.real : static_cast<double>(b.integer);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-    case 2:
-        // Texts hold Windows-1252 characters only, all in the basic plane: comparing UTF-16
-        // units gives the order of SQLite's UTF-8 bytes.
-        if (collation == Collation::NoCase)
-            return CompareNoCaseAZ(a.text, b.text);
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    case 3:
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    default:
-        return 0;
-    }
-}
-
-bool ParseNumber(std::u16string_view text, double* number) {
-    std::string ascii;
-    for (char16_t c : text) {
-        if (c > 127)
-            return false;
-        ascii.push_back(static_cast<char>(c));
-    }
-    std::size_t first = ascii.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    std::size_t last = ascii.find_last_not_of(' ');
-    if (ascii[first] == '+')
-        ++first;
-    const char* begin = ascii.data() + first;
-    const char* end = ascii.data() + last + 1;
-    return std::from_chars(begin, end, *number).ptr == end && begin != end;
-}
-
-bool NumberOf(const ValueRef& value, double* number) {
-    switch (StorageClass(value)) {
-    case 1:
-        *number = IsRealValue(value) ? value.real : static_cast<double>(value.integer);
-        return true;
-    case 2:
-        return ParseNumber(value.text, number);
-    default:
-        return false;
-    }
-}
-
-bool Holds(SqlComparison::Op op, int order) {
-    switch (op) {
-    case SqlComparison::Op::Equal:
-        return order == 0;
-    case SqlComparison::Op::NotEqual:
-        return order != 0;
-    case SqlComparison::Op::Less:
-        return order < 0;
-    case SqlComparison::Op::Greater:
-        return order > 0;
-    case SqlComparison::Op::LessEqual:
-        return order <= 0;
-    case SqlComparison::Op::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
-}
-
-// A comparison of Find on one value: numbers by value, texts without regard to case (A-Z);
-// an empty value (NULL) matches nothing.
-bool Matches(const ValueRef& value, const SqlComparison& criterion, double criterionNumber,
-             bool criterionIsNumber, const std::u16string& criterionText) {
-    if (StorageClass(value) == 0)
-        return false;
-    double number = 0.0;
-    if (criterionIsNumber) {
-        if (!NumberOf(value, &number))
-            return false;
-        return Holds(criterion.op, number < criterionNumber ? -1 : (number > criterionNumber));
-    }
-    if (StorageClass(value) == 1) {
-        double wanted = 0.0;
-        if (ParseNumber(criterionText, &wanted) && NumberOf(value, &number))
-            return Holds(criterion.op, number < wanted ? -1 : (number > wanted));
-    }
-    const CUnicodeString text = ValueText(value);
-    return Holds(criterion.op, CompareNoCaseAZ(text.View(), std::u16string_view(criterionText)));
 }
 
 // The leading unsigned number of a value's text: blanks, then digits; 0 when none.
@@ -478,21 +356,7 @@ struct DbRecordsetResult {
         return entry->second.empty() ? 0u : entry->second.rbegin()->first;
     }
 
-    bool Before(const KeptRow& a, const KeptRow& b) const {
-        for (const OrderKey& key : order) {
-            const ValueRef x = a.At(static_cast<std::size_t>(key.field));
-            const ValueRef y = b.At(static_cast<std::size_t>(key.field));
-            const bool xNull = StorageClass(x) == 0, yNull = StorageClass(y) == 0;
-            if (xNull != yNull)
-                return xNull == key.nullsFirst;
-            int c = CompareForOrder(x, y, key.collation);
-            if (key.descending)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return a.rowid < b.rowid;
-    }
+    bool Before(const KeptRow& a, const KeptRow& b) const { return OrderedBefore(order, a, b); }
 };
 
 CDbRecordset::CDbRecordset() = default;
