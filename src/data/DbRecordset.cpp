@@ -953,22 +953,6 @@ bool CDbRecordset::AddRecord(CRecordTable* table) {
     });
 }
 
-bool CDbRecordset::AddAll(const CRecordTable* table) {
-    return Guarded(m_errorText, false, [&]() -> bool {
-        if (!table)
-            return false;
-        CRecordTable copy;
-        copy.Copy(table);
-        bool all = true;
-        while (copy.GetRowCount() > 0) {
-            if (!AddRecord(&copy))
-                all = false;
-            copy.RemoveRow(0);
-        }
-        return all;
-    });
-}
-
 bool CDbRecordset::DeleteCurrentRecord() {
     return Guarded(m_errorText, false, [&]() -> bool {
         if (!Writable())
