@@ -2,9 +2,12 @@
 
 #include "DatabaseMessages.h"
 #include "DbConnectionState.h"
+#include "KeptResult.h"
+#include "RecordCriteria.h"
 #include "Schema.h"
 #include "SqlStatementText.h"
 #include "ValueConversions.h"
+#include "ValueOrdering.h"
 #include "support/AnsiCodePage.h"
 
 #include <algorithm>
@@ -21,11 +24,10 @@
 #include <unordered_map>
 
 namespace velmora {
+using namespace recordset;
 namespace {
 
 constexpr char kRowidColumn[] = "_rowid_";
-
-enum class Collation { Binary, NoCase };
 
 struct KeptField {
     CUnicodeString name;        // as delivered
@@ -35,297 +37,6 @@ struct KeptField {
     int autoIncrement = -1;     // 1 yes, 0 no, -1 no such property (an expression)
     std::string column;         // the column of the statement's table it shows, or empty
     Collation collation = Collation::Binary;
-};
-
-// A value as the comparisons and conversions see it, pointing into its row.
-struct ValueRef {
-    int type;
-    std::int64_t integer;
-    double real;
-    std::u16string_view text;
-};
-
-// A kept row in one block of memory of 16-bit units, made to measure: the variant type code
-// of each value (one unit), the end of each value's data (two units), then the data of every
-// value one after the other: a text's characters, a blob's bytes one per unit, a 32-bit
-// integer in two units, a boolean in one, a 64-bit integer or a real in four; a NULL has none.
-// A row of 85 fields costs one allocation of about six bytes a field and its texts.
-class KeptRow {
-public:
-    std::int64_t rowid = 0;
-
-    std::size_t size() const { return m_count; }
-
-    ValueRef At(std::size_t i) const {
-        const int type = m_data[i];
-        const std::size_t begin = i == 0 ? 0 : End(i - 1);
-        const char16_t* data = m_data.get() + Header(m_count) + begin;
-        ValueRef ref{type, 0, 0.0, {}};
-        switch (type) {
-        case vt::Null:
-            break;
-        case vt::Bstr:
-        case vt::Array | vt::UI1:
-            ref.text = std::u16string_view(data, End(i) - begin);
-            break;
-        case vt::R8:
-            std::memcpy(&ref.real, data, sizeof ref.real);
-            break;
-        case vt::Bool:
-            ref.integer = data[0];
-            break;
-        case vt::I4: {
-            std::int32_t v;
-            std::memcpy(&v, data, sizeof v);
-            ref.integer = v;
-            break;
-        }
-        default:
-            std::memcpy(&ref.integer, data, sizeof ref.integer);
-            break;
-        }
-        return ref;
-    }
-
-    // Collects the values of one row; Finish makes the row and leaves the builder empty for
-    // the next one, keeping its buffers.
-    class Builder {
-    public:
-        void Null() { Close(vt::Null); }
-        void Integer(int type, std::int64_t v) {
-            if (type == vt::Bool) {
-                m_data.push_back(static_cast<char16_t>(v != 0));
-            } else if (type == vt::I4) {
-                const auto v32 = static_cast<std::int32_t>(v);
-                Put(&v32, sizeof v32);
-            } else {
-                Put(&v, sizeof v);
-            }
-            Close(type);
-        }
-        void Real(double v) {
-            Put(&v, sizeof v);
-            Close(vt::R8);
-        }
-        // The text (or blob) is appended to Data() by the caller, then closed by this.
-        std::u16string& Data() { return m_data; }
-        void CloseText(int type) { Close(type); }
-
-        KeptRow Finish(std::int64_t rowid) {
-            KeptRow row;
-            row.rowid = rowid;
-            row.m_count = static_cast<std::uint32_t>(m_types.size());
-            const std::size_t header = Header(m_types.size());
-            row.m_data = std::make_unique<char16_t[]>(header + m_data.size());
-            char16_t* out = row.m_data.get();
-            std::copy(m_types.begin(), m_types.end(), out);
-            std::memcpy(out + m_types.size(), m_ends.data(), m_ends.size() * sizeof m_ends[0]);
-            std::copy(m_data.begin(), m_data.end(), out + header);
-            m_types.clear();
-            m_ends.clear();
-            m_data.clear();
-            return row;
-        }
-
-    private:
-        void Put(const void* bytes, std::size_t size) {
-            char16_t units[4];
-            std::memcpy(units, bytes, size);
-            m_data.append(units, size / sizeof(char16_t));
-        }
-        void Close(int type) {
-            m_types.push_back(static_cast<char16_t>(type));
-            m_ends.push_back(static_cast<std::uint32_t>(m_data.size()));
-        }
-
-        std::u16string m_types;
-        std::vector<std::uint32_t> m_ends;
-        std::u16string m_data;
-    };
-
-private:
-    // Units before the data: the types and the ends.
-    static std::size_t Header(std::size_t count) { return count * 3; }
-    std::size_t End(std::size_t i) const {
-        std::uint32_t end;
-        std::memcpy(&end, m_data.get() + m_count + 2 * i, sizeof end);
-        return end;
-    }
-
-    std::unique_ptr<char16_t[]> m_data;
-    std::uint32_t m_count = 0;
-};
-
-// The kept rows of a result in order, in blocks of a few hundred, so that putting one row in
-// place or taking one out moves the rows of its block only, whatever the size of the result.
-// Rows of a statement on a table are known by their row id as well.
-class KeptRows {
-public:
-    explicit KeptRows(bool byRowid = false) : m_byRowid(byRowid) {}
-
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-
-    void clear() {
-        m_blocks.clear();
-        m_blockOf.clear();
-        m_indexed = false;
-        m_size = 0;
-        m_startsValid = false;
-    }
-
-    const KeptRow& operator[](std::size_t position) const {
-        const std::size_t b = BlockAt(position);
-        return m_blocks[b]->rows[position - m_starts[b]];
-    }
-
-    template <typename F> void ForEach(F&& f) const {
-        for (const auto& block : m_blocks) {
-            for (const KeptRow& row : block->rows)
-                f(row);
-        }
-    }
-
-    // Appends a row after all others (while a result is read in order).
-    void Append(KeptRow&& row) {
-        if (m_blocks.empty() || m_blocks.back()->rows.size() >= kBlockRows)
-            NewBlock(m_blocks.size());
-        Block* block = m_blocks.back().get();
-        Remember(row.rowid, block);
-        block->rows.push_back(std::move(row));
-        ++m_size;
-        m_startsValid = false;
-    }
-
-    // Puts a row after every row that `before` does not place after it.
-    template <typename Before> void InsertSorted(KeptRow&& row, Before before) {
-        if (m_blocks.empty()) {
-            Append(std::move(row));
-            return;
-        }
-        // The first block whose last row comes after the new one; else the last block.
-        std::size_t b = 0, high = m_blocks.size() - 1;
-        while (b < high) {
-            const std::size_t mid = (b + high) / 2;
-            if (before(row, m_blocks[mid]->rows.back()))
-                high = mid;
-            else
-                b = mid + 1;
-        }
-        Block* block = m_blocks[b].get();
-        const auto place = std::upper_bound(block->rows.begin(), block->rows.end(), row, before);
-        Remember(row.rowid, block);
-        block->rows.insert(place, std::move(row));
-        ++m_size;
-        m_startsValid = false;
-        if (block->rows.size() >= 2 * kBlockRows)
-            Split(b);
-    }
-
-    void Erase(std::size_t position) {
-        const std::size_t b = BlockAt(position);
-        std::vector<KeptRow>& rows = m_blocks[b]->rows;
-        const auto at = rows.begin() + static_cast<std::ptrdiff_t>(position - m_starts[b]);
-        if (m_indexed)
-            m_blockOf.erase(at->rowid);
-        rows.erase(at);
-        --m_size;
-        if (rows.empty())
-            m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
-        m_startsValid = false;
-    }
-
-    // The position of the row with this row id; -1 when there is none (or rows have none).
-    int PositionOf(std::int64_t rowid) const {
-        if (!m_byRowid)
-            return -1;
-        if (!m_indexed) { // made when first asked: reading a result for a list never asks
-            for (const auto& block : m_blocks) {
-                for (const KeptRow& row : block->rows)
-                    m_blockOf[row.rowid] = block.get();
-            }
-            m_indexed = true;
-        }
-        const auto found = m_blockOf.find(rowid);
-        if (found == m_blockOf.end())
-            return -1;
-        Starts();
-        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            if (m_blocks[b].get() != found->second)
-                continue;
-            const std::vector<KeptRow>& rows = m_blocks[b]->rows;
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (rows[i].rowid == rowid)
-                    return static_cast<int>(m_starts[b] + i);
-            }
-        }
-        return -1;
-    }
-
-private:
-    static constexpr std::size_t kBlockRows = 256;
-
-    struct Block {
-        std::vector<KeptRow> rows;
-    };
-
-    void NewBlock(std::size_t at) {
-        auto block = std::make_unique<Block>();
-        block->rows.reserve(kBlockRows);
-        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
-    }
-
-    void Remember(std::int64_t rowid, Block* block) {
-        if (m_indexed)
-            m_blockOf[rowid] = block;
-    }
-
-    void Split(std::size_t b) {
-        NewBlock(b + 1);
-        std::vector<KeptRow>& from = m_blocks[b]->rows;
-        Block* to = m_blocks[b + 1].get();
-        const auto half = from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2);
-        to->rows.assign(std::make_move_iterator(half), std::make_move_iterator(from.end()));
-        from.erase(half, from.end());
-        for (const KeptRow& row : to->rows)
-            Remember(row.rowid, to);
-        m_startsValid = false;
-    }
-
-    // The first position of every block, made again after a change.
-    void Starts() const {
-        if (m_startsValid)
-            return;
-        m_starts.resize(m_blocks.size());
-        std::size_t start = 0;
-        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            m_starts[b] = start;
-            start += m_blocks[b]->rows.size();
-        }
-        m_startsValid = true;
-    }
-
-    std::size_t BlockAt(std::size_t position) const {
-        Starts();
-        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-        return static_cast<std::size_t>(after - m_starts.begin()) - 1;
-    }
-
-    bool m_byRowid;
-    std::vector<std::unique_ptr<Block>> m_blocks;
-    // The block of each row id, once asked for (m_indexed), then kept up to date.
-    mutable std::unordered_map<std::int64_t, Block*> m_blockOf;
-    mutable bool m_indexed = false;
-    std::size_t m_size = 0;
-    mutable std::vector<std::size_t> m_starts;
-    mutable bool m_startsValid = false;
-};
-
-struct OrderKey {
-    int field;
-    Collation collation;
-    bool descending;
-    bool nullsFirst;
 };
 
 std::string UpperAscii(std::string_view text) {
@@ -442,24 +153,6 @@ void AppendValue(const SqlStatement& statement, int column, int fieldType, KeptR
     }
 }
 
-// A value as the system reads it: text through the conversions, trailing blanks removed.
-CUnicodeString ValueText(const ValueRef& value) {
-    CUnicodeString text;
-    if (value.type == vt::Bstr) {
-        // What VariantToText gives for a text, trimmed before it is copied.
-        std::u16string_view kept = value.text;
-        while (!kept.empty() && kept.back() == u' ')
-            kept.remove_suffix(1);
-        text.SetString(kept);
-        return text;
-    } else {
-        DbValue full{value.type, value.integer, value.real, std::u16string(value.text)};
-        text = VariantToText(full);
-    }
-    text.TrimRight();
-    return text;
-}
-
 // A kept row as the values of a record table's row.
 CUnicodeStringArray RowValues(const KeptRow& row) {
     CUnicodeStringArray values;
@@ -489,121 +182,6 @@ bool Bind(SqlStatement* statement, int index, const DbValue& value) {
     default:
         return false;
     }
-}
-
-// SQLite's order of values: NULL, then numbers (integers and reals by value), then texts
-// (by the collation), then blobs.
-int StorageClass(const ValueRef& value) {
-    switch (value.type) {
-    case vt::Empty:
-    case vt::Null:
-        return 0;
-    case vt::Bstr:
-        return 2;
-    case vt::Array | vt::UI1:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
-bool IsRealValue(const ValueRef& value) {
-    return value.type == vt::R4 || value.type == vt::R8;
-}
-
-int CompareForOrder(const ValueRef& a, const ValueRef& b, Collation collation) {
-    const int ca = StorageClass(a), cb = StorageClass(b);
-    if (ca != cb)
-        return ca < cb ? -1 : 1;
-    switch (ca) {
-    case 1:
-        if (!IsRealValue(a) && !IsRealValue(b))
-            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
-        else {
-            const double x = IsRealValue(a) ? a.real : static_cast<double>(a.integer);
-            const double y = IsRealValue(b) ? b.real : static_cast<double>(b.integer);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-    case 2:
-        // Texts hold Windows-1252 characters only, all in the basic plane: comparing UTF-16
-        // units gives the order of SQLite's UTF-8 bytes.
-        if (collation == Collation::NoCase)
-            return CompareNoCaseAZ(a.text, b.text);
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    case 3:
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    default:
-        return 0;
-    }
-}
-
-bool ParseNumber(std::u16string_view text, double* number) {
-    std::string ascii;
-    for (char16_t c : text) {
-        if (c > 127)
-            return false;
-        ascii.push_back(static_cast<char>(c));
-    }
-    std::size_t first = ascii.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    std::size_t last = ascii.find_last_not_of(' ');
-    if (ascii[first] == '+')
-        ++first;
-    const char* begin = ascii.data() + first;
-    const char* end = ascii.data() + last + 1;
-    return std::from_chars(begin, end, *number).ptr == end && begin != end;
-}
-
-bool NumberOf(const ValueRef& value, double* number) {
-    switch (StorageClass(value)) {
-    case 1:
-        *number = IsRealValue(value) ? value.real : static_cast<double>(value.integer);
-        return true;
-    case 2:
-        return ParseNumber(value.text, number);
-    default:
-        return false;
-    }
-}
-
-bool Holds(SqlComparison::Op op, int order) {
-    switch (op) {
-    case SqlComparison::Op::Equal:
-        return order == 0;
-    case SqlComparison::Op::NotEqual:
-        return order != 0;
-    case SqlComparison::Op::Less:
-        return order < 0;
-    case SqlComparison::Op::Greater:
-        return order > 0;
-    case SqlComparison::Op::LessEqual:
-        return order <= 0;
-    case SqlComparison::Op::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
-}
-
-// A comparison of Find on one value: numbers by value, texts without regard to case (A-Z);
-// an empty value (NULL) matches nothing.
-bool Matches(const ValueRef& value, const SqlComparison& criterion, double criterionNumber,
-             bool criterionIsNumber, const std::u16string& criterionText) {
-    if (StorageClass(value) == 0)
-        return false;
-    double number = 0.0;
-    if (criterionIsNumber) {
-        if (!NumberOf(value, &number))
-            return false;
-        return Holds(criterion.op, number < criterionNumber ? -1 : (number > criterionNumber));
-    }
-    if (StorageClass(value) == 1) {
-        double wanted = 0.0;
-        if (ParseNumber(criterionText, &wanted) && NumberOf(value, &number))
-            return Holds(criterion.op, number < wanted ? -1 : (number > wanted));
-    }
-    const CUnicodeString text = ValueText(value);
-    return Holds(criterion.op, CompareNoCaseAZ(text.View(), std::u16string_view(criterionText)));
 }
 
 // The leading unsigned number of a value's text: blanks, then digits; 0 when none.
@@ -778,21 +356,7 @@ struct DbRecordsetResult {
         return entry->second.empty() ? 0u : entry->second.rbegin()->first;
     }
 
-    bool Before(const KeptRow& a, const KeptRow& b) const {
-        for (const OrderKey& key : order) {
-            const ValueRef x = a.At(static_cast<std::size_t>(key.field));
-            const ValueRef y = b.At(static_cast<std::size_t>(key.field));
-            const bool xNull = StorageClass(x) == 0, yNull = StorageClass(y) == 0;
-            if (xNull != yNull)
-                return xNull == key.nullsFirst;
-            int c = CompareForOrder(x, y, key.collation);
-            if (key.descending)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return a.rowid < b.rowid;
-    }
+    bool Before(const KeptRow& a, const KeptRow& b) const { return OrderedBefore(order, a, b); }
 };
 
 CDbRecordset::CDbRecordset() = default;
@@ -1386,22 +950,6 @@ bool CDbRecordset::AddRecord(CRecordTable* table) {
             return false;
         }
         return Refetch(rowid);
-    });
-}
-
-bool CDbRecordset::AddAll(const CRecordTable* table) {
-    return Guarded(m_errorText, false, [&]() -> bool {
-        if (!table)
-            return false;
-        CRecordTable copy;
-        copy.Copy(table);
-        bool all = true;
-        while (copy.GetRowCount() > 0) {
-            if (!AddRecord(&copy))
-                all = false;
-            copy.RemoveRow(0);
-        }
-        return all;
     });
 }
 

@@ -69,9 +69,6 @@ public:
     // Appends row 0 of `table` as a new record, reads the stored record back into row 0 (so
     // the caller learns the new ID), then requeries.
     bool AddRecord(CRecordTable* table);
-    // AddRecord for every row of a copy of `table`; a failing row does not stop the others,
-    // but the result is then false (with the error text of the last failure).
-    bool AddAll(const CRecordTable* table);
     bool DeleteCurrentRecord();
     bool DeleteRecordAt(int position);
     // Runs the statement again (at the next access at the latest); position as after Open.

@@ -77,10 +77,6 @@ bool CRecordTable::RemoveRow(int index) {
     if (!InRange(index))
         return false;
     m_rows.erase(m_rows.begin() + index);
-    if (m_iterationRow == index)
-        m_iterationRow = -1;
-    else if (m_iterationRow > index)
-        --m_iterationRow;
     return true;
 }
 
@@ -101,7 +97,6 @@ std::vector<CUnicodeStringArray> CRecordTable::TakeRows() {
     for (auto& row : m_rows)
         rows.push_back(std::move(*row));
     m_rows.clear();
-    m_iterationRow = -1;
     return rows;
 }
 
@@ -138,7 +133,6 @@ bool CRecordTable::SetValue(int row, const char* ansiColumn, const char16_t* val
 
 bool CRecordTable::Clear() {
     m_rows.clear();
-    m_iterationRow = -1;
     m_columns.RemoveAll();
     m_shownColumns.RemoveAll();
     return true;
@@ -158,34 +152,6 @@ bool CRecordTable::Copy(const CRecordTable* other) {
     for (const auto& row : other->m_rows)
         AddRow(row.get());
     return !m_rows.empty();
-}
-
-bool CRecordTable::GetFirstRow(CUnicodeStringArray* values) {
-    if (!values)
-        return false;
-    m_iterationRow = m_rows.empty() ? -1 : 0;
-    if (m_iterationRow < 0) {
-        values->RemoveAll();
-        return false;
-    }
-    values->Copy(m_rows.front().get());
-    return true;
-}
-
-CUnicodeStringArray* CRecordTable::FirstRow() {
-    m_iterationRow = m_rows.empty() ? -1 : 0;
-    return m_iterationRow < 0 ? nullptr : m_rows.front().get();
-}
-
-CUnicodeStringArray* CRecordTable::NextRow() {
-    if (m_iterationRow < 0)
-        return nullptr;
-    ++m_iterationRow;
-    if (!InRange(m_iterationRow)) {
-        m_iterationRow = -1;
-        return nullptr;
-    }
-    return m_rows[static_cast<std::size_t>(m_iterationRow)].get();
 }
 
 } // namespace velmora

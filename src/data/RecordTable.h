@@ -60,19 +60,14 @@ public:
     bool Clear();
     bool Copy(const CRecordTable* other);
 
-    bool GetFirstRow(CUnicodeStringArray* values);
-    CUnicodeStringArray* FirstRow();
-    CUnicodeStringArray* NextRow();
-
 private:
     bool InRange(int index) const { return index >= 0 && index < GetRowCount(); }
 
     CUnicodeStringArray m_columns;
     CUnicodeStringArray m_shownColumns;
-    // Rows are held by pointer so that the lists handed out by FirstRow/NextRow stay put
+    // Rows are held by pointer so that the lists handed out by RowAt stay put
     // while other rows come and go; indexing is O(1).
     std::vector<std::unique_ptr<CUnicodeStringArray>> m_rows;
-    int m_iterationRow = -1;
 };
 
 } // namespace velmora

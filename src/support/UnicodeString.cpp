@@ -416,35 +416,10 @@ void CUnicodeString::TrimRight() {
     Truncate(end == std::u16string::npos ? 0 : static_cast<std::uint32_t>(end + 1));
 }
 
-bool CUnicodeString::ReplaceChar(char from, char to) {
-    if (m_size == 0)
-        return false;
-    const char16_t f = AnsiCharToWide(from), t = AnsiCharToWide(to);
-    if (f != t) {
-        for (char16_t* c = Chars(); c != Chars() + m_size; ++c) {
-            if (*c == f)
-                *c = t;
-        }
-    }
-    return true;
-}
-
 const char16_t* CUnicodeString::SetStringAndGet(const char16_t* wide) {
     if (wide)
         SetString(wide);
     return GetString();
-}
-
-CAnsiText CUnicodeString::SetStringAndGetA(const char* ansi) {
-    if (ansi)
-        SetString(ansi);
-    return GetStringA();
-}
-
-CAnsiText CUnicodeString::ConcatenateStringAndGetA(const char* ansi) {
-    if (ansi)
-        ConcatenateString(ansi);
-    return GetStringA();
 }
 
 } // namespace velmora

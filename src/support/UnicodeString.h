@@ -97,11 +97,8 @@ public:
     int StringCompareNoCaseA(const char* ansi) const;
 
     void TrimRight();
-    bool ReplaceChar(char from, char to);
 
     const char16_t* SetStringAndGet(const char16_t* wide);
-    CAnsiText SetStringAndGetA(const char* ansi);
-    CAnsiText ConcatenateStringAndGetA(const char* ansi);
 
     bool operator==(const CUnicodeString& other) const { return View() == other.View(); }
 

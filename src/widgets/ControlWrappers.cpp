@@ -348,16 +348,6 @@ QString EditBox::Text() const {
     return {};
 }
 
-bool EditBox::GetText(char16_t* buffer, int size) const {
-    if (!m_control || !buffer || size <= 0)
-        return false;
-    const QString text = Text().left(size - 1);
-    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-    std::copy(units, units + text.size(), buffer);
-    buffer[text.size()] = u'\0';
-    return true;
-}
-
 bool EditBox::GetText(CUnicodeString* out) const {
     if (!out)
         return false;

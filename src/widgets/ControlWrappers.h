@@ -108,8 +108,6 @@ public:
 
     bool Resize(int left, int top, int right, int bottom);
     bool SetText(const CUnicodeString& text);
-    // Copies at most size - 1 characters and a terminating zero into the buffer.
-    bool GetText(char16_t* buffer, int size) const;
     // The whole text, up to 61,439 characters; the empty text when unbound.
     bool GetText(CUnicodeString* out) const;
     bool SetReadOnly(bool on);

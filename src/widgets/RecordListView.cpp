@@ -1,5 +1,6 @@
 #include "RecordListView.h"
 
+#include "RecordListModel.h"
 #include "data/CalendarDate.h"
 #include "platform/qt/QtText.h"
 
@@ -23,8 +24,6 @@ namespace velmora {
 
 namespace {
 
-enum Kind { KindText = 0, KindDate = 1, KindNumber = 2 };
-
 // Day number of a date text, 0 for a text that is no valid date (so it sorts first).
 int DayNumberOf(const CUnicodeString& text) {
     CCalendarDate date(1, 1, 1);
@@ -37,7 +36,7 @@ template <class T> int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-using SharedValues = std::shared_ptr<const CUnicodeStringArray>;
+using SharedValues = CRecordListModel::SharedValues;
 
 // The row's own copy of its values. The values have passed through the code page already
 // (they come from a record table), so a plain copy keeps them exactly.
@@ -88,154 +87,6 @@ int CompareRowsBy(const ListSortState& state, const CUnicodeStringArray& a,
         order = CompareTextNoCase(*textA, *textB);
     return state.direction ? order : -order;
 }
-
-// The model behind the view: it holds the rows' values and answers each cell from them. A
-// row's values are never changed where they are: setting a row gives it new ones.
-class CRecordListModel : public QAbstractTableModel {
-public:
-    struct Row {
-        SharedValues values;
-        bool checked = false;
-    };
-    struct Column {
-        int dataIndex;
-        QString caption;
-        int kind = KindText;
-    };
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(columns.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-            return {};
-        switch (role) {
-        case Qt::DisplayRole: {
-            const CUnicodeString* text = owner->GetDisplayText(index.column(), index.row());
-            return text ? ToQString(*text) : QString();
-        }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Alignment(index.column()));
-        case Qt::CheckStateRole:
-            if (checkBoxes && index.column() == 0)
-                return rows[static_cast<std::size_t>(index.row())].checked ? Qt::Checked
-                                                                           : Qt::Unchecked;
-            return {};
-        default:
-            return {};
-        }
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::CheckStateRole || !checkBoxes || !index.isValid() || index.column() != 0)
-            return false;
-        SetChecked(index.row(), value.toInt() == Qt::Checked);
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (checkBoxes && index.isValid() && index.column() == 0)
-            f |= Qt::ItemIsUserCheckable;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-            return {};
-        if (role == Qt::DisplayRole)
-            return columns[static_cast<std::size_t>(section)].caption;
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Alignment(section));
-        return {};
-    }
-
-    Qt::Alignment Alignment(int column) const {
-        return columns[static_cast<std::size_t>(column)].kind == KindNumber
-                   ? Qt::AlignRight | Qt::AlignVCenter
-                   : Qt::AlignLeft | Qt::AlignVCenter;
-    }
-
-    void SetChecked(int row, bool mark) {
-        rows[static_cast<std::size_t>(row)].checked = mark;
-        const QModelIndex cell = index(row, 0);
-        emit dataChanged(cell, cell, {Qt::CheckStateRole});
-    }
-
-    void AppendRows(std::vector<Row>&& added) {
-        if (added.empty())
-            return;
-        const int first = rowCount();
-        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-        for (Row& row : added)
-            rows.push_back(std::move(row));
-        endInsertRows();
-    }
-
-    void AppendColumns(std::vector<Column>&& added) {
-        if (added.empty())
-            return;
-        const int first = columnCount();
-        beginInsertColumns({}, first, first + static_cast<int>(added.size()) - 1);
-        for (Column& column : added)
-            columns.push_back(std::move(column));
-        endInsertColumns();
-    }
-
-    void RemoveRows(int first, int count) {
-        if (count <= 0)
-            return;
-        beginRemoveRows({}, first, first + count - 1);
-        rows.erase(rows.begin() + first, rows.begin() + first + count);
-        endRemoveRows();
-    }
-
-    void RemoveAllColumns() {
-        beginResetModel();
-        rows.clear();
-        columns.clear();
-        endResetModel();
-    }
-
-    // Puts the rows in the given order (order[new] = old) and carries every persistent index,
-    // and with it the selection and the focus, along with its row.
-    void Reorder(const std::vector<int>& order) {
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<int> newPosition(order.size());
-        std::vector<Row> sorted;
-        sorted.reserve(rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            newPosition[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-            sorted.push_back(std::move(rows[static_cast<std::size_t>(order[i])]));
-        }
-        rows = std::move(sorted);
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex& old : before)
-            after.append(index(newPosition[static_cast<std::size_t>(old.row())], old.column()));
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-    void ChangedAll() {
-        if (rowCount() > 0 && columnCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    }
-
-    CRecordListView* owner = nullptr;
-    std::vector<Row> rows;
-    std::vector<Column> columns;
-    CUnicodeStringArray dataNames;
-    CUnicodeStringArray shownNames;
-    bool rowsCarryValues = false;
-    bool checkBoxes = false;
-    CUnicodeString cellText;
-};
 
 namespace {
 
@@ -509,7 +360,7 @@ bool CRecordListView::InsertColumns(const CUnicodeStringArray& names,
     for (int i = 0; i < names.GetCount(); ++i) {
         const CUnicodeString* name = names.ElementAt(i);
         if (shownCopy.IsEmpty() || shownCopy.Find(*name) >= 0)
-            added.push_back({firstData + i, ToQString(*name), KindText});
+            added.push_back({firstData + i, ToQString(*name), CRecordListModel::KindText});
         m_model->dataNames.Add(*name);
     }
     m_model->shownNames = std::move(shownCopy);
@@ -542,14 +393,14 @@ int CRecordListView::GetDataIndex(int displayIndex) const {
 bool CRecordListView::SetDateColumn(int displayIndex) {
     if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
         return false;
-    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = KindDate;
+    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = CRecordListModel::KindDate;
     return true;
 }
 
 bool CRecordListView::SetNumberColumn(int displayIndex) {
     if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
         return false;
-    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = KindNumber;
+    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = CRecordListModel::KindNumber;
     emit m_model->headerDataChanged(Qt::Horizontal, displayIndex, displayIndex);
     if (m_model->rowCount() > 0)
         emit m_model->dataChanged(m_model->index(0, displayIndex),
@@ -560,12 +411,14 @@ bool CRecordListView::SetNumberColumn(int displayIndex) {
 
 bool CRecordListView::IsDateColumn(int displayIndex) const {
     return m_view && displayIndex >= 0 && displayIndex < GetColumnCount() &&
-           m_model->columns[static_cast<std::size_t>(displayIndex)].kind == KindDate;
+           m_model->columns[static_cast<std::size_t>(displayIndex)].kind ==
+               CRecordListModel::KindDate;
 }
 
 bool CRecordListView::IsNumberColumn(int displayIndex) const {
     return m_view && displayIndex >= 0 && displayIndex < GetColumnCount() &&
-           m_model->columns[static_cast<std::size_t>(displayIndex)].kind == KindNumber;
+           m_model->columns[static_cast<std::size_t>(displayIndex)].kind ==
+               CRecordListModel::KindNumber;
 }
 
 bool CRecordListView::SetColumnCaption(int displayIndex, const CUnicodeString& text) {

@@ -376,33 +376,6 @@ TEST_F(RecordsetTest, GetMaxValueReadsLeadingDigits) {
     EXPECT_FALSE(recordset.GetMaxValue("ID", nullptr));
 }
 
-TEST_F(RecordsetTest, AddAllAddsEveryRowAndReportsARefusedOne) {
-    CDbRecordset recordset;
-    ASSERT_TRUE(Open(recordset, "select * from Kinderen"));
-    CRecordTable empty;
-    EXPECT_TRUE(recordset.AddAll(&empty));
-    EXPECT_EQ(recordset.GetRecordCount(), 0);
-
-    CRecordTable rows;
-    rows.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam kind"});
-    rows.AddRow(CUnicodeStringArray{"1", "Anna"});
-    rows.AddRow(CUnicodeStringArray{"1", "Bram"});
-    EXPECT_TRUE(recordset.AddAll(&rows));
-    EXPECT_EQ(recordset.GetRecordCount(), 2);
-    EXPECT_EQ(rows.GetRowCount(), 2); // the caller's table is not touched
-
-    CRecordTable noNumber; // ID_Aangever is NOT NULL
-    noNumber.SetColumns(CUnicodeStringArray{"Naam kind"});
-    noNumber.AddRow(CUnicodeStringArray{"Carla"});
-    CRecordTable mixed;
-    mixed.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam kind"});
-    mixed.AddRow(CUnicodeStringArray{"1", "Dirk"});
-    EXPECT_FALSE(recordset.AddAll(&noNumber));
-    EXPECT_FALSE(recordset.GetErrorText().IsEmpty());
-    EXPECT_TRUE(recordset.AddAll(&mixed));
-    EXPECT_EQ(recordset.GetRecordCount(), 3);
-}
-
 TEST_F(RecordsetTest, DeletesTheCurrentRecordOnly) {
     for (const char* naam : {"A", "B", "C"})
         AddVersion({{"Naam", naam}});

@@ -44,13 +44,12 @@ protected:
     CRecordTable table;
 };
 
-TEST(RecordTable, StartsWithoutColumnsRowsOrIteration) {
+TEST(RecordTable, StartsWithoutColumnsOrRows) {
     CRecordTable table;
     EXPECT_EQ(table.GetColumnCount(), 0);
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.ShownColumns().GetCount(), 0);
-    EXPECT_EQ(table.FirstRow(), nullptr);
-    EXPECT_EQ(table.NextRow(), nullptr);
+    EXPECT_EQ(table.RowAt(0), nullptr);
 }
 
 TEST(RecordTable, AddRowAcceptsOnlyListsAsLongAsTheColumns) {
@@ -86,7 +85,7 @@ TEST_F(FilledTable, SetColumnsRemovesRowsAndShownColumns) {
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.ShownColumns().GetCount(), 0);
     EXPECT_EQ(Utf8(table.Columns()), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(table.FirstRow(), nullptr);
+    EXPECT_EQ(table.RowAt(0), nullptr);
     EXPECT_EQ(table.AddRow(List({"1", "2"})), 0);
 }
 
@@ -377,7 +376,7 @@ TEST_F(FilledTable, RemoveRowMovesLaterRowsDown) {
     EXPECT_EQ(Row(1)[0], "ID2");
 }
 
-TEST_F(FilledTable, RemovingRowZeroUntilEmptyEndsIteration) {
+TEST_F(FilledTable, RemovingRowZeroUntilEmptyKeepsTheColumns) {
     int removed = 0;
     while (table.GetRowCount() > 0) {
         ASSERT_TRUE(table.RemoveRow(0));
@@ -385,50 +384,12 @@ TEST_F(FilledTable, RemovingRowZeroUntilEmptyEndsIteration) {
     }
     EXPECT_EQ(removed, 3);
     EXPECT_FALSE(table.RemoveRow(0));
-    EXPECT_EQ(table.FirstRow(), nullptr);
-    EXPECT_EQ(table.NextRow(), nullptr);
+    EXPECT_EQ(table.RowAt(0), nullptr);
     EXPECT_EQ(table.GetColumnCount(), 3); // the columns stay
 }
 
-TEST_F(FilledTable, FirstRowAndNextRowVisitEveryRowInOrder) {
-    std::vector<std::string> seen;
-    for (CUnicodeStringArray* row = table.FirstRow(); row; row = table.NextRow())
-        seen.push_back(row->GetAt(0).ToUtf8());
-    EXPECT_EQ(seen, (std::vector<std::string>{"ID0", "ID1", "ID2"}));
-    EXPECT_EQ(table.NextRow(), nullptr) << "iteration stays ended";
-    ASSERT_NE(table.FirstRow(), nullptr) << "and can start again";
-}
-
-TEST_F(FilledTable, NextRowWithoutFirstRowGivesNone) {
-    EXPECT_EQ(table.NextRow(), nullptr);
-}
-
-TEST_F(FilledTable, FirstRowGivesTheRowsOwnList) {
-    CUnicodeStringArray* row = table.FirstRow();
-    ASSERT_NE(row, nullptr);
-    row->SetAt(1, "Pietersen");
-    EXPECT_EQ(Row(0)[1], "Pietersen");
-}
-
-TEST_F(FilledTable, RemovingTheIterationRowEndsIteration) {
-    ASSERT_NE(table.FirstRow(), nullptr);
-    ASSERT_NE(table.NextRow(), nullptr); // row 1
-    ASSERT_TRUE(table.RemoveRow(1));
-    EXPECT_EQ(table.NextRow(), nullptr);
-}
-
-TEST_F(FilledTable, RemovingAnEarlierRowKeepsIterationOnItsRow) {
-    ASSERT_NE(table.FirstRow(), nullptr);
-    ASSERT_NE(table.NextRow(), nullptr); // row 1, "ID1"
-    ASSERT_TRUE(table.RemoveRow(0));
-    CUnicodeStringArray* next = table.NextRow();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(Utf8(next->GetAt(0)), "ID2");
-    EXPECT_EQ(table.NextRow(), nullptr);
-}
-
 TEST_F(FilledTable, RowListsStayValidWhileOtherRowsComeAndGo) {
-    CUnicodeStringArray* first = table.FirstRow();
+    const CUnicodeStringArray* first = table.RowAt(0);
     ASSERT_NE(first, nullptr);
     for (int i = 0; i < 100; ++i)
         table.AddRow(List({"x", "y", "z"}));
@@ -436,33 +397,11 @@ TEST_F(FilledTable, RowListsStayValidWhileOtherRowsComeAndGo) {
     EXPECT_EQ(Utf8(first->GetAt(0)), "ID0");
 }
 
-TEST_F(FilledTable, GetFirstRowCopiesRowZeroAndStartsIteration) {
-    CUnicodeStringArray values;
-    EXPECT_FALSE(table.GetFirstRow(nullptr));
-    ASSERT_TRUE(table.GetFirstRow(&values));
-    EXPECT_EQ(Utf8(values), (std::vector<std::string>{"ID0", "Naam0", "Geslacht0"}));
-    values.SetAt(0, "changed");
-    EXPECT_EQ(Row(0)[0], "ID0");
-    CUnicodeStringArray* next = table.NextRow();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(Utf8(next->GetAt(0)), "ID1");
-}
-
-TEST(RecordTable, GetFirstRowOfAnEmptyTableEmptiesTheList) {
-    CRecordTable table;
-    table.SetColumns(List({"A"}));
-    CUnicodeStringArray values = List({"old"});
-    EXPECT_FALSE(table.GetFirstRow(&values));
-    EXPECT_EQ(values.GetCount(), 0);
-}
-
 TEST_F(FilledTable, ClearEmptiesEverything) {
-    ASSERT_NE(table.FirstRow(), nullptr);
     EXPECT_TRUE(table.Clear());
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.GetColumnCount(), 0);
     EXPECT_EQ(table.ShownColumns().GetCount(), 0);
-    EXPECT_EQ(table.NextRow(), nullptr);
 }
 
 TEST_F(FilledTable, TakeRowHandsTheValuesOverAndRemovesTheRow) {
@@ -479,14 +418,12 @@ TEST_F(FilledTable, TakeRowHandsTheValuesOverAndRemovesTheRow) {
 }
 
 TEST_F(FilledTable, TakeRowsLeavesTheColumnsAndNoRows) {
-    ASSERT_NE(table.FirstRow(), nullptr);
     const std::vector<CUnicodeStringArray> rows = table.TakeRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Utf8(rows[2]), (std::vector<std::string>{"ID2", "Naam2", "Geslacht2"}));
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.GetColumnCount(), 3);
     EXPECT_EQ(table.ShownColumns().GetCount(), 1);
-    EXPECT_EQ(table.NextRow(), nullptr); // the iteration ended with its rows
 }
 
 } // namespace

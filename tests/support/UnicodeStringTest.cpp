@@ -32,12 +32,9 @@ TEST(UnicodeString, NullAndEmptyBehaveAlike) {
     s.SetString(u"x");
     s.SetString(static_cast<const char16_t*>(nullptr));
     EXPECT_EQ(s.GetLength(), 0);
-    // The ...AndGet forms keep the text when given null.
+    // SetStringAndGet keeps the text when given null.
     s.SetString("kept");
-    EXPECT_STREQ(s.SetStringAndGetA(nullptr), "kept");
     EXPECT_EQ(std::u16string(s.SetStringAndGet(nullptr)), u"kept");
-    EXPECT_STREQ(s.ConcatenateStringAndGetA(nullptr), "kept");
-    EXPECT_STREQ(s.ConcatenateStringAndGetA("!"), "kept!");
 }
 
 TEST(UnicodeString, AnsiTextPassesThroughWindows1252) {
@@ -145,23 +142,6 @@ TEST(UnicodeString, TrimRightRemovesTrailingSpacesOnly) {
         s.TrimRight();
         EXPECT_STREQ(s.GetStringA(), c.expected) << "[" << c.text << "]";
     }
-}
-
-TEST(UnicodeString, ReplaceChar) {
-    CUnicodeString amount("1,234.50");
-    EXPECT_TRUE(amount.ReplaceChar(',', '#'));
-    EXPECT_TRUE(amount.ReplaceChar('.', ','));
-    EXPECT_TRUE(amount.ReplaceChar('#', '.'));
-    EXPECT_STREQ(amount.GetStringA(), "1.234,50");
-
-    CUnicodeString same("a,b,c");
-    EXPECT_TRUE(same.ReplaceChar(',', ','));
-    EXPECT_STREQ(same.GetStringA(), "a,b,c");
-    CUnicodeString none("abc");
-    EXPECT_TRUE(none.ReplaceChar('x', 'y'));
-    EXPECT_STREQ(none.GetStringA(), "abc");
-    CUnicodeString empty;
-    EXPECT_FALSE(empty.ReplaceChar(',', '.'));
 }
 
 TEST(UnicodeString, MaxLengthRefusesTextsOfThatLength) {
@@ -331,11 +311,6 @@ TEST(UnicodeString, TextsKeepTheirCharactersAcrossEveryLength) {
         CUnicodeString target(u"something quite a lot longer than that");
         target = std::move(moved);
         EXPECT_TRUE(target == s) << name;
-        target.ReplaceChar('a', 'A');
-        std::u16string replaced = text;
-        for (char16_t& c : replaced)
-            c = c == u'a' ? u'A' : c;
-        EXPECT_EQ(std::u16string(target.View()), replaced) << name;
     }
 }
 

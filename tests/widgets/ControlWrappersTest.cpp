@@ -203,9 +203,9 @@ TEST_F(ControlWrappersTest, EditBoxLoadsItsColumnByNameWithoutRegardToCase) {
     EXPECT_FALSE(edit.LoadFromRow(&names, &row));
     EXPECT_EQ(line.text().toStdString(), "blijft");
 
-    char16_t buffer[4];
-    ASSERT_TRUE(edit.GetText(buffer, 4));
-    EXPECT_EQ(std::u16string(buffer), u"bli");
+    CUnicodeString text;
+    ASSERT_TRUE(edit.GetText(&text));
+    EXPECT_EQ(text.ToUtf8(), "blijft");
 }
 
 TEST_F(ControlWrappersTest, MultiLineEditKeepsItsLimit) {

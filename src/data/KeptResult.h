@@ -1,0 +1,307 @@
+// The rows of a statement's result as a recordset keeps them in memory: each row in one
+// block of 16-bit units, the rows in order in blocks of a few hundred.
+#pragma once
+
+#include "DbValue.h"
+#include "support/UnicodeString.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora::recordset {
+
+// A value as the comparisons and conversions see it, pointing into its row.
+struct ValueRef {
+    int type;
+    std::int64_t integer;
+    double real;
+    std::u16string_view text;
+};
+
+// A kept row in one block of memory of 16-bit units, made to measure: the variant type code
+// of each value (one unit), the end of each value's data (two units), then the data of every
+// value one after the other: a text's characters, a blob's bytes one per unit, a 32-bit
+// integer in two units, a boolean in one, a 64-bit integer or a real in four; a NULL has none.
+// A row of 85 fields costs one allocation of about six bytes a field and its texts.
+class KeptRow {
+public:
+    std::int64_t rowid = 0;
+
+    std::size_t size() const { return m_count; }
+
+    ValueRef At(std::size_t i) const {
+        const int type = m_data[i];
+        const std::size_t begin = i == 0 ? 0 : End(i - 1);
+        const char16_t* data = m_data.get() + Header(m_count) + begin;
+        ValueRef ref{type, 0, 0.0, {}};
+        switch (type) {
+        case vt::Null:
+            break;
+        case vt::Bstr:
+        case vt::Array | vt::UI1:
+            ref.text = std::u16string_view(data, End(i) - begin);
+            break;
+        case vt::R8:
+            std::memcpy(&ref.real, data, sizeof ref.real);
+            break;
+        case vt::Bool:
+            ref.integer = data[0];
+            break;
+        case vt::I4: {
+            std::int32_t v;
+            std::memcpy(&v, data, sizeof v);
+            ref.integer = v;
+            break;
+        }
+        default:
+            std::memcpy(&ref.integer, data, sizeof ref.integer);
+            break;
+        }
+        return ref;
+    }
+
+    // Collects the values of one row; Finish makes the row and leaves the builder empty for
+    // the next one, keeping its buffers.
+    class Builder {
+    public:
+        void Null() { Close(vt::Null); }
+        void Integer(int type, std::int64_t v) {
+            if (type == vt::Bool) {
+                m_data.push_back(static_cast<char16_t>(v != 0));
+            } else if (type == vt::I4) {
+                const auto v32 = static_cast<std::int32_t>(v);
+                Put(&v32, sizeof v32);
+            } else {
+                Put(&v, sizeof v);
+            }
+            Close(type);
+        }
+        void Real(double v) {
+            Put(&v, sizeof v);
+            Close(vt::R8);
+        }
+        // The text (or blob) is appended to Data() by the caller, then closed by this.
+        std::u16string& Data() { return m_data; }
+        void CloseText(int type) { Close(type); }
+
+        KeptRow Finish(std::int64_t rowid) {
+            KeptRow row;
+            row.rowid = rowid;
+            row.m_count = static_cast<std::uint32_t>(m_types.size());
+            const std::size_t header = Header(m_types.size());
+            row.m_data = std::make_unique<char16_t[]>(header + m_data.size());
+            char16_t* out = row.m_data.get();
+            std::copy(m_types.begin(), m_types.end(), out);
+            std::memcpy(out + m_types.size(), m_ends.data(), m_ends.size() * sizeof m_ends[0]);
+            std::copy(m_data.begin(), m_data.end(), out + header);
+            m_types.clear();
+            m_ends.clear();
+            m_data.clear();
+            return row;
+        }
+
+    private:
+        void Put(const void* bytes, std::size_t size) {
+            char16_t units[4];
+            std::memcpy(units, bytes, size);
+            m_data.append(units, size / sizeof(char16_t));
+        }
+        void Close(int type) {
+            m_types.push_back(static_cast<char16_t>(type));
+            m_ends.push_back(static_cast<std::uint32_t>(m_data.size()));
+        }
+
+        std::u16string m_types;
+        std::vector<std::uint32_t> m_ends;
+        std::u16string m_data;
+    };
+
+private:
+    // Units before the data: the types and the ends.
+    static std::size_t Header(std::size_t count) { return count * 3; }
+    std::size_t End(std::size_t i) const {
+        std::uint32_t end;
+        std::memcpy(&end, m_data.get() + m_count + 2 * i, sizeof end);
+        return end;
+    }
+
+    std::unique_ptr<char16_t[]> m_data;
+    std::uint32_t m_count = 0;
+};
+
+// The kept rows of a result in order, in blocks of a few hundred, so that putting one row in
+// place or taking one out moves the rows of its block only, whatever the size of the result.
+// Rows of a statement on a table are known by their row id as well.
+class KeptRows {
+public:
+    explicit KeptRows(bool byRowid = false) : m_byRowid(byRowid) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    void clear() {
+        m_blocks.clear();
+        m_blockOf.clear();
+        m_indexed = false;
+        m_size = 0;
+        m_startsValid = false;
+    }
+
+    const KeptRow& operator[](std::size_t position) const {
+        const std::size_t b = BlockAt(position);
+        return m_blocks[b]->rows[position - m_starts[b]];
+    }
+
+    template <typename F> void ForEach(F&& f) const {
+        for (const auto& block : m_blocks) {
+            for (const KeptRow& row : block->rows)
+                f(row);
+        }
+    }
+
+    // Appends a row after all others (while a result is read in order).
+    void Append(KeptRow&& row) {
+        if (m_blocks.empty() || m_blocks.back()->rows.size() >= kBlockRows)
+            NewBlock(m_blocks.size());
+        Block* block = m_blocks.back().get();
+        Remember(row.rowid, block);
+        block->rows.push_back(std::move(row));
+        ++m_size;
+        m_startsValid = false;
+    }
+
+    // Puts a row after every row that `before` does not place after it.
+    template <typename Before> void InsertSorted(KeptRow&& row, Before before) {
+        if (m_blocks.empty()) {
+            Append(std::move(row));
+            return;
+        }
+        // The first block whose last row comes after the new one; else the last block.
+        std::size_t b = 0, high = m_blocks.size() - 1;
+        while (b < high) {
+            const std::size_t mid = (b + high) / 2;
+            if (before(row, m_blocks[mid]->rows.back()))
+                high = mid;
+            else
+                b = mid + 1;
+        }
+        Block* block = m_blocks[b].get();
+        const auto place = std::upper_bound(block->rows.begin(), block->rows.end(), row, before);
+        Remember(row.rowid, block);
+        block->rows.insert(place, std::move(row));
+        ++m_size;
+        m_startsValid = false;
+        if (block->rows.size() >= 2 * kBlockRows)
+            Split(b);
+    }
+
+    void Erase(std::size_t position) {
+        const std::size_t b = BlockAt(position);
+        std::vector<KeptRow>& rows = m_blocks[b]->rows;
+        const auto at = rows.begin() + static_cast<std::ptrdiff_t>(position - m_starts[b]);
+        if (m_indexed)
+            m_blockOf.erase(at->rowid);
+        rows.erase(at);
+        --m_size;
+        if (rows.empty())
+            m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
+        m_startsValid = false;
+    }
+
+    // The position of the row with this row id; -1 when there is none (or rows have none).
+    int PositionOf(std::int64_t rowid) const {
+        if (!m_byRowid)
+            return -1;
+        if (!m_indexed) { // made when first asked: reading a result for a list never asks
+            for (const auto& block : m_blocks) {
+                for (const KeptRow& row : block->rows)
+                    m_blockOf[row.rowid] = block.get();
+            }
+            m_indexed = true;
+        }
+        const auto found = m_blockOf.find(rowid);
+        if (found == m_blockOf.end())
+            return -1;
+        Starts();
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            if (m_blocks[b].get() != found->second)
+                continue;
+            const std::vector<KeptRow>& rows = m_blocks[b]->rows;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].rowid == rowid)
+                    return static_cast<int>(m_starts[b] + i);
+            }
+        }
+        return -1;
+    }
+
+private:
+    static constexpr std::size_t kBlockRows = 256;
+
+    struct Block {
+        std::vector<KeptRow> rows;
+    };
+
+    void NewBlock(std::size_t at) {
+        auto block = std::make_unique<Block>();
+        block->rows.reserve(kBlockRows);
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
+    }
+
+    void Remember(std::int64_t rowid, Block* block) {
+        if (m_indexed)
+            m_blockOf[rowid] = block;
+    }
+
+    void Split(std::size_t b) {
+        NewBlock(b + 1);
+        std::vector<KeptRow>& from = m_blocks[b]->rows;
+        Block* to = m_blocks[b + 1].get();
+        const auto half = from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2);
+        to->rows.assign(std::make_move_iterator(half), std::make_move_iterator(from.end()));
+        from.erase(half, from.end());
+        for (const KeptRow& row : to->rows)
+            Remember(row.rowid, to);
+        m_startsValid = false;
+    }
+
+    // The first position of every block, made again after a change.
+    void Starts() const {
+        if (m_startsValid)
+            return;
+        m_starts.resize(m_blocks.size());
+        std::size_t start = 0;
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            m_starts[b] = start;
+            start += m_blocks[b]->rows.size();
+        }
+        m_startsValid = true;
+    }
+
+    std::size_t BlockAt(std::size_t position) const {
+        Starts();
+        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+        return static_cast<std::size_t>(after - m_starts.begin()) - 1;
+    }
+
+    bool m_byRowid;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    // The block of each row id, once asked for (m_indexed), then kept up to date.
+    mutable std::unordered_map<std::int64_t, Block*> m_blockOf;
+    mutable bool m_indexed = false;
+    std::size_t m_size = 0;
+    mutable std::vector<std::size_t> m_starts;
+    mutable bool m_startsValid = false;
+};
+
+// A value as the system reads it: text through the conversions, trailing blanks removed.
+CUnicodeString ValueText(const ValueRef& value);
+
+} // namespace velmora::recordset
