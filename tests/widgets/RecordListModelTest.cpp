@@ -1,6 +1,8 @@
 #include "widgets/RecordListModel.h"
 #include "widgets/RecordListView.h"
 
+#include "RecordTableRows.h"
+
 #include <QAbstractItemModelTester>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -12,22 +14,9 @@
 namespace velmora {
 namespace {
 
-using Row = std::vector<const char*>;
-
-CUnicodeStringArray Values(const Row& row) {
-    CUnicodeStringArray values;
-    for (const char* value : row)
-        values.Add(value);
-    return values;
-}
-
-CRecordTable MakeTable(const Row& columns, const std::vector<Row>& rows) {
-    CRecordTable table;
-    table.SetColumns(Values(columns));
-    for (const Row& row : rows)
-        table.AddRow(Values(row));
-    return table;
-}
+using test::MakeTable;
+using test::Row;
+using test::Values;
 
 // The model of a list in a view, watched by Qt's model tester from before it is filled: every
 // change the list makes must leave the model consistent, or the tester stops the program.

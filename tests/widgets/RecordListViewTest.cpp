@@ -1,5 +1,7 @@
 #include "widgets/RecordListView.h"
 
+#include "RecordTableRows.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QTest>
@@ -13,26 +15,9 @@
 namespace velmora {
 namespace {
 
-using Row = std::vector<const char*>;
-
-CUnicodeStringArray Values(const Row& row) {
-    CUnicodeStringArray values;
-    for (const char* value : row)
-        values.Add(value);
-    return values;
-}
-
-CRecordTable MakeTable(const Row& columns, const std::vector<Row>& rows, const Row& shown = {}) {
-    CRecordTable table;
-    table.SetColumns(Values(columns));
-    if (!shown.empty()) {
-        const CUnicodeStringArray shownNames = Values(shown);
-        table.SetShownColumns(&shownNames);
-    }
-    for (const Row& row : rows)
-        table.AddRow(Values(row));
-    return table;
-}
+using test::MakeTable;
+using test::Row;
+using test::Values;
 
 std::string Text(const CUnicodeString& text) {
     return text.ToUtf8();
