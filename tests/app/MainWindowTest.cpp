@@ -30,6 +30,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +80,26 @@ protected:
         if (menu)
             emit menu->aboutToShow();
         return menu;
+    }
+    // Starts the window twice: the first start tells `text` in one information box, the
+    // second tells nothing; `afterEach` runs after each start.
+    void ExpectToldOnceInTwoStarts(const std::string& text,
+                                   const std::function<void()>& afterEach = {}) {
+        for (int start = 0; start < 2; ++start) {
+            CZPH_ClientDlg window;
+            EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
+            window.OnDestroy();
+            const auto shown = MessageBoxHook::TakeShown();
+            if (start == 0) {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].icon, MsgIcon::Information);
+                EXPECT_EQ(shown[0].text, U16(text.c_str()));
+            } else {
+                EXPECT_TRUE(shown.empty()) << "said once only";
+            }
+            if (afterEach)
+                afterEach();
+        }
     }
 };
 
@@ -742,22 +763,8 @@ TEST_F(MainWindowTest, AnInstalledProgramMakesEachUsersDatabaseOnTheFirstStartAn
     SetProgramPath(root + "/usr/bin/" + kProgramName);
     const std::string data = home + "/.local/share/velmora/" + kProgramName;
 
-    for (int start = 0; start < 2; ++start) {
-        CZPH_ClientDlg window;
-        EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
-        window.OnDestroy();
-        const auto shown = MessageBoxHook::TakeShown();
-        if (start == 0) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].icon, MsgIcon::Information);
-            EXPECT_EQ(shown[0].text,
-                      U16((std::string("Er is een nieuwe, lege database voor u aangemaakt:\n\n") +
-                           data + ".dat")
-                              .c_str()));
-        } else {
-            EXPECT_TRUE(shown.empty()) << "said once only";
-        }
-    }
+    ExpectToldOnceInTwoStarts(
+        std::string("Er is een nieuwe, lege database voor u aangemaakt:\n\n") + data + ".dat");
     EXPECT_TRUE(std::filesystem::exists(data + ".dat"));
     EXPECT_TRUE(std::filesystem::exists(data + ".dat.bak")); // closed as always
     EXPECT_TRUE(std::filesystem::exists(data + ".key"));
@@ -807,24 +814,10 @@ TEST_F(MainWindowTest, AKeyFileOthersCanReadIsMadePrivateOnceOrRefusedWhenNotThe
     CreateDatabase();
     const std::string key = m_program + ".key";
     ASSERT_EQ(chmod(key.c_str(), 0644), 0);
-    for (int start = 0; start < 2; ++start) {
-        CZPH_ClientDlg window;
-        EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
-        window.OnDestroy();
-        const auto shown = MessageBoxHook::TakeShown();
-        if (start == 0) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].icon, MsgIcon::Information);
-            EXPECT_EQ(shown[0].text,
-                      U16(("Het sleutelbestand " + key +
-                           " was ook leesbaar voor andere gebruikers. De rechten zijn nu zo "
-                           "ingesteld dat alleen u het kunt lezen.")
-                              .c_str()));
-        } else {
-            EXPECT_TRUE(shown.empty()) << "said once only";
-        }
-        EXPECT_EQ(test::ModeOf(key), 0600u);
-    }
+    ExpectToldOnceInTwoStarts("Het sleutelbestand " + key +
+                                  " was ook leesbaar voor andere gebruikers. De rechten zijn nu "
+                                  "zo ingesteld dat alleen u het kunt lezen.",
+                              [&] { EXPECT_EQ(test::ModeOf(key), 0600u); });
 
     // Another user's key file that others can read is not used, and not changed.
     if (geteuid() != 0)
