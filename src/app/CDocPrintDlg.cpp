@@ -161,17 +161,14 @@ void CDocPrintDlg::ShowNoDocuments() {
     text.ConcatenateString(m_folderText);
     // The last folder is the user's own (the only one of a program in a folder of its own).
     const std::string own = m_folders.empty() ? std::string() : m_folders.back();
-    // This window has not been shown yet: the boxes go over the window that opened it, as
-    // every other box does, instead of at the corner where this one would appear.
-    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
     if (own.empty() || !MakeProgramDataFolder() || !MakePrivateFolder(own)) {
-        ShowErrorBox(owner, text);
+        ShowErrorBox(this, text);
         return;
     }
     text.ConcatenateString(CUnicodeString(kOwnFormsFolder));
     text.ConcatenateString(CUnicodeString::FromUtf8(own));
     text.ConcatenateString(CUnicodeString(kOpenOwnFolder));
-    if (ShowMessageBox(owner, text, CUnicodeString(kFormsCaption), MsgIcon::Question,
+    if (ShowMessageBox(this, text, CUnicodeString(kFormsCaption), MsgIcon::Question,
                        MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     bool answered = false;
@@ -181,7 +178,7 @@ void CDocPrintDlg::ShowNoDocuments() {
         outcome = RunShellVerbBriefly(ShellVerb::Open, own, &answered);
     }
     if (answered && !outcome.succeeded)
-        ShowErrorBox(owner, CUnicodeString::FromUtf8(outcome.errorText));
+        ShowErrorBox(this, CUnicodeString::FromUtf8(outcome.errorText));
 }
 
 void CDocPrintDlg::OnSelectionChange() {

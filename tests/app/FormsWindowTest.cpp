@@ -157,10 +157,13 @@ TEST_F(FormsWindowTest, AnInstalledProgramOffersTheUsersFolderBesideTheSharedOne
 
 TEST_F(FormsWindowTest, AFormsFolderThatCannotBeMadeIsOnlyReported) {
     WriteFile(m_forms, "a file where the folder should be");
-    CDocPrintDlg window;
+    QWidget main; // the window that opens the forms window
+    main.show();
+    CDocPrintDlg window(&main);
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].over, &main) << "centred over the window the user sees";
     EXPECT_EQ(shown[0].text, U16(("Geen documenten gevonden in directory\n\n" + m_forms).c_str()));
     EXPECT_EQ(shown[0].caption, U16("Fout"));
     EXPECT_EQ(shown[0].icon, MsgIcon::Error);

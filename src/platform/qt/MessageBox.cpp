@@ -46,10 +46,22 @@ MsgAnswer DefaultAnswer(MsgButtons buttons) {
     return MsgAnswer::Ok;
 }
 
+// The window a box stands over: the owner, or while the owner is not shown yet (a window that
+// speaks before it opens) its nearest shown parent, so that the box is centred over what the
+// user sees instead of at the corner of the screen.
+QWidget* ShownOwner(QWidget* owner) {
+    for (QWidget* window = owner; window; window = window->parentWidget()) {
+        if (window->isVisible())
+            return window;
+    }
+    return owner;
+}
+
 } // namespace
 
 MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnicodeString& caption,
                          MsgIcon icon, MsgButtons buttons) {
+    owner = ShownOwner(owner);
     if (Hook().IsEnabled()) {
         // None prepared: the default button, as Enter would answer.
         MsgAnswer answer = DefaultAnswer(buttons);
@@ -60,7 +72,8 @@ MsgAnswer ShowMessageBox(QWidget* owner, const CUnicodeString& text, const CUnic
                                          buttons,
                                          owner != nullptr,
                                          prepared,
-                                         given};
+                                         given,
+                                         owner};
         });
         return answer;
     }

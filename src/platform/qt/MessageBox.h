@@ -40,6 +40,7 @@ public:
         bool hadOwner;
         bool prepared; // false when no prepared answer was waiting
         MsgAnswer answer;
+        const QWidget* over = nullptr; // the window the box stands over
     };
 
     static void Enable(bool on);

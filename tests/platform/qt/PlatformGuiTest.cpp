@@ -62,6 +62,27 @@ TEST_F(PlatformGuiTest, MessageBoxesTakeThePreparedAnswersInOrderAndAreRecorded)
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 }
 
+TEST_F(PlatformGuiTest, ABoxOfAWindowNotShownYetStandsOverItsShownParent) {
+    QWidget main;
+    main.show();
+    QDialog opening(&main); // asks something before it opens
+    QDialog inner(&opening);
+    const struct {
+        QWidget* owner;
+        const QWidget* over;
+    } cases[] = {{&main, &main}, {&opening, &main}, {&inner, &main}, {nullptr, nullptr}};
+    for (const auto& c : cases)
+        ShowErrorBox(c.owner, CUnicodeString("Geen documenten gevonden in directory"));
+    QWidget alone; // no shown window at all: its own
+    ShowErrorBox(&alone, CUnicodeString("Geen documenten gevonden in directory"));
+
+    const auto shown = MessageBoxHook::TakeShown();
+    ASSERT_EQ(shown.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[i].over, cases[i].over) << i;
+    EXPECT_EQ(shown.back().over, &alone);
+}
+
 TEST_F(PlatformGuiTest, FileDialogsTakeThePreparedPathsAndCancelWithoutOne) {
     FileDialogHook::PrepareAnswer("/tmp/Jansen_123456782.txt");
     EXPECT_EQ(ShowFileDialog(nullptr, FileDialogMode::Open, CUnicodeString("Importeer bestand"),
