@@ -3,7 +3,6 @@
 #include "ExportRun.h"
 #include "SelectionDialog.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -92,21 +91,35 @@ ExportDialog::ExportDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::ExportDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Export);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_settings.UseProgramFile();
-    m_ui->IDC_TEMPLATE1->setMaxLength(2561);
-    m_ui->IDC_TEMPLATE2->setMaxLength(2561);
+    m_huidige.Attach(m_ui->huidigeRadio);
+    m_selectie.Attach(m_ui->selectieRadio);
+    m_template1.Attach(m_ui->template1Edit);
+    m_template2.Attach(m_ui->template2Edit);
+    m_kies1.Attach(m_ui->kies1Button);
+    m_kies2.Attach(m_ui->kies2Button);
+    m_cellen1.Attach(m_ui->cellen1Button);
+    m_cellen2.Attach(m_ui->cellen2Button);
+    m_selecteer.Attach(m_ui->selecteerButton);
+    m_aantal.Attach(m_ui->aantalLabel);
+    m_onderElkaar.Attach(m_ui->onderElkaarRadio);
+    m_nieuwTabblad.Attach(m_ui->nieuwTabbladRadio);
+    m_converteer.Attach(m_ui->converteerCheck);
 
-    connect(m_ui->IDC_HUIDIGE, &QRadioButton::clicked, this, [this] { UpdateMode(); });
-    connect(m_ui->IDC_SELECTIE, &QRadioButton::clicked, this, [this] { UpdateMode(); });
-    connect(m_ui->IDC_KIES1, &QPushButton::clicked, this, [this] { OnChooseTemplate(false); });
-    connect(m_ui->IDC_KIES2, &QPushButton::clicked, this, [this] { OnChooseTemplate(true); });
-    connect(m_ui->IDC_CELLEN1, &QPushButton::clicked, this, [this] { OnEditCellMap(false); });
-    connect(m_ui->IDC_CELLEN2, &QPushButton::clicked, this, [this] { OnEditCellMap(true); });
-    connect(m_ui->IDC_SELECTEER, &QPushButton::clicked, this, [this] { OnSelectEmployees(); });
-    connect(m_ui->IDC_EXPORTEER, &QPushButton::clicked, this, [this] { RunExport(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, [this] { reject(); });
+    m_settings.UseProgramFile();
+    m_ui->template1Edit->setMaxLength(2561);
+    m_ui->template2Edit->setMaxLength(2561);
+
+    connect(m_ui->huidigeRadio, &QRadioButton::clicked, this, [this] { UpdateMode(); });
+    connect(m_ui->selectieRadio, &QRadioButton::clicked, this, [this] { UpdateMode(); });
+    connect(m_ui->kies1Button, &QPushButton::clicked, this, [this] { OnChooseTemplate(false); });
+    connect(m_ui->kies2Button, &QPushButton::clicked, this, [this] { OnChooseTemplate(true); });
+    connect(m_ui->cellen1Button, &QPushButton::clicked, this, [this] { OnEditCellMap(false); });
+    connect(m_ui->cellen2Button, &QPushButton::clicked, this, [this] { OnEditCellMap(true); });
+    connect(m_ui->selecteerButton, &QPushButton::clicked, this, [this] { OnSelectEmployees(); });
+    connect(m_ui->exporteerButton, &QPushButton::clicked, this, [this] { RunExport(); });
+    connect(m_ui->sluitenButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 ExportDialog::~ExportDialog() = default;
@@ -119,25 +132,12 @@ void ExportDialog::SetSettingsFile(const CSettingsFile* settings) {
     m_settings = CSettingsFile::ProgramFile(settings);
 }
 
-int ExportDialog::DoModal() {
-    OnInitDialog();
-    return exec();
+int ExportDialog::exec() {
+    ReadExportSettings();
+    return QDialog::exec();
 }
 
-bool ExportDialog::OnInitDialog() {
-    m_huidige.Attach(m_ui->IDC_HUIDIGE);
-    m_selectie.Attach(m_ui->IDC_SELECTIE);
-    m_template1.Attach(m_ui->IDC_TEMPLATE1);
-    m_template2.Attach(m_ui->IDC_TEMPLATE2);
-    m_kies1.Attach(m_ui->IDC_KIES1);
-    m_kies2.Attach(m_ui->IDC_KIES2);
-    m_cellen1.Attach(m_ui->IDC_CELLEN1);
-    m_cellen2.Attach(m_ui->IDC_CELLEN2);
-    m_selecteer.Attach(m_ui->IDC_SELECTEER);
-    m_aantal.Attach(m_ui->IDC_AANTAL);
-    m_onderElkaar.Attach(m_ui->IDC_ONDER_ELKAAR);
-    m_nieuwTabblad.Attach(m_ui->IDC_NIEUW_TABBLAD);
-    m_converteer.Attach(m_ui->IDC_CONVERTEER);
+bool ExportDialog::ReadExportSettings() {
     m_huidige.SetCheck(true);
     m_onderElkaar.SetCheck(true);
     m_nieuwTabblad.SetCheck(false);
@@ -162,7 +162,7 @@ bool ExportDialog::OnInitDialog() {
 }
 
 bool ExportDialog::SelectionMode() const {
-    return !m_ui->IDC_HUIDIGE->isChecked();
+    return !m_ui->huidigeRadio->isChecked();
 }
 
 void ExportDialog::ShowCount() {
@@ -178,7 +178,7 @@ void ExportDialog::UpdateMode() {
         m_huidige.Disable();
         m_selectie.SetCheck(true);
     }
-    const bool single = m_ui->IDC_HUIDIGE->isChecked();
+    const bool single = m_ui->huidigeRadio->isChecked();
     m_template1.SetReadOnly(!single);
     m_kies1.EnableIf(single);
     m_cellen1.EnableIf(single);
@@ -257,7 +257,7 @@ void ExportDialog::OnSelectEmployees() {
     selection.SetSettingsFile(&m_settings);
     selection.SetAllEmployees(m_all);
     selection.SetSelection(m_selected);
-    selection.OnInitDialog();
+    selection.FillList();
     QApplication::restoreOverrideCursor();
     if (selection.exec() != QDialog::Accepted)
         return;

@@ -58,7 +58,7 @@ protected:
         dialog->SetSettingsFile(&settings);
         dialog->SetAllEmployees(Employees());
         dialog->SetSelection(selection);
-        dialog->OnInitDialog();
+        dialog->FillList();
         return dialog;
     }
 
@@ -98,11 +98,11 @@ TEST_F(SelectionWindowTest, TicksTheSelectionByIdAndReturnsTheTickedRows) {
 
 TEST_F(SelectionWindowTest, AllesAndNiets) {
     auto dialog = Open(RowsWithIds({"12"}));
-    FindControlAs<QPushButton>(dialog.get(), idc::selectie::Alles)->click();
+    Child<QPushButton>(dialog.get(), "allesButton")->click();
     EXPECT_EQ(Ticks(*dialog), std::vector<bool>(4, true));
-    FindControlAs<QPushButton>(dialog.get(), idc::selectie::Niets)->click();
+    Child<QPushButton>(dialog.get(), "nietsButton")->click();
     EXPECT_EQ(Ticks(*dialog), std::vector<bool>(4, false));
-    FindControlAs<QPushButton>(dialog.get(), idc::Ok)->click();
+    Child<QPushButton>(dialog.get(), "selecterenButton")->click();
     EXPECT_EQ(dialog->Selection().GetRowCount(), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(SelectionWindowTest, TheExportWindowTakesTheSelectionOnlyOnOk) {
     bool accept = false;
     windows.Every(OfClass<SelectionDialog>(), [&](QDialog* window) {
         auto* dialog = static_cast<SelectionDialog*>(window);
-        FindControlAs<QPushButton>(dialog, idc::selectie::Niets)->click();
+        Child<QPushButton>(dialog, "nietsButton")->click();
         dialog->GetList().SetChecked(2, true);
         accept ? dialog->accept() : dialog->reject();
     });
@@ -160,8 +160,7 @@ TEST_F(SelectionWindowTest, TheExportWindowTakesTheSelectionOnlyOnOk) {
     answer(true);
     exportDialog->OnSelectEmployees();
     EXPECT_EQ(Column(exportDialog->SelectedEmployees(), "ID"), (std::vector<std::string>{"13"}));
-    EXPECT_EQ(FindControlAs<QLabel>(exportDialog.get(), idc::exportdlg::Aantal)->text(),
-              "1 Werknemers");
+    EXPECT_EQ(Child<QLabel>(exportDialog.get(), "aantalLabel")->text(), "1 Werknemers");
 }
 
 } // namespace
