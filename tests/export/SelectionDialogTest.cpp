@@ -5,6 +5,7 @@
 #include "support/gui/ModalWindows.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +105,28 @@ TEST_F(SelectionWindowTest, AllesAndNiets) {
     EXPECT_EQ(Ticks(*dialog), std::vector<bool>(4, false));
     Child<QPushButton>(dialog.get(), "selecterenButton")->click();
     EXPECT_EQ(dialog->Selection().GetRowCount(), 0);
+}
+
+// The list takes the room; the buttons keep their places from the left along the bottom edge,
+// at the start size and after the window was made larger, and Enter is "&Selecteren".
+TEST_F(SelectionWindowTest, ResizingKeepsTheButtonsAlongTheBottom) {
+    auto dialog = Open(RowsWithIds({"12"}));
+    dialog->show();
+    const char* const buttons[] = {"allesButton", "nietsButton", "selecterenButton",
+                                   "annulerenButton"};
+    const int lefts[] = {10, 110, 560, 660};
+    for (const QSize size : {QSize(760, 480), QSize(1000, 600)}) {
+        dialog->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        const QWidget* list = Child(dialog.get(), "employeeList");
+        EXPECT_EQ(list->geometry(), QRect(10, 10, size.width() - 20, size.height() - 50));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Child(dialog.get(), buttons[i])->geometry(),
+                      QRect(lefts[i], size.height() - 36, 90, 26))
+                << buttons[i];
+    }
+    EXPECT_TRUE(Child<QPushButton>(dialog.get(), "selecterenButton")->isDefault());
 }
 
 TEST_F(SelectionWindowTest, SpaceGivesEverySelectedRowTheOppositeOfTheFocusedOne) {
