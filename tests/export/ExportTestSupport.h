@@ -6,7 +6,6 @@
 #include "ExportRun.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
 #include "posix/Process.h"
 #include "support/SettingsFile.h"

@@ -423,6 +423,23 @@ TEST_F(HistoryDialogTest, AQueryThatFailsClosesTheWindowAfterItsMessage) {
     EXPECT_FALSE(shown[0].text.empty());
 }
 
+// At the start size the list fills the window above the buttons, and the buttons stand where
+// they always stood: three from the left, "&Sluiten" at the right edge.
+TEST_F(HistoryDialogTest, TheStartSizePlacesTheListAndButtons) {
+    AddEmployee("Aarts");
+    auto window = Open(1);
+    window->show();
+    window->resize(760, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(Child(window.get(), "historieList")->geometry(), QRect(10, 10, 740, 370));
+    const std::pair<const char*, int> buttons[] = {{"bekijkenButton", 10},
+                                                   {"wissenButton", 118},
+                                                   {"verschillenButton", 226},
+                                                   {"sluitenButton", 650}};
+    for (const auto& [name, left] : buttons)
+        EXPECT_EQ(Child(window.get(), name)->geometry(), QRect(left, 385, 100, 25)) << name;
+}
+
 TEST_F(HistoryDialogTest, ResizingKeepsTheButtonsAlongTheBottom) {
     AddEmployee("Aarts");
     auto window = Open(1);
