@@ -5,6 +5,7 @@
 #include "data/EmployeeColumns.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
 #include "posix/FileIo.h"
@@ -93,19 +94,8 @@ ExportDialog::ExportDialog(QWidget* parent)
       m_ui(std::make_unique<Ui::ExportDialog>()) {
     m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_huidige.Attach(m_ui->huidigeRadio);
-    m_selectie.Attach(m_ui->selectieRadio);
     m_template1.Attach(m_ui->template1Edit);
     m_template2.Attach(m_ui->template2Edit);
-    m_kies1.Attach(m_ui->kies1Button);
-    m_kies2.Attach(m_ui->kies2Button);
-    m_cellen1.Attach(m_ui->cellen1Button);
-    m_cellen2.Attach(m_ui->cellen2Button);
-    m_selecteer.Attach(m_ui->selecteerButton);
-    m_aantal.Attach(m_ui->aantalLabel);
-    m_onderElkaar.Attach(m_ui->onderElkaarRadio);
-    m_nieuwTabblad.Attach(m_ui->nieuwTabbladRadio);
-    m_converteer.Attach(m_ui->converteerCheck);
 
     m_settings.UseProgramFile();
     m_ui->template1Edit->setMaxLength(2561);
@@ -138,10 +128,8 @@ int ExportDialog::exec() {
 }
 
 bool ExportDialog::ReadExportSettings() {
-    m_huidige.SetCheck(true);
-    m_onderElkaar.SetCheck(true);
-    m_nieuwTabblad.SetCheck(false);
-    m_converteer.SetCheck(true);
+    m_ui->onderElkaarRadio->setChecked(true);
+    m_ui->converteerCheck->setChecked(true);
 
     CUnicodeString text;
     m_settings.ReadString(settings::Defaults, kTemplate1, &text);
@@ -152,8 +140,7 @@ bool ExportDialog::ReadExportSettings() {
     m_settings.ReadString(settings::Defaults, kDoel2, &m_destination2);
     m_settings.ReadString(settings::Defaults, kSelected, &text);
     const bool single = text.StringCompareNoCaseA(kSingle) == 0;
-    m_huidige.SetCheck(single);
-    m_selectie.SetCheck(!single);
+    (single ? m_ui->huidigeRadio : m_ui->selectieRadio)->setChecked(true);
 
     m_selected = m_all;
     ShowCount();
@@ -169,22 +156,24 @@ void ExportDialog::ShowCount() {
     CUnicodeString count;
     count.SetInt(m_selected.GetRowCount());
     count.ConcatenateString(kCountSuffix);
-    m_aantal.SetText(count);
+    m_ui->aantalLabel->setText(ToQString(count));
 }
 
 void ExportDialog::UpdateMode() {
     if (m_currentIndex == -1) {
-        m_huidige.SetCheck(false);
-        m_huidige.Disable();
-        m_selectie.SetCheck(true);
+        m_ui->selectieRadio->setChecked(true);
+        m_ui->huidigeRadio->setEnabled(false);
     }
     const bool single = m_ui->huidigeRadio->isChecked();
     m_template1.SetReadOnly(!single);
-    m_kies1.EnableIf(single);
-    m_cellen1.EnableIf(single);
+    m_ui->kies1Button->setEnabled(single);
+    m_ui->cellen1Button->setEnabled(single);
     m_template2.SetReadOnly(single);
-    for (Button* button : {&m_kies2, &m_cellen2, &m_selecteer, &m_onderElkaar, &m_nieuwTabblad})
-        button->EnableIf(!single);
+    const std::initializer_list<QWidget*> selectionControls = {
+        m_ui->kies2Button, m_ui->cellen2Button, m_ui->selecteerButton, m_ui->onderElkaarRadio,
+        m_ui->nieuwTabbladRadio};
+    for (QWidget* control : selectionControls)
+        control->setEnabled(!single);
 }
 
 void ExportDialog::SaveExportSettings() {
@@ -270,13 +259,13 @@ void ExportDialog::RunExport() {
     CUnicodeString templatePath;
     (selectionMode ? m_template2 : m_template1).GetText(&templatePath);
     if (templatePath.IsEmpty()) {
-        (selectionMode ? m_kies2 : m_kies1).SetFocus();
+        (selectionMode ? m_ui->kies2Button : m_ui->kies1Button)->setFocus();
         ShowMessageBox(this, CUnicodeString(kNoTemplate), CUnicodeString(kErrorCaption),
                        MsgIcon::Exclamation, MsgButtons::Ok);
         return;
     }
     if (selectionMode && m_selected.GetRowCount() == 0) {
-        m_selecteer.SetFocus();
+        m_ui->selecteerButton->setFocus();
         ShowMessageBox(this, CUnicodeString(kNoSelection), CUnicodeString(kErrorCaption),
                        MsgIcon::Exclamation, MsgButtons::Ok);
         return;
@@ -318,11 +307,11 @@ void ExportDialog::RunExport() {
     ExportJob job;
     job.workbookPath = workbook;
     job.cellMapPath = cellMap;
-    job.convertNumbers = m_converteer.GetCheck();
+    job.convertNumbers = m_ui->converteerCheck->isChecked();
     job.cellByCell = m_cellByCell;
     if (selectionMode) {
         job.employees = m_selected;
-        job.oneSheetEach = m_nieuwTabblad.GetCheck();
+        job.oneSheetEach = m_ui->nieuwTabbladRadio->isChecked();
     } else {
         job.employees.SetColumns(m_all.Columns());
         if (const CUnicodeStringArray* row = m_all.RowAt(m_currentIndex))

@@ -73,8 +73,7 @@ private:
     CUnicodeString m_destination1;
     CUnicodeString m_destination2;
     CSettingsFile m_settings;
-    Button m_huidige, m_selectie, m_kies1, m_kies2, m_cellen1, m_cellen2, m_selecteer;
-    Button m_onderElkaar, m_nieuwTabblad, m_converteer, m_aantal;
+    // The two template fields: a read-only one takes the window's background.
     EditBox m_template1, m_template2;
     bool m_cellByCell = false;
 };
