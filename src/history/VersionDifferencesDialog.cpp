@@ -1,7 +1,6 @@
 #include "VersionDifferencesDialog.h"
 
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "ui_VersionDifferencesDialog.h"
@@ -45,10 +44,10 @@ bool SkippedInDifferences(const CUnicodeString& name, const CSettingsFile& setti
 
 VersionDifferencesDialog::VersionDifferencesDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::VersionDifferencesDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Verschil);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
     m_settings.UseProgramFile();
-    m_list.Attach(m_ui->IDC_VERSCHIL_LIST);
+    m_list.Attach(m_ui->verschilList);
     // The lines keep the order of the columns: no sorting, but the user may drag the headers.
     m_list.GetControl()->header()->setSectionsClickable(false);
     m_list.GetControl()->header()->setSectionsMovable(true);
@@ -114,7 +113,7 @@ void VersionDifferencesDialog::FillList() {
     }
     m_list.AutoSizeColumns(true);
     m_list.SetRedraw(true);
-    m_ui->IDC_VERSCHIL_COUNT->setText(QString::number(m_differences));
+    m_ui->aantalLabel->setText(QString::number(m_differences));
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "HistoryDialog.h"
 #include "VersionDifferencesDialog.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
@@ -61,6 +62,20 @@ void ClickLater(QWidget* window, int id) {
     auto* button = FindControlAs<QAbstractButton>(window, id);
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->isEnabled()) << id;
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void Click(QWidget* window, const char* name) {
+    auto* button = test::Child<QAbstractButton>(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
+void ClickLater(QWidget* window, const char* name) {
+    auto* button = test::Child<QAbstractButton>(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
@@ -123,24 +138,24 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     // "&Historie...": three versions; the two changes compared, then the first version deleted.
     int versions = 0, afterDelete = 0, differences = -1;
     HistoryDialog* history = nullptr;
-    dialogs.When(tmpl::Historie, [&](QDialog* dialog) {
-        history = static_cast<HistoryDialog*>(dialog);
+    dialogs.When(test::OfClass<HistoryDialog>(), [&](HistoryDialog* dialog) {
+        history = dialog;
         versions = history->GetList().GetRowCount();
         SelectRows(history->GetList(), {1, 2}); // the two changes
-        ClickLater(history, idc::HistorieVerschillen);
+        ClickLater(history, "verschillenButton");
     });
-    dialogs.When(tmpl::Verschil, [&](QDialog* dialog) {
-        differences = static_cast<VersionDifferencesDialog&>(*dialog).DifferenceCount();
-        Click(dialog, idc::Cancel);
+    dialogs.When(test::OfClass<VersionDifferencesDialog>(), [&](VersionDifferencesDialog* dialog) {
+        differences = dialog->DifferenceCount();
+        Click(dialog, "sluitenButton");
         // Back in the history: the older superseded version deleted, then the window closed.
         QMetaObject::invokeMethod(
             history,
             [&] {
                 SelectRows(history->GetList(), {0});
                 MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-                Click(history, idc::HistorieWissen);
+                Click(history, "wissenButton");
                 afterDelete = history->GetList().GetRowCount();
-                Click(history, idc::Sluiten);
+                Click(history, "sluitenButton");
             },
             Qt::QueuedConnection);
     });
