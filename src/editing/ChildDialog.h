@@ -1,4 +1,4 @@
-// The child form (template 134, "Kind"): name, date of birth and gender of one child. The
+// The child form ("Kind"): name, date of birth and gender of one child. The
 // children window fills it and reads it back after the form closed with Accepted.
 #pragma once
 
@@ -30,8 +30,6 @@ public:
     const CCalendarDate& Date() const { return m_date; }
     bool IsMan() const { return m_man; }
     bool IsWoman() const { return m_woman; }
-
-    int DoModal() { return exec(); }
 
     // "&Bewaren": checks the form in order and closes with Accepted when it passes.
     void OnOK();

@@ -6,14 +6,11 @@
 #include "EmployeeEditorDialog.h"
 #include "GeneralPage.h"
 #include "data/CalendarDate.h"
-#include "platform/qt/ControlIds.h"
 
 #include <QTest>
 
 namespace velmora {
 namespace {
-
-namespace id = idc::algemeen;
 
 struct Row {
     const char* born = "17-03-1990";
@@ -23,7 +20,7 @@ struct Row {
     const char* sofi = "123456782";
 };
 
-std::vector<int> Findings(const Row& row, std::string* postcodeStored = nullptr) {
+std::vector<std::string> Findings(const Row& row, std::string* postcodeStored = nullptr) {
     CUnicodeStringArray names;
     CUnicodeStringArray values;
     const std::pair<const char*, const char*> columns[] = {{"Geboortedatum", row.born},
@@ -40,44 +37,42 @@ std::vector<int> Findings(const Row& row, std::string* postcodeStored = nullptr)
         return sofi == CUnicodeString("111222333") ? CUnicodeString("Piet Bakker")
                                                    : CUnicodeString();
     };
-    std::vector<int> fields;
+    std::vector<std::string> fields;
     for (const SoftFinding& finding : FindSoftFindings(names, &values, today, holder))
-        fields.push_back(finding.controlId);
+        fields.push_back(finding.column ? finding.column : "<none>");
     if (postcodeStored)
         *postcodeStored = values.ElementAt(3)->ToUtf8();
     return fields;
 }
 
-TEST(SoftChecks, EachSlipIsFoundAndNamesItsField) {
-    const int bank = idc::loonadm::Banknummer;
+TEST(SoftChecks, EachSlipIsFoundAndNamesItsColumn) {
+    const std::string bank = "Banknummer";
     const struct {
         const char* name;
         Row row;
-        std::vector<int> fields;
+        std::vector<std::string> fields;
     } cases[] = {
         {"all plausible", {}, {}},
         {"born today, so also in service before birth",
          {.born = "26-12-2026"},
-         {id::Geboortedatum, id::DatumInDienst}},
+         {"Geboortedatum", "Datum in dienst"}},
         {"born in the future",
          {.born = "01-01-2027", .inService = "01-01-2027"},
-         {id::Geboortedatum}},
-        {"twelve years old",
-         {.born = "27-12-2013", .inService = "01-12-2026"},
-         {id::Geboortedatum}},
+         {"Geboortedatum"}},
+        {"twelve years old", {.born = "27-12-2013", .inService = "01-12-2026"}, {"Geboortedatum"}},
         {"thirteen years old", {.born = "26-12-2013", .inService = "01-12-2026"}, {}},
         {"a hundred years old", {.born = "26-12-1926"}, {}},
-        {"a hundred and one", {.born = "25-12-1925"}, {id::Geboortedatum}},
-        {"in service before birth", {.inService = "01-01-1989"}, {id::DatumInDienst}},
+        {"a hundred and one", {.born = "25-12-1925"}, {"Geboortedatum"}},
+        {"in service before birth", {.inService = "01-01-1989"}, {"Datum in dienst"}},
         {"IBAN check fails", {.bank = "NL91ABNA0417164301"}, {bank}},
         {"IBAN in groups, lower case", {.bank = "nl91 abna 0417 1643 00"}, {}},
         {"an old account number", {.bank = "123456789"}, {}},
-        {"postcode of five digits", {.postcode = "12345"}, {id::Postcode}},
+        {"postcode of five digits", {.postcode = "12345"}, {"Postcode"}},
         {"no postcode", {.postcode = ""}, {}},
-        {"Sofi-nummer of another employee", {.sofi = "111222333"}, {id::SofiNummer}},
+        {"Sofi-nummer of another employee", {.sofi = "111222333"}, {"Sofi-nummer"}},
         {"several",
          {.bank = "NL00ABNA0417164300", .postcode = "AB 1234", .sofi = "111222333"},
-         {id::SofiNummer, bank, id::Postcode}},
+         {"Sofi-nummer", bank, "Postcode"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Findings(c.row), c.fields) << c.name;
@@ -86,7 +81,8 @@ TEST(SoftChecks, EachSlipIsFoundAndNamesItsField) {
 TEST(SoftChecks, APostcodeInAnotherFormIsOfferedInTheUsualOne) {
     for (const char* typed : {"1234ab", "1234 ab", "1234AB"}) {
         std::string stored;
-        EXPECT_EQ(Findings({.postcode = typed}, &stored), std::vector<int>{id::Postcode}) << typed;
+        EXPECT_EQ(Findings({.postcode = typed}, &stored), std::vector<std::string>{"Postcode"})
+            << typed;
         EXPECT_EQ(stored, "1234 AB") << typed;
     }
     std::string stored;
@@ -110,12 +106,12 @@ TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    test::Control<QWidget>(editor.General(), id::Postcode)->setFocus(Qt::TabFocusReason);
+    test::Child<QWidget>(editor.General(), "postcodeEdit")->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), "1234ab");
-    test::Control<QWidget>(editor.General(), id::Geboortedatum)->setFocus(Qt::TabFocusReason);
+    test::Child<QWidget>(editor.General(), "geboortedatumDate")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QDate::currentDate().toString("dd-MM-yyyy"));
-    test::Control<QWidget>(editor.General(), id::Naam)->setFocus(Qt::TabFocusReason);
+    test::Child<QWidget>(editor.General(), "naamEdit")->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto boxes = MessageBoxHook::TakeShown();
@@ -126,7 +122,7 @@ TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
     EXPECT_NE(question.find("Toch bewaren?"), std::string::npos) << question;
     EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(test::FocusId(&editor), id::Geboortedatum);
+    EXPECT_EQ(test::FocusName(&editor), "geboortedatumDate");
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
