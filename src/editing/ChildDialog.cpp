@@ -25,7 +25,7 @@ ChildDialog::ChildDialog(QWidget* parent)
     m_womanButton.Attach(m_ui->vrouwRadio);
     m_dateControl.Attach(m_ui->geboortedatumDate);
     m_dateControl.SetBirthDate(true);
-    connect(m_ui->bewarenButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -48,7 +48,7 @@ void ChildDialog::SetGender(bool man, bool woman) {
     m_womanButton.SetCheck(woman && !man);
 }
 
-void ChildDialog::OnOK() {
+void ChildDialog::accept() {
     CUnicodeString name;
     m_nameEdit.GetText(&name);
     if (name.IsEmpty()) {
@@ -83,7 +83,7 @@ void ChildDialog::OnOK() {
     m_date = date;
     m_man = man != 0;
     m_woman = woman != 0;
-    accept();
+    QDialog::accept();
 }
 
 } // namespace velmora

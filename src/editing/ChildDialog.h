@@ -31,8 +31,8 @@ public:
     bool IsMan() const { return m_man; }
     bool IsWoman() const { return m_woman; }
 
-    // "&Bewaren": checks the form in order and closes with Accepted when it passes.
-    void OnOK();
+    // "&Bewaren" and Enter: checks the form in order and closes with Accepted when it passes.
+    void accept() override;
 
 private:
     std::unique_ptr<Ui::ChildDialog> m_ui;

@@ -68,7 +68,7 @@ ChildrenDialog::ChildrenDialog(QWidget* parent)
     connect(m_ui->toevoegenButton, &QPushButton::clicked, this, [this] { OnToevoegen(); });
     connect(m_ui->aanpassenButton, &QPushButton::clicked, this, [this] { OnAanpassen(); });
     connect(m_ui->wissenButton, &QPushButton::clicked, this, [this] { OnWissen(); });
-    connect(m_ui->bewarenButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
     SetEditable(false);
 }
@@ -204,7 +204,7 @@ void ChildrenDialog::reject() {
     QDialog::reject();
 }
 
-void ChildrenDialog::OnOK() {
+void ChildrenDialog::accept() {
     CRecordTable rebuilt;
     if (!m_list.GetAllRows(&rebuilt)) {
         ShowErrorBox(this, CUnicodeString(kCopyFailed));
@@ -212,7 +212,7 @@ void ChildrenDialog::OnOK() {
         return;
     }
     m_children = std::move(rebuilt);
-    accept();
+    QDialog::accept();
 }
 
 } // namespace velmora

@@ -37,7 +37,8 @@ public:
     void OnToevoegen();
     void OnAanpassen();
     void OnWissen();
-    void OnOK();
+    // "&Bewaren" and Enter: closes with Accepted when the children may be kept.
+    void accept() override;
 
     CRecordListView& GetList() { return m_list; }
 

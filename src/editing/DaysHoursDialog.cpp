@@ -38,7 +38,7 @@ DaysHoursDialog::DaysHoursDialog(QWidget* parent)
     m_cancelButton.Attach(m_ui->annulerenButton);
     m_daysEdit.SetLimit(kTextLimit);
     m_hoursEdit.SetLimit(kTextLimit);
-    connect(m_ui->bewarenButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnHelp(); });
     FitTitle();
@@ -87,7 +87,7 @@ void DaysHoursDialog::SetEditable(bool editable) {
     m_ui->bewarenButton->setDefault(editable);
 }
 
-void DaysHoursDialog::OnOK() {
+void DaysHoursDialog::accept() {
     CUnicodeString days;
     CUnicodeString hours;
     m_daysEdit.GetText(&days);
@@ -109,7 +109,7 @@ void DaysHoursDialog::OnOK() {
     }
     m_days = days;
     m_hours = hours;
-    accept();
+    QDialog::accept();
 }
 
 void DaysHoursDialog::OnHelp() {

@@ -38,8 +38,8 @@ public:
     const CUnicodeString& Days() const { return m_days; }
     const CUnicodeString& Hours() const { return m_hours; }
 
-    // "&Bewaren": checks the two texts and closes with Accepted when they pass.
-    void OnOK();
+    // "&Bewaren" and Enter: checks the two texts and closes with Accepted when they pass.
+    void accept() override;
     // "&?": what the numbers are for.
     void OnHelp();
 

@@ -45,10 +45,8 @@ EmployeeEditorDialog::EmployeeEditorDialog(QWidget* parent)
     m_ui->nieuweMedewerkerCheck->hide();
     m_ui->eerstePeriodeButton->hide();
 
-    m_general = new GeneralPage(m_ui->algemeenTab);
-    m_ui->algemeenTab->layout()->addWidget(m_general);
-    m_payroll = new PayrollPage(m_ui->loonadmTab);
-    m_ui->loonadmTab->layout()->addWidget(m_payroll);
+    m_general = m_ui->generalPage;
+    m_payroll = m_ui->payrollPage;
 
     ChainTabOrder();
 

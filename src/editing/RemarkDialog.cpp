@@ -27,7 +27,7 @@ RemarkDialog::RemarkDialog(QWidget* parent)
     m_edit.Attach(m_ui->opmerkingEdit);
     m_okButton.Attach(m_ui->bewarenButton);
     m_cancelButton.Attach(m_ui->annulerenButton);
-    connect(m_ui->bewarenButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -49,7 +49,7 @@ void RemarkDialog::SetEditable(bool editable) {
         m_cancelButton.SetFocus();
 }
 
-void RemarkDialog::OnOK() {
+void RemarkDialog::accept() {
     // The edit shows every line break as one "\n". A remark that came in with Windows line
     // breaks ("\r\n", as a transfer file from a Windows office has them) keeps them: unchanged
     // it is handed back as it came, changed its new lines take the same form.
@@ -60,13 +60,13 @@ void RemarkDialog::OnOK() {
     if (remark.contains(QLatin1String("\r\n"))) {
         if (text == QString(remark).replace(QLatin1String("\r\n"), QLatin1String("\n")) &&
             m_remark.GetLength() <= kRemarkLimit) {
-            accept();
+            QDialog::accept();
             return;
         }
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
     m_remark = FromQString(text.left(kRemarkLimit));
-    accept();
+    QDialog::accept();
 }
 
 void RemarkDialog::reject() {

@@ -26,7 +26,8 @@ public:
     // Output, meaningful after exec() == Accepted: the edit's text, fewer than 61440 characters.
     const CUnicodeString& Remark() const { return m_remark; }
 
-    void OnOK();
+    // "&Bewaren": closes with Accepted, the edited text kept.
+    void accept() override;
     // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
     void reject() override;
 

@@ -268,7 +268,7 @@ TEST_F(ChildrenDialogTest, ATableWithoutShownColumnsStillHidesTheKeys) {
     window.SetChildrenTable(children);
     ASSERT_EQ(window.GetList().GetColumnCount(), 3);
     EXPECT_EQ(ShownHeader(window, 0).ToUtf8(), "Naam kind");
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), RowsOf(children)) << "the keys are kept";
 }
 
@@ -343,7 +343,7 @@ TEST_F(ChildrenDialogTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
     });
     ButtonOf(&window, "aanpassenButton")->click();
     EXPECT_TRUE(shownAsStored);
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"7", "3", "Piet", "05-01-2007", "M"},
                                                     {"8", "3", "Annabel", "17-03-2010", "M"}}));
 }
@@ -407,7 +407,7 @@ TEST_F(ChildrenDialogTest, DeletingAsksAndOnlyYesRemovesTheRow) {
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     ButtonOf(&window, "wissenButton")->click();
     EXPECT_EQ(TakeBoxes(), question);
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"8", "3", "Anna", "17-03-2010", "V"}}));
 }
 

@@ -50,7 +50,7 @@ TEST_F(RemarkDialogTest, ATooLongTextIsCutBelow61440Characters) {
     RemarkDialog dialog;
     dialog.SetEditable(true);
     Edit(dialog)->setPlainText(QString(70000, QChar('x')));
-    dialog.OnOK();
+    dialog.accept();
     EXPECT_EQ(dialog.Remark().GetLength(), 61439);
 }
 
@@ -58,7 +58,7 @@ TEST_F(RemarkDialogTest, WindowsLineBreaksSurviveSavingChangedOrNot) {
     RemarkDialog unchanged;
     unchanged.SetRemark(U("regel 1\r\nregel 2"));
     unchanged.SetEditable(true);
-    unchanged.OnOK();
+    unchanged.accept();
     EXPECT_EQ(unchanged.Remark().ToUtf8(), "regel 1\r\nregel 2");
 
     RemarkDialog changed;
@@ -68,7 +68,7 @@ TEST_F(RemarkDialogTest, WindowsLineBreaksSurviveSavingChangedOrNot) {
     QTest::keyClick(Edit(changed), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(Edit(changed), Qt::Key_Return);
     QTest::keyClicks(Edit(changed), "regel 3");
-    changed.OnOK();
+    changed.accept();
     EXPECT_EQ(changed.Remark().ToUtf8(), "regel 1\r\nregel 2\r\nregel 3");
 }
 
