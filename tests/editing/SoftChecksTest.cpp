@@ -5,6 +5,7 @@
 #include "EditingTestSupport.h"
 #include "EmployeeEditorDialog.h"
 #include "GeneralPage.h"
+#include "PayrollPage.h"
 #include "data/CalendarDate.h"
 
 #include <QTest>
@@ -90,22 +91,25 @@ TEST(SoftChecks, APostcodeInAnotherFormIsOfferedInTheUsualOne) {
     EXPECT_EQ(stored, "1234 AB");
 }
 
-class SoftCheckEditorTest : public test::EditingTest {};
+class SoftCheckEditorTest : public test::EditingTest {
+protected:
+    void Open(EmployeeEditorDialog& editor) {
+        editor.SetEmployeeTable(test::DemoEmployee());
+        editor.SetChildrenTable(test::DemoChildren());
+        editor.SetEditable(true);
+        editor.SetMutationAllowed(true);
+        editor.SetDaysHoursFeature(false);
+        editor.SetSettingsFile(&m_settings);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    }
+    const CSettingsFile m_settings;
+};
 
-// The user types a birth date of today and a postcode in another form, presses Enter: one
-// question lists both; Enter (No) keeps the window with the focus on the birth date; Ja stores.
 TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
     EmployeeEditorDialog editor;
-    editor.SetEmployeeTable(test::DemoEmployee());
-    editor.SetChildrenTable(test::DemoChildren());
-    editor.SetEditable(true);
-    editor.SetMutationAllowed(true);
-    editor.SetDaysHoursFeature(false);
-    const CSettingsFile settings;
-    editor.SetSettingsFile(&settings);
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    Open(editor);
     test::Child<QWidget>(editor.General(), "postcodeEdit")->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), "1234ab");
     test::Child<QWidget>(editor.General(), "geboortedatumDate")->setFocus(Qt::TabFocusReason);
@@ -128,6 +132,29 @@ TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(test::TableValue(editor.EmployeeTable(), "Postcode"), "1234 AB");
+}
+
+// A slip on the other page: No brings that page to the front with the focus on its field.
+TEST_F(SoftCheckEditorTest, NoGoesBackToAFieldOfThePayrollPage) {
+    EmployeeEditorDialog editor;
+    Open(editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(editor.CurrentPage(), 1);
+    test::Child<QWidget>(editor.Payroll(), "banknummerEdit")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "NL91ABNA0417164301");
+    // The page was left from another field, which it would give the focus back to.
+    test::Child<QWidget>(editor.Payroll(), "dagenPerWeekEdit")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(editor.CurrentPage(), 0);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const auto boxes = MessageBoxHook::TakeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(CUnicodeString(boxes[0].text.c_str()).ToUtf8().find("IBAN"), std::string::npos);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.CurrentPage(), 1);
+    EXPECT_EQ(test::FocusedName(), "banknummerEdit");
 }
 
 } // namespace
