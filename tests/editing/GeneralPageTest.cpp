@@ -98,7 +98,7 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
         return [control, text](T& t) { t.Edit(control)->setText(QString::fromUtf8(text)); };
     };
     const ValidationCase cases[] = {
-        {"all filled", [](T&) {}, nullptr, 0},
+        {"all filled", [](T&) {}, nullptr, ""},
         {"surname", clear("naamEdit"), "Geen naam gegeven", "naamEdit"},
         {"initials", clear("voorlettersEdit"), "Geen voorletters gegeven", "voorlettersEdit"},
         {"address", clear("adresEdit"), "Geen adres gegeven", "adresEdit"},
@@ -109,7 +109,7 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
          "sofinummerEdit"},
         {"sofinummer of 8 digits", type("sofinummerEdit", "12345678"),
          "Ongeldig sofinummer gegeven", "sofinummerEdit"},
-        {"sofinummer nine zeros", type("sofinummerEdit", "000000000"), nullptr, 0},
+        {"sofinummer nine zeros", type("sofinummerEdit", "000000000"), nullptr, ""},
         {"no gender",
          [](T& t) {
              t.Uncheck("manRadio");
@@ -127,8 +127,8 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
          "parttimeEdit"},
         {"part-time 101", type("parttimeEdit", "101"),
          "Parttime percentage kan niet groter zijn dan 100", "parttimeEdit"},
-        {"part-time 100", type("parttimeEdit", "100"), nullptr, 0},
-        {"part-time 0", type("parttimeEdit", "0"), nullptr, 0},
+        {"part-time 100", type("parttimeEdit", "100"), nullptr, ""},
+        {"part-time 0", type("parttimeEdit", "0"), nullptr, ""},
         {"no marital status", [](T& t) { t.List("burgelijkeStaatCombo")->setCurrentIndex(-1); },
          "Geen burgelijke staat geselecteerd", "burgelijkeStaatCombo"},
         {"partner surname", clear("naamPartnerEdit"), "Geen partnernaam gegeven",
@@ -146,7 +146,7 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
              t.SetStatus("Ongehuwd");
              t.Edit("naamPartnerEdit")->clear();
          },
-         nullptr, 0},
+         nullptr, ""},
         {"nationality", clear("nationaliteitEdit"), "Geen nationaliteit gegeven",
          "nationaliteitEdit"},
         {"first failure only",
