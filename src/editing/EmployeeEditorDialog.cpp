@@ -63,9 +63,8 @@ EmployeeEditorDialog::EmployeeEditorDialog(QWidget* parent)
 EmployeeEditorDialog::~EmployeeEditorDialog() = default;
 
 void EmployeeEditorDialog::ChainTabOrder() {
-    // The pages join the window after its own controls; Tab goes from the tab bar through the
-    // controls of the shown page, in the order of its template, and then to the window's row
-    // of commands.
+    // Tab goes from the tab bar through the controls of the shown page, in the order of its
+    // layout file, and then to the window's row of commands.
     QWidget* previous = m_ui->werknemerTabs;
     for (QWidget* page : {static_cast<QWidget*>(m_general), static_cast<QWidget*>(m_payroll)}) {
         QList<QWidget*> chain;

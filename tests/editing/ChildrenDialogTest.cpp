@@ -56,8 +56,8 @@ Rows RowsOf(const CRecordTable& table) {
     return rows;
 }
 
-QPushButton* ButtonOf(const QWidget* window, const char* id) {
-    return test::Child<QPushButton>(window, id);
+QPushButton* ButtonOf(const QWidget* window, const char* name) {
+    return test::Child<QPushButton>(window, name);
 }
 
 // Fills the child form and saves it.

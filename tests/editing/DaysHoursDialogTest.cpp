@@ -88,8 +88,8 @@ TEST_F(DaysHoursDialogTest, ShowsTheCallersLabelAndTextsWithTenCharacterFields) 
               "Gewerkte dagen en/of uren van de laatste periode:");
     EXPECT_EQ(test::TextOf(&dialog, "dagenEdit"), "3");
     EXPECT_EQ(test::TextOf(&dialog, "urenEdit"), "24");
-    for (const char* id : {"dagenEdit", "urenEdit"}) {
-        auto* edit = test::Child<QLineEdit>(&dialog, id);
+    for (const char* name : {"dagenEdit", "urenEdit"}) {
+        auto* edit = test::Child<QLineEdit>(&dialog, name);
         EXPECT_EQ(edit->maxLength(), 10);
         EXPECT_FALSE(edit->isReadOnly());
     }
@@ -112,8 +112,8 @@ TEST_F(DaysHoursDialogTest, ReadOnlyShowsTheValuesAndOnlySluiten) {
     dialog.SetHours(U("40"));
     dialog.SetEditable(false);
     dialog.show();
-    for (const char* id : {"dagenEdit", "urenEdit"})
-        EXPECT_TRUE(test::Child<QLineEdit>(&dialog, id)->isReadOnly());
+    for (const char* name : {"dagenEdit", "urenEdit"})
+        EXPECT_TRUE(test::Child<QLineEdit>(&dialog, name)->isReadOnly());
     EXPECT_FALSE(test::Child<QPushButton>(&dialog, "bewarenButton")->isVisible());
     auto* close = test::Child<QPushButton>(&dialog, "annulerenButton");
     EXPECT_EQ(close->text().toStdString(), "&Sluiten");

@@ -61,7 +61,7 @@ struct ValidationCase {
     const char* focus;
 };
 
-TEST_F(GeneralPageTest, TheTemplateHoldsEveryControlOfThePage) {
+TEST_F(GeneralPageTest, TheLayoutFileHoldsEveryControlOfThePage) {
     Open();
     EXPECT_TRUE(m_page->AllControlsBound());
     // Limits and items from the column table.

@@ -350,13 +350,13 @@ TEST_P(LoonadmFrozenTest, EveryControlButTheRemarkButtonIsFrozen) {
          GetParam().editable, GetParam().outOfService);
     int frozen = 0;
     for (QWidget* control : m_page->findChildren<QWidget*>()) {
-        const std::string controlId = control->objectName().toStdString();
-        if (!test::IsField(control) || controlId == "opmerkingenButton")
+        const std::string name = control->objectName().toStdString();
+        if (!test::IsField(control) || name == "opmerkingenButton")
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(control))
-            EXPECT_TRUE(edit->isReadOnly()) << controlId;
+            EXPECT_TRUE(edit->isReadOnly()) << name;
         else
-            EXPECT_FALSE(control->isEnabled()) << controlId;
+            EXPECT_FALSE(control->isEnabled()) << name;
         ++frozen;
     }
     EXPECT_GE(frozen, 38);

@@ -18,8 +18,8 @@ protected:
     static QPlainTextEdit* Edit(RemarkDialog& dialog) {
         return test::Child<QPlainTextEdit>(&dialog, "opmerkingEdit");
     }
-    static QPushButton* ButtonOf(RemarkDialog& dialog, const char* id) {
-        return test::Child<QPushButton>(&dialog, id);
+    static QPushButton* ButtonOf(RemarkDialog& dialog, const char* name) {
+        return test::Child<QPushButton>(&dialog, name);
     }
 };
 
