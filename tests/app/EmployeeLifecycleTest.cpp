@@ -7,6 +7,7 @@
 #include "HistoryDialog.h"
 #include "VersionDifferencesDialog.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
@@ -56,6 +57,13 @@ void Click(QWidget* window, int id) {
     button->click();
 }
 
+void Click(QWidget* window, const char* name) {
+    auto* button = test::Child<QAbstractButton>(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
 // The click happens once the caller has returned to the event loop.
 void ClickLater(QWidget* window, int id) {
     auto* button = FindControlAs<QAbstractButton>(window, id);
@@ -78,7 +86,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     CreateDatabase();
     WriteSettings("[Settings]\nLoonAdmin=0\n");
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     // The handlers run from a timer, which does not fire again while a handler runs: a click
     // that opens another window is queued, so that the handler has returned when it opens.
     test::ModalWindows dialogs;
@@ -89,7 +97,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
         FillGeneralPage(editor);
         Click(&editor, idc::Ok);
     });
-    Click(&window, idc::Nieuw);
+    Click(&window, "nieuwButton");
     ASSERT_EQ(dialogs.Pending(), 0);
     ASSERT_EQ(window.GetEmployeeList().GetRowCount(), 1);
     EXPECT_EQ(window.GetEmployeeList().GetSelectedCount(), 1);
@@ -106,7 +114,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
         const bool first = date.year() == 2024;
         if (first)
             MessageBoxHook::PrepareAnswer(MsgAnswer::No);
-        Click(&window, idc::Bekijken);
+        Click(&window, "bekijkenButton");
         // The first change asks whether the employee, made as new, is still new: no, it has
         // been sent. The second change is of an employee that is no longer new.
         const auto asked = MessageBoxHook::TakeShown();
@@ -144,7 +152,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
             },
             Qt::QueuedConnection);
     });
-    Click(&window, idc::Historie);
+    Click(&window, "historieButton");
     ASSERT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(versions, 3);
     EXPECT_EQ(differences, 1); // "Datum mutatie"
@@ -153,7 +161,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     // "&Wissen": both questions answered Yes.
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-    Click(&window, idc::Wissen);
+    Click(&window, "wissenButton");
     EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
 
     const auto shown = MessageBoxHook::TakeShown();
@@ -161,7 +169,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     EXPECT_EQ(shown[0].text, U16("Geselecteerde regel wissen?"));
     EXPECT_EQ(shown[1].text, U16("Geselecteerde werknemer wissen?"));
 
-    window.OnDestroy();
+    window.CloseDatabase();
     EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -22,11 +23,11 @@ protected:
         AddEmployees(test::kThreeEmployees);
         WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
         window = std::make_unique<MainWindow>();
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(window->Open());
     }
     void TearDown() override {
         if (window)
-            window->OnDestroy();
+            window->CloseDatabase();
         window.reset();
         AppWindowTest::TearDown();
     }
@@ -46,7 +47,7 @@ TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Jansen")));
     Seen seen;
     seen.windows = test::WithModal(
-        tmpl::Export, [&] { FindCommand(window.get(), cmd::Export)->trigger(); },
+        tmpl::Export, [&] { test::Child<QAction>(window.get(), "actionExport")->trigger(); },
         [&](QDialog& dialog) {
             seen.count =
                 FindControlAs<QLabel>(&dialog, idc::exportdlg::Aantal)->text().toStdString();
