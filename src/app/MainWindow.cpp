@@ -17,6 +17,7 @@
 #include "ui_MainWindow.h"
 #include "widgets/ProgressDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -198,6 +199,14 @@ void MainWindow::BindCommands() {
 
     for (QMenu* menu : {m_ui->menuWerknemer, m_ui->menuImport, m_ui->menuExport})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+
+    // As in a dialog: a focused button is the default one while it has the focus (Enter
+    // presses it), else "&Bekijken..." is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focused) {
+        const auto* button = qobject_cast<QPushButton*>(focused);
+        const bool another = button && button != m_ui->bekijkenButton && button->window() == this;
+        m_ui->bekijkenButton->setDefault(!another);
+    });
 }
 
 void MainWindow::Run() {

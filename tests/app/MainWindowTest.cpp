@@ -5,6 +5,7 @@
 
 #include "AboutDialog.h"
 #include "Application.h"
+#include "EmployeeEditor.h"
 #include "data/DatabaseMessages.h"
 #include "import/DropWindow.h"
 #include "platform/qt/Resources.h"
@@ -377,6 +378,57 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
 
 // The user clicked "&Bekijken..." and stored a change: the refresh that follows must not move
 // the keyboard focus off that button, or Enter afterwards runs whatever button took it.
+// Enter runs "&Bekijken..." from anywhere in the window, a focused button runs itself, and
+// nothing runs while "&Bekijken..." is greyed; the focused button is the default one only while
+// it has the focus.
+TEST_F(MainWindowTest, EnterRunsTheFocusedButtonElseBekijken) {
+    struct Case {
+        const char* label;
+        bool withEmployees;
+        const char* focus;
+        std::vector<EditorMode> opened;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected", false, "employeeList", {}},
+        {"list", true, "employeeList", {EditorMode::View}},
+        {"search field", true, "zoekenEdit", {EditorMode::View}},
+        {"Nieuw focused", true, "nieuwButton", {EditorMode::New}},
+    };
+    CreateDatabase();
+    bool added = false;
+    for (const Case& c : cases) {
+        if (c.withEmployees && !added) {
+            AddEmployees({kFive[0]});
+            added = true;
+        }
+        std::vector<EditorMode> opened;
+        SetEmployeeEditorHook(
+            [&](EmployeeEditorSession& session) { opened.push_back(session.mode); });
+        {
+            MainWindow window;
+            ASSERT_TRUE(window.Open()) << c.label;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.label;
+            test::Child(&window, c.focus)->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(test::FocusName(&window), c.focus) << c.label;
+            EXPECT_EQ(ButtonOf(window, "bekijkenButton")->isDefault(),
+                      std::string(c.focus) != "nieuwButton")
+                << c.label;
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(opened, c.opened) << c.label;
+            EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << c.label;
+            test::Child(&window, "employeeList")->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(ButtonOf(window, "bekijkenButton")->isDefault()) << c.label;
+            EXPECT_FALSE(ButtonOf(window, "nieuwButton")->isDefault()) << c.label;
+            window.CloseDatabase();
+        }
+        SetEmployeeEditorHook({});
+        MessageBoxHook::TakeShown();
+    }
+}
+
 TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
     CreateDatabase();
     AddEmployees(kFive);
