@@ -113,7 +113,9 @@ void WithMainWindow(benchmark::State& state, const std::string& program,
     SkipCompaction();
     {
         MainWindow window;
-        if (window.Open())
+        // Every employee in the list: the rest of a large register is otherwise still being
+        // read on a worker thread, which owns the main recordset until then.
+        if (window.Open() && window.WaitForEmployees())
             body(window);
         else
             state.SkipWithError("the database did not open");
@@ -246,7 +248,7 @@ void WithMainWindow(benchmark::State& state, const std::function<void(MainWindow
     SkipCompaction();
     {
         MainWindow window;
-        if (window.Open() && window.GetDropWindow())
+        if (window.Open() && window.WaitForEmployees() && window.GetDropWindow())
             body(window);
         else
             state.SkipWithError("the database did not open");
