@@ -259,7 +259,7 @@ bool MainWindow::Open() {
     CreateDatabaseOnFirstStart(this);
     const CUnicodeString databaseName = DatabaseFileName();
     if (!DatabaseIsWritable(this, databaseName) || !KeyFileIsPrivate(this)) {
-        EndCancelled();
+        EndRun();
         m_busy = false;
         return false;
     }
@@ -280,7 +280,7 @@ bool MainWindow::Open() {
     if (!connected) {
         if (!ShowKeyFileReason(this, databaseName))
             ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
-        EndCancelled();
+        EndRun();
         m_busy = false;
         return false;
     }
@@ -302,7 +302,7 @@ bool MainWindow::Open() {
     } else {
         progress.Hide();
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
-        EndCancelled(); // the window ends as soon as opening is over
+        EndRun(); // the window ends as soon as opening is over
     }
     progress.Hide();
     // Once the database is open, also when its first query failed.
@@ -396,7 +396,7 @@ void MainWindow::TakeReadEmployees() {
     m_reading = false;
     if (!m_readOpened) {
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
-        EndCancelled();
+        EndRun();
         return;
     }
     // The user may have scrolled the first rows already: the view stays where it was.
@@ -460,7 +460,7 @@ void MainWindow::CloseDatabase() {
     m_databaseHeld = false;
 }
 
-void MainWindow::EndCancelled() {
+void MainWindow::EndRun() {
     m_ended = true;
     close();
     if (m_runLoop)
@@ -484,7 +484,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return QMainWindow::keyPressEvent(event);
     switch (event->key()) {
     case Qt::Key_Escape:
-        OnCancel();
+        AskToClose();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -499,14 +499,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_ended)
-        OnCancel(); // ends the window when the user says so
+        AskToClose(); // ends the window when the user says so
     if (m_ended)
         event->accept();
     else
         event->ignore();
 }
 
-void MainWindow::OnCancel() {
+void MainWindow::AskToClose() {
     if (m_busy || m_ended)
         return;
     SetDropBusy();
@@ -517,13 +517,13 @@ void MainWindow::OnCancel() {
         SetDropReady();
         return;
     }
-    EndCancelled();
+    EndRun();
 }
 
 void MainWindow::OnCloseNow() {
     if (m_busy || m_ended)
         return;
-    EndCancelled();
+    EndRun();
 }
 
 void MainWindow::OnAbout() {

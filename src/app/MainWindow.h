@@ -59,7 +59,7 @@ public:
     // with the database closed. Its own event loop is not modal: the drop window stays usable.
     void Run();
     // Opens the database and fills the list: true when the window is ready; false when the
-    // database cannot be opened (the window has then ended as cancelled).
+    // database cannot be opened (the window has then ended).
     bool Open();
     // Closes the recordset and the database, empties the list, then backs up and compacts the
     // database under the progress window and says what went wrong. Runs once.
@@ -123,7 +123,7 @@ public:
     void OnImportWindow();
     void OnExport();
     void OnCloseNow(); // "&Sluiten" and "Af&sluiten": close without question
-    void OnCancel();   // Escape and the close box: the close question
+    void AskToClose(); // Escape and the close box: the close question
     // A completed drop on the drop window: the import, once the list is complete.
     void OnFileDropped() override;
     void OnHeaderClick(int column);
@@ -152,7 +152,8 @@ protected:
 private:
     void UpdateButtons();
     void ApplyColumnKinds();
-    void EndCancelled();
+    // Closes the window and ends Run's event loop.
+    void EndRun();
     void BindCommands();
     void BindSearch();
     // The start of the list: the first screen of rows, and every row when that is all; false
