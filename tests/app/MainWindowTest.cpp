@@ -429,6 +429,28 @@ TEST_F(MainWindowTest, EnterRunsTheFocusedButtonElseBekijken) {
     }
 }
 
+// Tab walks the list, the buttons from left to right and then the search field.
+TEST_F(MainWindowTest, TabWalksTheListTheButtonsAndThenTheSearchField) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    MainWindow window;
+    ASSERT_TRUE(window.Open());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::Child(&window, "employeeList")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> walked{test::FocusName(&window)};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(test::FocusName(&window));
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"employeeList", "nieuwButton", "bekijkenButton",
+                                                "historieButton", "wissenButton", "versturenButton",
+                                                "formulierenButton", "sluitenButton", "zoekenEdit",
+                                                "employeeList"}));
+    window.CloseDatabase();
+}
+
 TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
     CreateDatabase();
     AddEmployees(kFive);
