@@ -14,7 +14,6 @@
 #include "exchange/TransferFile.h"
 #include "import/DropWindow.h"
 #include "import/ImportDialog.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "posix/FileIo.h"

@@ -7,7 +7,6 @@
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "posix/Process.h"
@@ -57,16 +56,6 @@ void ChangeTwice(MainWindow& window) {
         store.StoreMutation(&previous, &next, &children);
         window.RefreshEmployeeList();
     }
-}
-
-void Click(QWidget* window, int id, bool later = false) {
-    auto* button = FindControlAs<QPushButton>(window, id);
-    if (!button)
-        return;
-    if (later)
-        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
-    else
-        button->click();
 }
 
 void Click(QWidget* window, const char* name, bool later = false) {

@@ -1,7 +1,6 @@
 #include "AboutDialog.h"
 
 #include "Edition.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "ui_AboutDialog.h"
 
@@ -20,7 +19,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::OnIconClicked() {
-    PlayWaveResource(res::AboutSound);
+    PlayAboutSound();
 }
 
 } // namespace velmora

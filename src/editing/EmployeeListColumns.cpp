@@ -22,18 +22,4 @@ void MarkEmployeeColumns(CRecordListView& list) {
     }
 }
 
-void LayOutListAndButtons(CRecordListView& list, std::initializer_list<Button*> buttons, int top,
-                          int width, int height, int above) {
-    list.Resize(0, 0, width - 20, height - 50 - above);
-    ControlRect first;
-    if (buttons.size() == 0 || !(*buttons.begin())->GetRect(&first))
-        return;
-    const int y = top + height - first.bottom - 10;
-    for (Button* button : buttons) {
-        ControlRect rect;
-        if (button->GetRect(&rect))
-            button->MoveTo(rect.left, y);
-    }
-}
-
 } // namespace velmora

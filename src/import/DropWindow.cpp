@@ -94,7 +94,7 @@ void DropWindow::SetReady(bool ready) {
 
 void DropWindow::ShowPicture() {
     QLabel* picture = GetPicture();
-    picture->setPixmap(BitmapResource(m_ready ? kReadyBitmap : kBusyBitmap, devicePixelRatioF()));
+    picture->setPixmap(DropWindowPicture(m_ready, devicePixelRatioF()));
 }
 
 void DropWindow::paintEvent(QPaintEvent* event) {

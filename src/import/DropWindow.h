@@ -26,10 +26,6 @@ public:
     static constexpr int kMinimumSize = 18;
     // The thin edge around the client area, by which the window is also resized.
     static constexpr int kEdge = 2;
-    // The numbers of the ready (colour) and the busy (grey) picture among the program's
-    // bitmaps.
-    static constexpr int kReadyBitmap = 142;
-    static constexpr int kBusyBitmap = 141;
 
     explicit DropWindow(QWidget* parent = nullptr);
     ~DropWindow() override;

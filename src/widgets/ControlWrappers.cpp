@@ -71,23 +71,6 @@ bool Button::Attach(QWidget* control) {
     return true;
 }
 
-bool Button::GetRect(ControlRect* rect) const {
-    if (!m_control || !rect)
-        return false;
-    rect->left = m_control->x();
-    rect->top = m_control->y();
-    rect->right = m_control->width();
-    rect->bottom = m_control->height();
-    return true;
-}
-
-bool Button::MoveTo(int x, int y) {
-    if (!m_control)
-        return false;
-    m_control->move(x, y);
-    return true;
-}
-
 bool Button::SetText(const CUnicodeString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(m_control.data())) {
         button->setText(ToQString(text));
@@ -313,13 +296,6 @@ bool EditBox::Attach(QWidget* control) {
         !qobject_cast<QTextEdit*>(control))
         return false;
     m_control = control;
-    return true;
-}
-
-bool EditBox::Resize(int left, int top, int right, int bottom) {
-    if (!m_control)
-        return false;
-    m_control->resize(std::max(0, right - left), std::max(0, bottom - top));
     return true;
 }
 

@@ -16,15 +16,6 @@ class QComboBox;
 
 namespace velmora {
 
-// A control's place: left and top in its parent's client area, right and bottom its width and
-// height (as the windows use it).
-struct ControlRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // Whether a text reads as yes: "TRUE", "1", "YES", "JEP", "DA", "SI" or "JA", case ignored.
 bool IsYesWord(const CUnicodeString& value);
 
@@ -37,8 +28,6 @@ public:
     bool IsBound() const { return !m_control.isNull(); }
     QWidget* GetControl() const { return m_control.data(); }
 
-    bool GetRect(ControlRect* rect) const;
-    bool MoveTo(int x, int y);
     bool SetText(const CUnicodeString& text);
     bool SetCheck(bool on);
     // 1 only for the fully checked state, also stored in `out` when given; false when unbound.
@@ -106,7 +95,6 @@ public:
     bool IsBound() const { return !m_control.isNull(); }
     QWidget* GetControl() const { return m_control.data(); }
 
-    bool Resize(int left, int top, int right, int bottom);
     bool SetText(const CUnicodeString& text);
     // The whole text, up to 61,439 characters; the empty text when unbound.
     bool GetText(CUnicodeString* out) const;

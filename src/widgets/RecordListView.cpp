@@ -185,13 +185,6 @@ bool CRecordListView::AddExtendedStyle(unsigned bits) {
     return true;
 }
 
-bool CRecordListView::Resize(int left, int top, int right, int bottom) {
-    if (!m_view)
-        return false;
-    m_view->resize(std::max(0, right - left), std::max(0, bottom - top));
-    return true;
-}
-
 bool CRecordListView::SetRedraw(bool on) {
     if (!m_view)
         return false;

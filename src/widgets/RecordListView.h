@@ -68,7 +68,6 @@ public:
     QTreeView* GetControl() const { return m_view.data(); }
     bool SetColors(const QColor& text, const QColor& background);
     bool AddExtendedStyle(unsigned bits);
-    bool Resize(int left, int top, int right, int bottom);
     bool SetRedraw(bool on);
     bool AutoSizeColumns(bool fitHeader = true);
     // What AutoSizeColumns is made of, for widths measured over other rows than the list's:

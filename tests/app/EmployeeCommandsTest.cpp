@@ -8,7 +8,6 @@
 #include "import/DropWindow.h"
 
 #include "import/DropWindow.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
 

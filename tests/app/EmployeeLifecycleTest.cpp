@@ -9,7 +9,6 @@
 #include "support/gui/ModalWindows.h"
 #include "support/gui/Widgets.h"
 
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 
 #include <QAbstractButton>
@@ -54,13 +53,6 @@ void FillGeneralPage(EmployeeEditorDialog& editor) {
         contract->setCurrentText("Vast");
 }
 
-void Click(QWidget* window, int id) {
-    auto* button = FindControlAs<QAbstractButton>(window, id);
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
-    button->click();
-}
-
 void Click(QWidget* window, const char* name) {
     auto* button = test::Child<QAbstractButton>(window, name);
     ASSERT_NE(button, nullptr) << name;
@@ -69,13 +61,6 @@ void Click(QWidget* window, const char* name) {
 }
 
 // The click happens once the caller has returned to the event loop.
-void ClickLater(QWidget* window, int id) {
-    auto* button = FindControlAs<QAbstractButton>(window, id);
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
-    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-}
-
 void ClickLater(QWidget* window, const char* name) {
     auto* button = test::Child<QAbstractButton>(window, name);
     ASSERT_NE(button, nullptr) << name;

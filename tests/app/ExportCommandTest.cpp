@@ -4,7 +4,6 @@
 #include "AppTestSupport.h"
 #include "ExportDialog.h"
 #include "import/DropWindow.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
 #include "support/gui/Widgets.h"
@@ -14,16 +13,6 @@
 
 namespace velmora {
 namespace {
-
-// Runs `action`; every export window that shows meanwhile is handed to `inspect` and closed.
-// Gives how many showed.
-int WithExportWindow(const std::function<void()>& action,
-                     const std::function<void(ExportDialog&)>& inspect) {
-    test::ModalWindows windows;
-    windows.Every(test::OfClass<ExportDialog>(), [&](ExportDialog* dialog) { inspect(*dialog); });
-    action();
-    return windows.Handled();
-}
 
 class ExportCommandTest : public test::AppWindowTest {
 protected:
@@ -56,16 +45,15 @@ protected:
 TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Jansen")));
     Seen seen;
-    seen.windows =
-        WithExportWindow([&] { test::Child<QAction>(window.get(), "actionExport")->trigger(); },
-                         [&](ExportDialog& dialog) {
-                             seen.count =
-                                 test::Child<QLabel>(&dialog, "aantalLabel")->text().toStdString();
-                             auto* single = test::Child<QAbstractButton>(&dialog, "huidigeRadio");
-                             seen.singleEnabled = single->isEnabled();
-                             seen.singleChecked = single->isChecked();
-                             seen.dropBusy = !window->GetDropWindow()->IsReady();
-                         });
+    seen.windows = test::WithModal<ExportDialog>(
+        [&] { test::Child<QAction>(window.get(), "actionExport")->trigger(); },
+        [&](ExportDialog& dialog) {
+            seen.count = test::Child<QLabel>(&dialog, "aantalLabel")->text().toStdString();
+            auto* single = test::Child<QAbstractButton>(&dialog, "huidigeRadio");
+            seen.singleEnabled = single->isEnabled();
+            seen.singleChecked = single->isChecked();
+            seen.dropBusy = !window->GetDropWindow()->IsReady();
+        });
     EXPECT_EQ(seen.windows, 1);
     EXPECT_EQ(seen.count, "3 Werknemers");
     EXPECT_TRUE(seen.singleEnabled);
@@ -76,13 +64,13 @@ TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     // Without a selected row only the selection mode is offered.
     window->GetEmployeeList().SelectRow(-1);
     seen = Seen{};
-    seen.windows = WithExportWindow([&] { window->OnExport(); },
-                                    [&](ExportDialog& dialog) {
-                                        auto* single =
-                                            test::Child<QAbstractButton>(&dialog, "huidigeRadio");
-                                        seen.singleEnabled = single->isEnabled();
-                                        seen.singleChecked = single->isChecked();
-                                    });
+    seen.windows = test::WithModal<ExportDialog>([&] { window->OnExport(); },
+                                                 [&](ExportDialog& dialog) {
+                                                     auto* single = test::Child<QAbstractButton>(
+                                                         &dialog, "huidigeRadio");
+                                                     seen.singleEnabled = single->isEnabled();
+                                                     seen.singleChecked = single->isChecked();
+                                                 });
     EXPECT_EQ(seen.windows, 1);
     EXPECT_FALSE(seen.singleEnabled);
     EXPECT_FALSE(seen.singleChecked);

@@ -10,7 +10,6 @@
 #include "import/ImportDialog.h"
 #include "import/ImportMessages.h"
 #include "import/ImportTransferFile.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Resources.h"
 #include "posix/Process.h"

@@ -26,19 +26,6 @@
 namespace velmora::test {
 namespace {
 
-// Runs `action`; every differences window that shows meanwhile is handed to `inspect` and
-// closed. Gives how many showed.
-int WithDifferences(const std::function<void()>& action,
-                    const std::function<void(VersionDifferencesDialog&)>& inspect = {}) {
-    ModalWindows windows;
-    windows.Every(OfClass<VersionDifferencesDialog>(), [&](VersionDifferencesDialog* dialog) {
-        if (inspect)
-            inspect(*dialog);
-    });
-    action();
-    return windows.Handled();
-}
-
 // The history windows' sort state as the program starts with it, taken before any test runs.
 const ListSortState kProgramSortState = HistoryDialog::SortState();
 
@@ -313,7 +300,7 @@ TEST_F(HistoryDialogTest, TwoVersionsAreComparedInListOrder) {
     SelectIds(*window, {"1", "2"});
     int count = -1;
     std::vector<std::string> headers;
-    const int opened = WithDifferences(
+    const int opened = WithModal<VersionDifferencesDialog>(
         [&] { window->OnVerschillen(); },
         [&](VersionDifferencesDialog& differences) {
             count = differences.DifferenceCount();
@@ -333,7 +320,7 @@ TEST_F(HistoryDialogTest, ComparingAsksForExactlyTwoRows) {
     auto window = Open(1);
     for (const std::set<int>& rows : std::vector<std::set<int>>{{1}, {0, 1, 2}}) {
         SelectRows(*window, rows);
-        EXPECT_EQ(WithDifferences([&] { window->OnVerschillen(); }), 0);
+        EXPECT_EQ(WithModal<VersionDifferencesDialog>([&] { window->OnVerschillen(); }), 0);
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, CUnicodeString("Selecteer twee regels AUB").GetString());

@@ -302,7 +302,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
     m_window.SetReady(false);
     EXPECT_EQ(picture->pixmap().cacheKey(), busy);
     EXPECT_EQ(picture->pixmap().toImage().pixelColor(21, 21),
-              BitmapResource(DropWindow::kBusyBitmap, 1).toImage().pixelColor(21, 21));
+              DropWindowPicture(false, 1).toImage().pixelColor(21, 21));
     m_window.SetReady(true);
     EXPECT_TRUE(m_window.IsReady());
 
@@ -315,14 +315,13 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
 }
 
 TEST_F(DropWindowTest, BothPicturesExistAtBothScales) {
-    for (int id : {DropWindow::kBusyBitmap, DropWindow::kReadyBitmap}) {
+    for (bool ready : {false, true}) {
         for (double ratio : {1.0, 2.0}) {
-            const QPixmap picture = BitmapResource(id, ratio);
-            ASSERT_FALSE(picture.isNull()) << id << " at " << ratio;
-            EXPECT_EQ(picture.size(), QSize(31, 31) * ratio) << id << " at " << ratio;
+            const QPixmap picture = DropWindowPicture(ready, ratio);
+            ASSERT_FALSE(picture.isNull()) << ready << " at " << ratio;
+            EXPECT_EQ(picture.size(), QSize(31, 31) * ratio) << ready << " at " << ratio;
         }
     }
-    EXPECT_TRUE(BitmapResource(143, 1).isNull());
 }
 
 } // namespace

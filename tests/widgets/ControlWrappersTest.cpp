@@ -38,21 +38,6 @@ TEST_F(ControlWrappersTest, ButtonBindsOnceAndKeepsItsFirstControl) {
     EXPECT_TRUE(second.isEnabled());
 }
 
-TEST_F(ControlWrappersTest, ButtonReportsItsPlaceAndMovesWithoutResizing) {
-    QWidget parent;
-    auto* control = new QPushButton(&parent);
-    control->setGeometry(15, 20, 100, 28);
-    Button button;
-    button.Attach(control);
-    ASSERT_TRUE(button.MoveTo(40, 300));
-    ControlRect rect;
-    ASSERT_TRUE(button.GetRect(&rect));
-    EXPECT_EQ(rect.left, 40);
-    EXPECT_EQ(rect.top, 300);
-    EXPECT_EQ(rect.right, 100);
-    EXPECT_EQ(rect.bottom, 28);
-}
-
 struct CheckCase {
     const char* value;
     bool checked;
@@ -284,7 +269,6 @@ TEST_F(ControlWrappersTest, UnboundOrVanishedWrappersDoNothing) {
     EXPECT_FALSE(button.GetCheck());
     EXPECT_FALSE(button.SetColumn("Naam"));
     EXPECT_FALSE(button.LoadCheck(&names, &row));
-    EXPECT_FALSE(button.MoveTo(1, 1));
 
     ComboBox combo;
     EXPECT_FALSE(combo.AddItem("x"));

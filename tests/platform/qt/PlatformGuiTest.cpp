@@ -1,15 +1,12 @@
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -140,40 +137,19 @@ TEST_F(PlatformGuiTest, TheProgramsResourcesAreBuiltIn) {
     ASSERT_FALSE(icon.isNull());
     EXPECT_GE(icon.availableSizes().size(), 4);
 
-    const QString wave = WaveResourceUrl(res::AboutSound);
+    const QString wave = AboutSoundUrl();
     ASSERT_FALSE(wave.isEmpty());
     QFile file(QUrl(wave).path().prepend(':'));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(12).startsWith("RIFF")); // a wave file
-    EXPECT_TRUE(WaveResourceUrl(999).isEmpty());
 }
 
 TEST_F(PlatformGuiTest, PlayingASoundNeverWaitsForIt) {
     const int before = WavePlayRequests();
     // With or without an audio device this returns at once; the tests run without one.
-    PlayWaveResource(res::AboutSound);
-    EXPECT_FALSE(PlayWaveResource(999));
+    PlayAboutSound();
+    PlayAboutSound();
     EXPECT_EQ(WavePlayRequests(), before + 2);
-}
-
-TEST_F(PlatformGuiTest, ControlsAndCommandsAreFoundByTheirIds) {
-    QDialog dialog;
-    dialog.setProperty(kTemplateProperty, tmpl::MainWindow);
-    auto* button = new QPushButton(&dialog);
-    SetControlId(button, idc::Nieuw);
-    auto* bar = new QMenuBar(&dialog);
-    QMenu* menu = bar->addMenu("&Werknemer");
-    QAction* item = menu->addAction("&Nieuw");
-    SetControlId(item, cmd::Nieuw);
-
-    EXPECT_EQ(FindControl(&dialog, idc::Nieuw), button);
-    EXPECT_EQ(FindControlAs<QPushButton>(&dialog, idc::Nieuw), button);
-    EXPECT_EQ(FindControl(&dialog, idc::Wissen), nullptr);
-    EXPECT_EQ(FindCommand(&dialog, cmd::Nieuw), item);
-    EXPECT_EQ(ControlId(button), idc::Nieuw);
-    EXPECT_EQ(ControlId(nullptr), 0);
-    EXPECT_TRUE(TemplateLoaded(&dialog, tmpl::MainWindow));
-    EXPECT_FALSE(TemplateLoaded(&dialog, tmpl::About));
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 // this.
 #pragma once
 
-#include "platform/qt/Resources.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -22,11 +20,6 @@ namespace velmora::test {
 
 // Which windows a handler is for.
 using WindowMatch = std::function<bool(const QWidget&)>;
-
-// The windows built from the template `templateId`.
-inline WindowMatch FromTemplate(int templateId) {
-    return [templateId](const QWidget& window) { return TemplateLoaded(&window, templateId); };
-}
 
 // The windows of the class `Window` or of a class derived from it.
 template <class Window> WindowMatch OfClass() {
@@ -63,9 +56,6 @@ public:
     // order they were queued, each on a window of its own; the handler closes the window.
     template <class Handler> void When(WindowMatch match, Handler handler) {
         m_queued.push_back(MakeRule(std::move(match), std::move(handler)));
-    }
-    template <class Handler> void When(int templateId, Handler handler) {
-        When(FromTemplate(templateId), std::move(handler));
     }
 
     // Every matching window that shows while the driver lives gets `handler` and is then
@@ -177,14 +167,15 @@ private:
     int m_handled = 0;
 };
 
-// Runs `action`; every dialog of the template `templateId` that shows meanwhile is handed to
-// `inspect` and rejected. Gives how many such dialogs showed.
-inline int WithModal(int templateId, const std::function<void()>& action,
-                     const std::function<void(QDialog&)>& inspect = {}) {
+// Runs `action`; every window of the class `Window` that shows meanwhile is handed to
+// `inspect` and closed. Gives how many showed.
+template <class Window>
+int WithModal(const std::function<void()>& action,
+              const std::function<void(Window&)>& inspect = {}) {
     ModalWindows windows;
-    windows.Every(FromTemplate(templateId), [&](QDialog* dialog) {
+    windows.Every(OfClass<Window>(), [&](Window* window) {
         if (inspect)
-            inspect(*dialog);
+            inspect(*window);
     });
     action();
     return windows.Handled();
