@@ -561,7 +561,7 @@ bool CZPH_ClientDlg::GetStoredEmployees(CRecordTable* stored) {
     stored->SetColumns(m_employees.FieldNames());
     stored->SetShownColumns(&shown);
     for (const CEmployeeRows::Row& row : m_employees.Rows()) {
-        if (row && stored->AddRow(*row) < 0)
+        if (row && stored->AddRow(row.ToArray()) < 0)
             return false;
     }
     return true;

@@ -123,12 +123,10 @@ void CZPH_ClientDlg::ReplaceEmployeeRows(const char* column, const CUnicodeStrin
         std::vector<CEmployeeRows::Row> removed;
         m_employees.RemoveWhere(column, value, &removed);
         for (const CEmployeeRows::Row& row : removed)
-            m_columnWidths.Remove(m_employeeList, *row);
+            m_columnWidths.Remove(m_employeeList, row);
     }
-    if (stored) {
-        m_columnWidths.Add(m_employeeList, *stored);
-        m_employees.Insert(position, std::move(*stored));
-    }
+    if (stored)
+        m_columnWidths.Add(m_employeeList, m_employees.Insert(position, std::move(*stored)));
     // Fitted as after a full refresh, so that a longer name than before is shown whole.
     ShowEmployees(KeepInList::Position, true);
 }

@@ -690,6 +690,23 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
     });
 }
 
+bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns, std::vector<CRecordRow>* rows) {
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!columns || !rows)
+            return false;
+        rows->clear();
+        if (!IsOpen())
+            return true;
+        if (!Usable())
+            return false;
+        *columns = m_result->trimmedNames;
+        rows->reserve(m_result->rows.size());
+        m_result->rows.ForEach([&](const KeptRow& row) { rows->emplace_back(row); });
+        m_result->position = -1;
+        return true;
+    });
+}
+
 bool CDbRecordset::MoveTo(int position) {
     return Guarded(m_errorText, false, [&]() -> bool {
         if (!Usable())

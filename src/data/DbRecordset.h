@@ -6,6 +6,7 @@
 
 #include "DbConnection.h"
 #include "DbValue.h"
+#include "RecordRow.h"
 #include "RecordTable.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
@@ -55,6 +56,10 @@ public:
     // gets the field names (trimmed), `rows` the values of each record in order, each list
     // compact (CUnicodeStringArray::Compact). Position: past the end.
     bool ReadRecords(CUnicodeStringArray* columns, std::vector<CUnicodeStringArray>* rows);
+    // The same records without making their texts: each row shares the values where this
+    // recordset keeps them, and keeps them readable after the recordset has let go of them
+    // (a change, a requery, Close).
+    bool ReadRecords(CUnicodeStringArray* columns, std::vector<CRecordRow>* rows);
     // One comparison "Column op value" (op one of = <> < > <= >=; value a number or a text in
     // single or double quotes), evaluated over the kept result from the first record. True
     // when a matching record is now current; false past the end, and false with an error

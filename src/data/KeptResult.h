@@ -29,24 +29,36 @@ struct ValueRef {
 // of each value (one unit), the end of each value's data (two units), then the data of every
 // value one after the other: a text's characters, a blob's bytes one per unit, a 32-bit
 // integer in two units, a boolean in one, a 64-bit integer or a real in four; a NULL has none.
-// A row of 85 fields costs one allocation of about six bytes a field and its texts.
+// A row of 85 fields costs one allocation of about six bytes a field and its texts. The block
+// is never changed once made, so the lists that show the row share it instead of copying it.
 class KeptRow {
 public:
     std::int64_t rowid = 0;
 
     std::size_t size() const { return m_count; }
 
-    ValueRef At(std::size_t i) const {
-        const int type = m_data[i];
-        const std::size_t begin = i == 0 ? 0 : End(i - 1);
-        const char16_t* data = m_data.get() + Header(m_count) + begin;
+    // The row's block, for a holder that reads it after the result has let go of the row.
+    const std::shared_ptr<const char16_t[]>& Data() const { return m_data; }
+
+    ValueRef At(std::size_t i) const { return At(m_data.get(), m_count, i); }
+
+    // A value of a block made by Builder.
+    static ValueRef At(const char16_t* block, std::size_t count, std::size_t i) {
+        const auto end = [&](std::size_t k) {
+            std::uint32_t e;
+            std::memcpy(&e, block + count + 2 * k, sizeof e);
+            return static_cast<std::size_t>(e);
+        };
+        const int type = block[i];
+        const std::size_t begin = i == 0 ? 0 : end(i - 1);
+        const char16_t* data = block + Header(count) + begin;
         ValueRef ref{type, 0, 0.0, {}};
         switch (type) {
         case vt::Null:
             break;
         case vt::Bstr:
         case vt::Array | vt::UI1:
-            ref.text = std::u16string_view(data, End(i) - begin);
+            ref.text = std::u16string_view(data, end(i) - begin);
             break;
         case vt::R8:
             std::memcpy(&ref.real, data, sizeof ref.real);
@@ -96,11 +108,13 @@ public:
             row.rowid = rowid;
             row.m_count = static_cast<std::uint32_t>(m_types.size());
             const std::size_t header = Header(m_types.size());
-            row.m_data = std::make_unique<char16_t[]>(header + m_data.size());
-            char16_t* out = row.m_data.get();
+            std::shared_ptr<char16_t[]> block =
+                std::make_shared_for_overwrite<char16_t[]>(header + m_data.size());
+            char16_t* out = block.get();
             std::copy(m_types.begin(), m_types.end(), out);
             std::memcpy(out + m_types.size(), m_ends.data(), m_ends.size() * sizeof m_ends[0]);
             std::copy(m_data.begin(), m_data.end(), out + header);
+            row.m_data = std::move(block);
             m_types.clear();
             m_ends.clear();
             m_data.clear();
@@ -126,13 +140,8 @@ public:
 private:
     // Units before the data: the types and the ends.
     static std::size_t Header(std::size_t count) { return count * 3; }
-    std::size_t End(std::size_t i) const {
-        std::uint32_t end;
-        std::memcpy(&end, m_data.get() + m_count + 2 * i, sizeof end);
-        return end;
-    }
 
-    std::unique_ptr<char16_t[]> m_data;
+    std::shared_ptr<const char16_t[]> m_data;
     std::uint32_t m_count = 0;
 };
 

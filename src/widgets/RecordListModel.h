@@ -2,6 +2,7 @@
 // (text, date, number), a check box in the first column where the list has them.
 #pragma once
 
+#include "data/RecordRow.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 
@@ -20,11 +21,9 @@ class CRecordListView;
 class CRecordListModel : public QAbstractTableModel {
 public:
     enum Kind { KindText = 0, KindDate = 1, KindNumber = 2 };
-    // A row's values, shared with the view's callers; never changed in place.
-    using SharedValues = std::shared_ptr<const CUnicodeStringArray>;
 
     struct Row {
-        SharedValues values;
+        CRecordRow values; // shared with the view's callers; never changed in place
         bool checked = false;
     };
     struct Column {

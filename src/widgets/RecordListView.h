@@ -7,6 +7,7 @@
 // window that owns the list.
 #pragma once
 
+#include "data/RecordRow.h"
 #include "data/RecordTable.h"
 #include "support/UnicodeStringArray.h"
 
@@ -99,18 +100,20 @@ public:
     bool Clear();
 
     // Rows handed over instead of copied. Fill and AddRow take the values over; AddRows
-    // appends many rows at once (the index of the first, or -1); the shared form keeps the
-    // caller's values, which nobody changes afterwards.
+    // appends many rows at once (the index of the first, or -1); the shared forms keep the
+    // caller's values, which nobody changes afterwards (rows of a recordset among them, read
+    // where the recordset keeps them).
     bool Fill(CRecordTable&& table);
     int AddRow(CUnicodeStringArray&& values);
     int AddRow(std::shared_ptr<const CUnicodeStringArray> values);
     int AddRows(std::vector<CUnicodeStringArray>&& rows);
-    int AddSharedRows(std::vector<std::shared_ptr<const CUnicodeStringArray>> rows);
+    int AddSharedRows(std::vector<CRecordRow> rows);
     bool SetRow(int index, CUnicodeStringArray&& values);
-    // The row's own values without a copy; null where GetRow fails. Valid until the row is
-    // set, deleted or the list cleared; SharedRow keeps them alive beyond that.
+    // The row's own texts without a copy; null where GetRow fails and for a row of a
+    // recordset, which has no texts of its own (GetRow makes them). Valid until the row is
+    // set, deleted or the list cleared; SharedRow keeps the row's values alive beyond that.
     const CUnicodeStringArray* RowAt(int index) const;
-    std::shared_ptr<const CUnicodeStringArray> SharedRow(int index) const;
+    CRecordRow SharedRow(int index) const;
 
     // Selection and check marks.
     int GetSelectedCount() const;
@@ -139,7 +142,7 @@ public:
 private:
     void NotifySelection();
     bool FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved);
-    int AppendRows(std::vector<std::shared_ptr<const CUnicodeStringArray>>&& rows);
+    int AppendRows(std::vector<CRecordRow>&& rows);
 
     QPointer<QTreeView> m_view;
     std::unique_ptr<CRecordListModel> m_model;
@@ -157,13 +160,13 @@ private:
 // every row.
 class CColumnWidths {
 public:
-    using Rows = std::vector<std::shared_ptr<const CUnicodeStringArray>>;
+    using Rows = std::vector<CRecordRow>;
 
     // Forgets every width: the next Fit measures every row.
     void Clear() { m_columns.clear(); }
     // A row that has joined or left the rows that Fit is given.
-    void Add(const CRecordListView& list, const CUnicodeStringArray& row);
-    void Remove(const CRecordListView& list, const CUnicodeStringArray& row);
+    void Add(const CRecordListView& list, const CRecordRow& row);
+    void Remove(const CRecordListView& list, const CRecordRow& row);
     // Sets the list's columns to the widest texts of `rows`, measuring only the columns whose
     // widest text is not known (all of them after Clear or when the list's columns changed).
     bool Fit(CRecordListView& list, const Rows& rows, bool fitHeader = true);
@@ -184,7 +187,7 @@ private:
             }
         }
     };
-    static int WidthOf(const CRecordListView& list, const CUnicodeStringArray& row, int dataIndex);
+    static int WidthOf(const CRecordListView& list, const CRecordRow& row, int dataIndex);
 
     std::vector<Column> m_columns;
 };

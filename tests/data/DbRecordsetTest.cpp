@@ -155,6 +155,15 @@ TEST_F(RecordsetTest, EveryKindOfValueIsKeptAsStored) {
     CUnicodeStringArray columns;
     std::vector<CUnicodeStringArray> rows;
     ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    // Rows shared where the recordset keeps them read as the same texts, value by value.
+    std::vector<CRecordRow> shared;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &shared));
+    ASSERT_EQ(shared.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(shared[r].ToArray(), rows[r]) << "row " << r;
+        for (int c = 0; c < columns.GetCount(); ++c)
+            EXPECT_TRUE(shared[r].IsAt(c, rows[r].GetAt(c))) << "row " << r << ", column " << c;
+    }
     CRecordTable all;
     all.SetColumns(columns);
     for (CUnicodeStringArray& row : rows)
@@ -225,6 +234,59 @@ TEST_F(RecordsetTest, ReadingEveryRecordAtOnceGivesWhatReadingThemOneByOneGives)
     EXPECT_TRUE(closed.ReadRecords(&columns, &rows));
     EXPECT_TRUE(rows.empty());
     EXPECT_FALSE(closed.ReadRecords(nullptr, &rows));
+}
+
+// A list holds the recordset's rows instead of copies: they read as the texts of a record
+// table, and a row that the recordset lets go of (changed, requeried, closed) stays as it was
+// for its holder.
+TEST_F(RecordsetTest, SharedRowsReadAsRecordsAndOutliveTheirResult) {
+    AddVersion({{"Naam", "Smit   "}, {"Opmerkingen", "€ en ë, Ω niet"}});
+    AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select ID, Naam, Opmerkingen, [Datum mutatie] from Werknemer "
+                                "order by Naam"));
+    CUnicodeStringArray columns;
+    std::vector<CRecordRow> rows;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    ASSERT_EQ(rows.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        CRecordTable one;
+        ASSERT_TRUE(recordset.ReadRecordAt(i, &one));
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].ToArray(), *one.RowAt(0)) << "record " << i;
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].Texts(), nullptr);
+    }
+    struct Case {
+        int row, column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "Smit"},           // trailing blanks removed
+        {1, 2, "€ en ë, ? niet"}, // through the code page, as a record table holds it
+        {0, 3, "01-02-2007"},
+        {0, 2, ""},
+        {0, 4, ""}, // past the last column
+        {0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const CRecordRow& row = rows[static_cast<std::size_t>(c.row)];
+        EXPECT_EQ(Utf8(row.GetAt(c.column)), c.text) << c.row << "/" << c.column;
+        CUnicodeString scratch;
+        EXPECT_EQ(Utf8(CUnicodeString(std::u16string(row.View(c.column, scratch)).c_str())), c.text)
+            << c.row << "/" << c.column;
+    }
+    EXPECT_FALSE(rows[0].IsAt(4, CUnicodeString()));
+    EXPECT_TRUE(rows[0].IsAt(2, CUnicodeString()));
+
+    ASSERT_TRUE(recordset.Find("Naam = 'Bakker'"));
+    CRecordTable change;
+    change.SetColumns(CUnicodeStringArray{"Naam"});
+    change.AddRow(CUnicodeStringArray{"Aalders"});
+    ASSERT_TRUE(recordset.UpdateRecord(&change)) << Utf8(recordset.GetErrorText());
+    ASSERT_TRUE(recordset.Requery());
+    EXPECT_EQ(Value(recordset, 0, "Naam"), "Aalders");
+    recordset.Close();
+    EXPECT_EQ(Utf8(rows[0].GetAt(1)), "Bakker");
+    EXPECT_EQ(Utf8(rows[1].GetAt(1)), "Smit");
 }
 
 TEST_F(RecordsetTest, FindEvaluatesOneComparisonOverTheResult) {
