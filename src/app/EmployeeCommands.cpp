@@ -191,7 +191,7 @@ void CZPH_ClientDlg::OnView() {
     if (RunEmployeeEditor(this, &editor) && editor.hasMutation &&
         editor.mutationEmployee.GetRowCount() == 1) {
         WaitCursor wait;
-        progress.Show();
+        progress.ShowWhenSlow();
         StoreOutcome outcome = StoreOutcome::AppendFailed;
         StoredVersion stored;
         progress.RunWork([&] {

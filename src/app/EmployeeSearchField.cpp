@@ -82,12 +82,10 @@ void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
     CUnicodeStringArray shown(m_employees.FieldNames());
     RemoveHiddenColumns(&shown);
     table.SetShownColumns(&shown);
-    m_employeeList.Fill(table);
-    if (m_employees.Count() > 0) {
+    m_employeeList.FillShared(table,
+                              m_employees.Matching(FromQString(m_ui->IDC_ZOEKEN->text()).View()));
+    if (m_employees.Count() > 0)
         ApplyColumnKinds();
-        m_employeeList.AddSharedRows(
-            m_employees.Matching(FromQString(m_ui->IDC_ZOEKEN->text()).View()));
-    }
     // Fitted to every employee, not only to those found, so that the texts stay whole when
     // the search text is cleared.
     if (fitColumns)

@@ -87,6 +87,16 @@ public:
         endInsertRows();
     }
 
+    // Puts `added` before the row at `first` (at the end for rowCount()).
+    void InsertRows(int first, std::vector<Row>&& added) {
+        if (added.empty())
+            return;
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        rows.insert(rows.begin() + first, std::make_move_iterator(added.begin()),
+                    std::make_move_iterator(added.end()));
+        endInsertRows();
+    }
+
     void AppendColumns(std::vector<Column>&& added) {
         if (added.empty())
             return;

@@ -461,24 +461,70 @@ bool CRecordListView::Fill(CRecordTable&& table) {
     return FillRows(table, &rows);
 }
 
-bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
-    if (!m_view)
-        return false;
+bool CRecordListView::FillColumns(const CRecordTable& table) {
     const CUnicodeStringArray& names = table.Columns();
     const CUnicodeStringArray& shown = table.ShownColumns();
     if (names.IsEmpty()) {
         Clear();
         return false;
     }
-    const bool sameStructure = m_model->dataNames == names && m_model->shownNames == shown;
-    if (sameStructure) {
-        // Columns, their widths and kinds stay; only the rows are replaced.
-        m_model->RemoveRows(0, m_model->rowCount());
-    } else {
-        Clear();
-        if (!InsertColumns(names, &shown))
-            return false;
+    if (m_model->dataNames == names && m_model->shownNames == shown)
+        return true; // columns, their widths and kinds stay
+    Clear();
+    return InsertColumns(names, &shown);
+}
+
+bool CRecordListView::SelectAfterFill() {
+    if (m_model->rowCount() == 0) {
+        NotifySelection();
+        return false;
     }
+    const QModelIndex first = m_model->index(0, 0);
+    m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    NotifySelection();
+    return true;
+}
+
+bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows) {
+    if (!m_view || !FillColumns(columns))
+        return false;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CRecordRow& row) { return !row; }),
+               rows.end());
+    // The rows both lists begin and end with stay; the ones between are replaced.
+    std::vector<CRecordListModel::Row>& shownRows = m_model->rows;
+    const std::size_t common = std::min(shownRows.size(), rows.size());
+    std::size_t head = 0;
+    while (head < common && shownRows[head].values.SameAs(rows[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < common - head &&
+           shownRows[shownRows.size() - 1 - tail].values.SameAs(rows[rows.size() - 1 - tail]))
+        ++tail;
+    m_model->RemoveRows(static_cast<int>(head), static_cast<int>(shownRows.size() - head - tail));
+    std::vector<CRecordListModel::Row> added;
+    added.reserve(rows.size() - head - tail);
+    for (std::size_t i = head; i < rows.size() - tail; ++i)
+        added.push_back({std::move(rows[i]), false});
+    m_model->rowsCarryValues = true;
+    m_model->InsertRows(static_cast<int>(head), std::move(added));
+    // As after a fill, no row that stayed keeps a check mark.
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (m_model->rows[static_cast<std::size_t>(i)].checked)
+            m_model->SetChecked(i, false);
+    }
+    return SelectAfterFill();
+}
+
+bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
+    if (!m_view)
+        return false;
+    const bool sameStructure =
+        m_model->dataNames == table.Columns() && m_model->shownNames == table.ShownColumns();
+    if (!FillColumns(table))
+        return false;
+    if (sameStructure)
+        m_model->RemoveRows(0, m_model->rowCount()); // only the rows are replaced
     std::vector<CRecordRow> rows;
     if (moved) {
         rows.reserve(moved->size());
@@ -490,15 +536,7 @@ bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeSt
             rows.push_back(CopyOfRow(*table.RowAt(i)));
     }
     AppendRows(std::move(rows));
-    if (m_model->rowCount() == 0) {
-        NotifySelection();
-        return false;
-    }
-    const QModelIndex first = m_model->index(0, 0);
-    m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
-    NotifySelection();
-    return true;
+    return SelectAfterFill();
 }
 
 int CRecordListView::AppendRows(std::vector<CRecordRow>&& rows) {

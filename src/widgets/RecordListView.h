@@ -109,6 +109,10 @@ public:
     int AddRows(std::vector<CUnicodeStringArray>&& rows);
     int AddSharedRows(std::vector<CRecordRow> rows);
     bool SetRow(int index, CUnicodeStringArray&& values);
+    // Fill with the table's columns and these rows instead of the table's (as Fill followed by
+    // AddSharedRows). Rows the list shows already (the very same values) stay where they are:
+    // showing the rows again after one of them changed costs that row, not the whole list.
+    bool FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows);
     // The row's own texts without a copy; null where GetRow fails and for a row of a
     // recordset, which has no texts of its own (GetRow makes them). Valid until the row is
     // set, deleted or the list cleared; SharedRow keeps the row's values alive beyond that.
@@ -142,6 +146,10 @@ public:
 private:
     void NotifySelection();
     bool FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved);
+    // Columns as a fill with `table` makes them; false when the table has none.
+    bool FillColumns(const CRecordTable& table);
+    // The first row current and selected after a fill (nothing for none); tells the owner.
+    bool SelectAfterFill();
     int AppendRows(std::vector<CRecordRow>&& rows);
 
     QPointer<QTreeView> m_view;

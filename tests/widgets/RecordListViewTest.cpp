@@ -232,6 +232,54 @@ TEST_F(RecordListViewTest, RowsOfARecordsetReadAsRowsOfTexts) {
     EXPECT_LT(view->columnWidth(0), list.CellTextWidth(u"Jansen  ") + 40);
 }
 
+// Filling with shared rows gives what a fill gives, and the model is told only of the rows
+// that differ from those shown: after one row changed, the view lays out that row, not all.
+TEST_F(RecordListViewTest, FillingWithSharedRowsReplacesOnlyTheRowsThatDiffer) {
+    const CRecordTable columns = MakeTable({"ID", "Naam"}, {}, {"Naam"});
+    std::vector<CRecordRow> pool;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        pool.emplace_back(std::make_shared<const CUnicodeStringArray>(Values({"1", name})));
+    const auto rowsOf = [&](const std::string& names) {
+        std::vector<CRecordRow> rows;
+        for (char name : names)
+            rows.push_back(pool[static_cast<std::size_t>(name - 'A')]);
+        return rows;
+    };
+    int removed = 0, inserted = 0;
+    QObject::connect(Model(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(
+        Model(), &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    struct Case {
+        const char* shown;
+        const char* next;
+        int removed, inserted;
+    };
+    const Case cases[] = {
+        {"ABCD", "ABED", 1, 1}, // one row changed in the middle
+        {"ABCD", "EBCD", 1, 1}, // the first
+        {"ABCD", "ABCE", 1, 1}, // the last
+        {"ABCD", "ABECD", 0, 1}, {"ABCD", "ACD", 1, 0}, {"ABCD", "ABCD", 0, 0},
+        {"ABCD", "EF", 4, 2},    {"ABCD", "", 4, 0},    {"", "AB", 0, 2},
+        {"AAB", "AB", 1, 0}, // the same row twice
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(list.FillShared(columns, rowsOf(c.shown)), *c.shown != '\0');
+        list.SetChecked(0, true);
+        removed = inserted = 0;
+        EXPECT_EQ(list.FillShared(columns, rowsOf(c.next)), *c.next != '\0');
+        std::vector<std::string> expected;
+        for (const char* n = c.next; *n; ++n)
+            expected.push_back(std::string(1, *n));
+        EXPECT_EQ(ColumnValues("Naam"), expected) << c.shown << " -> " << c.next;
+        EXPECT_EQ(removed, c.removed) << c.shown << " -> " << c.next;
+        EXPECT_EQ(inserted, c.inserted) << c.shown << " -> " << c.next;
+        EXPECT_FALSE(list.IsChecked(0)) << c.shown << " -> " << c.next;
+        EXPECT_EQ(list.GetFocusedIndex(), *c.next ? 0 : -1);
+    }
+}
+
 TEST_F(RecordListViewTest, SelectedAndAllRowsComeWithTheListsColumns) {
     ASSERT_TRUE(
         list.Fill(MakeTable(kColumns, {{"1", "A", "", "1"}, {"2", "B", "", "2"}}, {"Naam"})));
