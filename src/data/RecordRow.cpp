@@ -3,7 +3,27 @@
 #include "KeptResult.h"
 #include "support/AnsiCodePage.h"
 
+#include <charconv>
+
 namespace velmora {
+
+namespace {
+
+// A whole number's text as the value conversions write it (decimal, a minus sign when
+// negative), made in `units` without an allocation: most values a list looks up are numbers.
+std::u16string_view IntegerText(std::int64_t value, char16_t (&units)[24]) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    std::copy(digits, end, units);
+    return {units, length};
+}
+
+bool IsInteger(int type) {
+    return type == vt::I4 || type == vt::I8;
+}
+
+} // namespace
 
 CRecordRow::CRecordRow(std::shared_ptr<const CUnicodeStringArray> texts)
     : m_texts(std::move(texts)) {}
@@ -40,6 +60,11 @@ std::u16string_view CRecordRow::View(int index, CUnicodeString& scratch) const {
         scratch.SetString(ThroughAnsi(text));
         return scratch.View();
     }
+    if (IsInteger(value.type)) {
+        char16_t units[24];
+        scratch.SetString(IntegerText(value.integer, units));
+        return scratch.View();
+    }
     scratch = recordset::ValueText(value);
     if (!SurvivesAnsi(scratch.View()))
         scratch.SetString(ThroughAnsi(scratch.View()));
@@ -59,6 +84,14 @@ CUnicodeString CRecordRow::GetAt(int index) const {
 bool CRecordRow::IsAt(int index, const CUnicodeString& value) const {
     if (index < 0 || index >= GetCount())
         return false;
+    if (m_kept) {
+        const recordset::ValueRef kept =
+            recordset::KeptRow::At(m_kept.get(), m_count, static_cast<std::size_t>(index));
+        if (IsInteger(kept.type)) {
+            char16_t units[24];
+            return IntegerText(kept.integer, units) == value.View();
+        }
+    }
     CUnicodeString scratch;
     return View(index, scratch) == value.View();
 }
