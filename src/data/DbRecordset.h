@@ -93,9 +93,10 @@ private:
     bool Fail(const CUnicodeString& description);
     bool Fail(const char* description);
     bool FailFromDatabase();
-    bool Usable();   // open, connected, and the kept result up to date
-    bool Writable(); // Usable, and on a statement whose changes can go to its table
-    bool Load();     // runs the statement and keeps its result
+    bool Usable();     // open, connected, and the kept result up to date
+    bool Writable();   // Usable, and on a statement whose changes can go to its table
+    bool ReadFields(); // the fields of the statement's result, before it runs
+    bool Load();       // runs the statement and keeps its result
     bool Refetch(std::int64_t rowid);
     bool WriteRow(const CRecordTable* table, bool append, std::int64_t* rowid);
     bool ReadBack(std::int64_t rowid, CRecordTable* table);

@@ -47,6 +47,18 @@ protected:
         ASSERT_TRUE(all.AddRecord(&row)) << Utf8(all.GetErrorText());
     }
 
+    // The rows of `sql` in the order SQLite itself sorts them, ties by ID: a statement with
+    // a LIMIT is read-only, and runs as written.
+    std::vector<std::string> SortedBySqlite(const std::string& sql) {
+        const std::string ordered =
+            sql + (sql.find("order by") == std::string::npos ? " order by ID" : ", ID") +
+            " limit -1";
+        CDbRecordset sorted;
+        CRecordTable rows;
+        EXPECT_TRUE(Open(sorted, ordered.c_str()) && sorted.ReadAll(&rows));
+        return Rows(rows);
+    }
+
     std::string Value(CDbRecordset& recordset, int position, const char* column) {
         CRecordTable row;
         EXPECT_TRUE(recordset.ReadRecordAt(position, &row));
@@ -513,7 +525,10 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
         "select * from Werknemer w indexed by Werknemer_Historie_Naam where w.Historie = False "
         "order by Naam",
     };
-    const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen", "Bakker", "Aarts", ""};
+    // Also characters whose order in Windows-1252 differs from their order in Unicode.
+    const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen",    "Bakker",
+                           "Aarts",  "",       "\x80uro",  "\xe9\xe9n", "Zo\x9f"};
+    constexpr unsigned kNames = sizeof names / sizeof names[0];
     const char* dates[] = {"01-01-2007", "15-06-2008", "", "31-12-2006"};
     std::mt19937 random(20240611u);
     for (const char* sql : statements) {
@@ -525,9 +540,9 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
             CRecordTable row;
             row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam", "Voornaam", "Historie",
                                                "Datum mutatie"});
-            CUnicodeStringArray cells{std::to_string(random() % 3 + 1).c_str(), names[random() % 7],
-                                      names[random() % 7], random() % 2 ? "Ja" : "Nee",
-                                      dates[random() % 4]};
+            CUnicodeStringArray cells{std::to_string(random() % 3 + 1).c_str(),
+                                      names[random() % kNames], names[random() % kNames],
+                                      random() % 2 ? "Ja" : "Nee", dates[random() % 4]};
             if (random() % 5 == 0) // now and then a row without Naam: a NULL in the order
                 row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Historie"}),
                     cells = CUnicodeStringArray{"2", "Nee"};
@@ -551,6 +566,7 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
             ASSERT_TRUE(Open(again, sql));
             ASSERT_TRUE(again.ReadAll(&fresh));
             ASSERT_EQ(Rows(kept), Rows(fresh)) << sql << " after step " << step;
+            ASSERT_EQ(Rows(fresh), SortedBySqlite(sql)) << sql << " after step " << step;
         }
     }
 }
@@ -627,6 +643,7 @@ TEST_F(RecordsetTest, ALargeResultStaysAsIfTheStatementRanAgain) {
         ASSERT_TRUE(Open(again, sql));
         ASSERT_TRUE(again.ReadAll(&fresh));
         ASSERT_EQ(Rows(kept), Rows(fresh)) << "after step " << step;
+        ASSERT_EQ(Rows(fresh), SortedBySqlite(sql)) << "after step " << step;
 
         unsigned keptLargest = 0, freshLargest = 0;
         ASSERT_TRUE(recordset.GetMaxValue("ID_Aangever", &keptLargest));
