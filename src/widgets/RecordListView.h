@@ -36,7 +36,8 @@ QColor ListTextColor();
 QColor ListBackgroundColor();
 
 // A window's compare function for its rows: < 0 when `a` comes first, 0 when equal. The third
-// argument is the data index of the clicked column.
+// argument is the data index of the clicked column, the only value it reads: a row without
+// texts of its own (a recordset's) is handed over with that column's text alone.
 using RowCompare =
     std::function<int(const CUnicodeStringArray& a, const CUnicodeStringArray& b, int dataIndex)>;
 
