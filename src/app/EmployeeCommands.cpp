@@ -90,16 +90,12 @@ SofiHolderLookup SofiHolders(const CEmployeeRows& employees, long long employeeN
         const int voornaamAt = names.FindNoCase("Voornaam");
         const int tussenvoegselAt = names.FindNoCase("Tussenvoegsel");
         const int naamAt = names.FindNoCase(col::Naam);
-        const auto at = [](const CUnicodeStringArray& row, int index) {
-            const CUnicodeString* value = index >= 0 ? row.ElementAt(index) : nullptr;
-            return value ? *value : CUnicodeString();
-        };
         for (const CEmployeeRows::Row& row : employees.Rows()) {
-            if (!(at(*row, sofiAt) == sofi) || at(*row, numberAt).ToLong() == employeeNumber)
+            if (!row.IsAt(sofiAt, sofi) || row.GetAt(numberAt).ToLong() == employeeNumber)
                 continue;
             std::string name;
             for (int index : {voornaamAt, tussenvoegselAt, naamAt}) {
-                const std::string part = at(*row, index).ToUtf8();
+                const std::string part = row.GetAt(index).ToUtf8();
                 if (!part.empty())
                     name += (name.empty() ? "" : " ") + part;
             }
@@ -195,7 +191,7 @@ void MainWindow::OnView() {
     if (RunEmployeeEditor(this, &editor) && editor.hasMutation &&
         editor.mutationEmployee.GetRowCount() == 1) {
         WaitCursor wait;
-        progress.Show();
+        progress.ShowWhenSlow();
         StoreOutcome outcome = StoreOutcome::AppendFailed;
         StoredVersion stored;
         progress.RunWork([&] {

@@ -54,6 +54,15 @@ std::u16string FoldForSearch(std::u16string_view text) {
 
 void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames,
                         std::vector<CUnicodeStringArray>&& rows) {
+    std::vector<Row> shared;
+    shared.reserve(rows.size());
+    for (CUnicodeStringArray& values : rows)
+        shared.emplace_back(std::make_shared<const CUnicodeStringArray>(std::move(values)));
+    rows.clear();
+    Set(fieldNames, std::move(shared));
+}
+
+void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames, std::vector<Row>&& rows) {
     m_fieldNames = fieldNames;
     m_searched.clear();
     for (const char* name : kSearchedColumns) {
@@ -64,43 +73,43 @@ void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames,
     m_naam = m_fieldNames.FindNoCase(col::Naam);
     m_tussenvoegsel = m_fieldNames.FindNoCase("Tussenvoegsel");
 
-    m_rows.clear();
+    m_rows = std::move(rows);
+    rows.clear();
     m_keys.clear();
     m_keysMade = false;
-    m_rows.reserve(rows.size());
-    for (CUnicodeStringArray& values : rows)
-        m_rows.push_back(std::make_shared<const CUnicodeStringArray>(std::move(values)));
-    rows.clear();
 }
 
-std::u16string CEmployeeRows::KeyOf(const CUnicodeStringArray& values) const {
+std::u16string CEmployeeRows::KeyOf(const Row& values) const {
     std::u16string key;
     const auto add = [&](std::u16string_view text) {
         key += FoldForSearch(text);
         key.push_back(kFieldSeparator);
     };
+    const auto has = [&](int index) { return index >= 0 && index < values.GetCount(); };
+    CUnicodeString scratch;
     for (int index : m_searched) {
-        if (const CUnicodeString* value = values.ElementAt(index))
-            add(value->View());
+        if (has(index))
+            add(values.View(index, scratch));
     }
     // "de Vries" is found also where "de" is the Tussenvoegsel and "Vries" the Naam.
-    const CUnicodeString* tussenvoegsel = values.ElementAt(m_tussenvoegsel);
-    const CUnicodeString* naam = values.ElementAt(m_naam);
-    if (tussenvoegsel && naam && !tussenvoegsel->IsEmpty()) {
-        std::u16string full(tussenvoegsel->View());
-        full.push_back(u' ');
-        full += naam->View();
-        add(full);
+    if (has(m_tussenvoegsel) && has(m_naam)) {
+        std::u16string full(values.View(m_tussenvoegsel, scratch));
+        if (!full.empty()) {
+            full.push_back(u' ');
+            full += values.View(m_naam, scratch);
+            add(full);
+        }
     }
     return key;
 }
 
-void CEmployeeRows::Insert(int position, CUnicodeStringArray&& values) {
+CEmployeeRows::Row CEmployeeRows::Insert(int position, CUnicodeStringArray&& values) {
     position = std::clamp(position, 0, Count());
+    Row row(std::make_shared<const CUnicodeStringArray>(std::move(values)));
     if (m_keysMade)
-        m_keys.insert(m_keys.begin() + position, KeyOf(values));
-    m_rows.insert(m_rows.begin() + position,
-                  std::make_shared<const CUnicodeStringArray>(std::move(values)));
+        m_keys.insert(m_keys.begin() + position, KeyOf(row));
+    m_rows.insert(m_rows.begin() + position, row);
+    return row;
 }
 
 int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value,
@@ -110,8 +119,7 @@ int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value,
         return 0;
     int count = 0;
     for (int i = Count() - 1; i >= 0; --i) {
-        const CUnicodeString* cell = m_rows[static_cast<std::size_t>(i)]->ElementAt(index);
-        if (cell && *cell == value) {
+        if (m_rows[static_cast<std::size_t>(i)].IsAt(index, value)) {
             if (removed)
                 removed->push_back(m_rows[static_cast<std::size_t>(i)]);
             m_rows.erase(m_rows.begin() + i);
@@ -133,7 +141,7 @@ std::vector<CEmployeeRows::Row> CEmployeeRows::Matching(std::u16string_view text
     if (!m_keysMade) {
         m_keys.reserve(m_rows.size());
         for (const Row& row : m_rows)
-            m_keys.push_back(KeyOf(*row));
+            m_keys.push_back(KeyOf(row));
         m_keysMade = true;
     }
     const std::u16string needle = FoldForSearch(text);

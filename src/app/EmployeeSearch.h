@@ -4,6 +4,7 @@
 // store it changes the one row that changed here instead of reading every employee again.
 #pragma once
 
+#include "data/RecordRow.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 
@@ -19,16 +20,17 @@ std::u16string FoldForSearch(std::u16string_view text);
 
 class CEmployeeRows {
 public:
-    using Row = std::shared_ptr<const CUnicodeStringArray>;
+    using Row = CRecordRow; // shared with the list and the main recordset
 
     // Every current employee in the order of the current-employee query.
+    void Set(const CUnicodeStringArray& fieldNames, std::vector<Row>&& rows);
     void Set(const CUnicodeStringArray& fieldNames, std::vector<CUnicodeStringArray>&& rows);
     const CUnicodeStringArray& FieldNames() const { return m_fieldNames; }
     const std::vector<Row>& Rows() const { return m_rows; }
     int Count() const { return static_cast<int>(m_rows.size()); }
 
-    // Puts `values` at `position` (clamped to the end).
-    void Insert(int position, CUnicodeStringArray&& values);
+    // Puts `values` at `position` (clamped to the end); the row as it is held.
+    Row Insert(int position, CUnicodeStringArray&& values);
     // Removes every row whose `column` equals `value` (handed to `removed` when given); how
     // many went.
     int RemoveWhere(const char* column, const CUnicodeString& value,
@@ -40,7 +42,7 @@ public:
     std::vector<Row> Matching(std::u16string_view text) const;
 
 private:
-    std::u16string KeyOf(const CUnicodeStringArray& values) const;
+    std::u16string KeyOf(const Row& values) const;
 
     CUnicodeStringArray m_fieldNames;
     std::vector<int> m_searched; // data indexes of the searched columns

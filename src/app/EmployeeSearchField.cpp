@@ -82,12 +82,10 @@ void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
     CUnicodeStringArray shown(m_employees.FieldNames());
     RemoveHiddenColumns(&shown);
     table.SetShownColumns(&shown);
-    m_employeeList.Fill(table);
-    if (m_employees.Count() > 0) {
+    m_employeeList.FillShared(table,
+                              m_employees.Matching(FromQString(m_ui->zoekenEdit->text()).View()));
+    if (m_employees.Count() > 0)
         ApplyColumnKinds();
-        m_employeeList.AddSharedRows(
-            m_employees.Matching(FromQString(m_ui->zoekenEdit->text()).View()));
-    }
     // Fitted to every employee, not only to those found, so that the texts stay whole when
     // the search text is cleared.
     if (fitColumns)
@@ -123,12 +121,10 @@ void MainWindow::ReplaceEmployeeRows(const char* column, const CUnicodeString& v
         std::vector<CEmployeeRows::Row> removed;
         m_employees.RemoveWhere(column, value, &removed);
         for (const CEmployeeRows::Row& row : removed)
-            m_columnWidths.Remove(m_employeeList, *row);
+            m_columnWidths.Remove(m_employeeList, row);
     }
-    if (stored) {
-        m_columnWidths.Add(m_employeeList, *stored);
-        m_employees.Insert(position, std::move(*stored));
-    }
+    if (stored)
+        m_columnWidths.Add(m_employeeList, m_employees.Insert(position, std::move(*stored)));
     // Fitted as after a full refresh, so that a longer name than before is shown whole.
     ShowEmployees(KeepInList::Position, true);
 }

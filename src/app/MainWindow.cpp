@@ -551,7 +551,7 @@ bool MainWindow::GetStoredEmployees(CRecordTable* stored) {
     stored->SetColumns(m_employees.FieldNames());
     stored->SetShownColumns(&shown);
     for (const CEmployeeRows::Row& row : m_employees.Rows()) {
-        if (row && stored->AddRow(*row) < 0)
+        if (row && stored->AddRow(row.ToArray()) < 0)
             return false;
     }
     return true;

@@ -78,7 +78,7 @@ public:
     // values per record.
     struct EmployeeRecords {
         CUnicodeStringArray fieldNames;
-        std::vector<CUnicodeStringArray> rows;
+        std::vector<CRecordRow> rows; // shared with the main recordset
     };
     // The two halves of it: reading every record of the main recordset (touches no window, so
     // it may run on a worker thread) and filling the list from what was read.

@@ -234,8 +234,12 @@ struct DbRecordsetResult {
     bool updatable = false;   // a simple statement on a known table
     bool incremental = false; // ... whose order is known, so single rows can be placed
     std::string runSql;       // what runs: the row id first when updatable
-    std::string rowSql;       // one row of the result by row id
-    std::string readSql;      // one row by row id whether or not it meets the condition
+    // The same without its ORDER BY, for a result whose order is known: the rows are then
+    // sorted here, so that SQLite does not hold a sorted copy of them while they are read.
+    std::string scanSql;
+    bool sortKept = false;
+    std::string rowSql;  // one row of the result by row id
+    std::string readSql; // one row by row id whether or not it meets the condition
     std::vector<OrderKey> order;
     std::vector<KeptField> fields;
     CUnicodeStringArray fieldNames;
@@ -441,6 +445,7 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
             // statement again would put it.
             result->runSql = head + where + " ORDER BY " +
                              (text.orderText.empty() ? "" : text.orderText + ", ") + rowid;
+            result->scanSql = head + where;
             result->rowSql = head + (where.empty() ? " WHERE " : where + " AND ") + rowid + " = ?";
             if (!text.selectListHasParameters)
                 result->readSql = head + " WHERE " + rowid + " = ?";
@@ -450,11 +455,11 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
         }
         m_result = std::move(result);
         m_result->open = true;
-        if (!Load()) {
+        // The fields and the order keys, before anything runs.
+        if (!ReadFields()) {
             m_result.reset();
             return false;
         }
-        // The order keys, now that the fields are known.
         if (m_result->updatable) {
             for (const SqlOrderTerm& term : text.order) {
                 int field = m_result->FieldOf(Utf8ToWide(term.column));
@@ -476,9 +481,51 @@ bool CDbRecordset::Open(const CUnicodeString& sql, std::vector<DbValue> paramete
                     collation = Collation::Binary;
                 m_result->order.push_back({field, collation, term.descending, term.nullsFirst});
             }
+            m_result->sortKept = m_result->incremental;
+        }
+        if (!Load()) {
+            m_result.reset();
+            return false;
         }
         return true;
     });
+}
+
+bool CDbRecordset::ReadFields() {
+    DbRecordsetResult& r = *m_result;
+    SqlStatement* statement = m_connection->Statement(r.runSql);
+    if (!statement)
+        return FailFromDatabase();
+    const int first = r.updatable ? 1 : 0;
+    const int columns = statement->ColumnCount();
+    for (int c = first; c < columns; ++c) {
+        KeptField field;
+        const char* name = statement->ColumnName(c);
+        field.name = CUnicodeString::FromUtf8(name ? name : "");
+        field.name.SetString(FromDbText(field.name.ToUtf8()));
+        field.trimmedName = field.name;
+        field.trimmedName.TrimRight();
+        field.type = DeclaredTypeCode(statement->DeclaredType(c), &field.definedSize);
+        const char* table = statement->TableName(c);
+        const char* origin = statement->OriginName(c);
+        SqlColumnInfo info;
+        if (table && origin && m_connection->db.ColumnMetadata(table, origin, &info)) {
+            field.autoIncrement = info.autoIncrement ? 1 : 0;
+            if (UpperAscii(info.collation) == "NOCASE")
+                field.collation = Collation::NoCase;
+            if (r.updatable &&
+                CompareNoCaseAZ(std::string_view(table), std::string_view(r.table)) == 0)
+                field.column = origin;
+        }
+        if (field.autoIncrement == 1 && !field.column.empty() && r.idField < 0)
+            r.idField = static_cast<int>(r.fields.size());
+        r.fieldByName.try_emplace(FoldAZ(field.trimmedName.View()),
+                                  static_cast<int>(r.fields.size()));
+        r.fieldNames.Add(field.name);
+        r.trimmedNames.Add(field.trimmedName);
+        r.fields.push_back(std::move(field));
+    }
+    return true;
 }
 
 bool CDbRecordset::Load() {
@@ -488,7 +535,7 @@ bool CDbRecordset::Load() {
     r.stale = false;
     if (!m_connection || !m_connection->IsOpen())
         return Fail(dbmsg::NotConnected);
-    SqlStatement* statement = m_connection->Statement(r.runSql);
+    SqlStatement* statement = m_connection->Statement(r.sortKept ? r.scanSql : r.runSql);
     if (!statement)
         return FailFromDatabase();
     for (std::size_t i = 0; i < r.parameters.size(); ++i) {
@@ -499,41 +546,17 @@ bool CDbRecordset::Load() {
     }
     const int first = r.updatable ? 1 : 0;
     const int columns = statement->ColumnCount();
-    if (r.fields.empty()) {
-        for (int c = first; c < columns; ++c) {
-            KeptField field;
-            const char* name = statement->ColumnName(c);
-            field.name = CUnicodeString::FromUtf8(name ? name : "");
-            field.name.SetString(FromDbText(field.name.ToUtf8()));
-            field.trimmedName = field.name;
-            field.trimmedName.TrimRight();
-            field.type = DeclaredTypeCode(statement->DeclaredType(c), &field.definedSize);
-            const char* table = statement->TableName(c);
-            const char* origin = statement->OriginName(c);
-            SqlColumnInfo info;
-            if (table && origin && m_connection->db.ColumnMetadata(table, origin, &info)) {
-                field.autoIncrement = info.autoIncrement ? 1 : 0;
-                if (UpperAscii(info.collation) == "NOCASE")
-                    field.collation = Collation::NoCase;
-                if (r.updatable &&
-                    CompareNoCaseAZ(std::string_view(table), std::string_view(r.table)) == 0)
-                    field.column = origin;
-            }
-            if (field.autoIncrement == 1 && !field.column.empty() && r.idField < 0)
-                r.idField = static_cast<int>(r.fields.size());
-            r.fieldByName.try_emplace(FoldAZ(field.trimmedName.View()),
-                                      static_cast<int>(r.fields.size()));
-            r.fieldNames.Add(field.name);
-            r.trimmedNames.Add(field.trimmedName);
-            r.fields.push_back(std::move(field));
-        }
-    }
     SqlStatus status;
     KeptRow::Builder row; // its buffers serve every row
+    std::vector<KeptRow> unsorted;
     while ((status = statement->Step()) == SqlStatus::Row) {
         for (int c = first; c < columns; ++c)
             AppendValue(*statement, c, r.fields[static_cast<std::size_t>(c - first)].type, row);
-        r.AppendRow(row.Finish(r.updatable ? statement->ColumnInt64(0) : 0));
+        KeptRow kept = row.Finish(r.updatable ? statement->ColumnInt64(0) : 0);
+        if (r.sortKept)
+            unsorted.push_back(std::move(kept));
+        else
+            r.AppendRow(std::move(kept));
     }
     statement->Reset();
     if (status != SqlStatus::Done) {
@@ -541,6 +564,11 @@ bool CDbRecordset::Load() {
         r.stale = true; // try again at the next access
         return FailFromDatabase();
     }
+    // The order of the statement's ORDER BY with ties by row id: what SQLite would give.
+    std::sort(unsorted.begin(), unsorted.end(),
+              [&r](const KeptRow& a, const KeptRow& b) { return r.Before(a, b); });
+    for (KeptRow& kept : unsorted)
+        r.AppendRow(std::move(kept));
     r.generation = m_connection->generation;
     r.position = r.FirstPosition();
     return true;
@@ -685,6 +713,23 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
                 }
             }
         }
+        m_result->position = -1;
+        return true;
+    });
+}
+
+bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns, std::vector<CRecordRow>* rows) {
+    return Guarded(m_errorText, false, [&]() -> bool {
+        if (!columns || !rows)
+            return false;
+        rows->clear();
+        if (!IsOpen())
+            return true;
+        if (!Usable())
+            return false;
+        *columns = m_result->trimmedNames;
+        rows->reserve(m_result->rows.size());
+        m_result->rows.ForEach([&](const KeptRow& row) { rows->emplace_back(row); });
         m_result->position = -1;
         return true;
     });

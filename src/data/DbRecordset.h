@@ -6,6 +6,7 @@
 
 #include "DbConnection.h"
 #include "DbValue.h"
+#include "RecordRow.h"
 #include "RecordTable.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
@@ -55,6 +56,10 @@ public:
     // gets the field names (trimmed), `rows` the values of each record in order, each list
     // compact (CUnicodeStringArray::Compact). Position: past the end.
     bool ReadRecords(CUnicodeStringArray* columns, std::vector<CUnicodeStringArray>* rows);
+    // The same records without making their texts: each row shares the values where this
+    // recordset keeps them, and keeps them readable after the recordset has let go of them
+    // (a change, a requery, Close).
+    bool ReadRecords(CUnicodeStringArray* columns, std::vector<CRecordRow>* rows);
     // One comparison "Column op value" (op one of = <> < > <= >=; value a number or a text in
     // single or double quotes), evaluated over the kept result from the first record. True
     // when a matching record is now current; false past the end, and false with an error
@@ -88,9 +93,10 @@ private:
     bool Fail(const CUnicodeString& description);
     bool Fail(const char* description);
     bool FailFromDatabase();
-    bool Usable();   // open, connected, and the kept result up to date
-    bool Writable(); // Usable, and on a statement whose changes can go to its table
-    bool Load();     // runs the statement and keeps its result
+    bool Usable();     // open, connected, and the kept result up to date
+    bool Writable();   // Usable, and on a statement whose changes can go to its table
+    bool ReadFields(); // the fields of the statement's result, before it runs
+    bool Load();       // runs the statement and keeps its result
     bool Refetch(std::int64_t rowid);
     bool WriteRow(const CRecordTable* table, bool append, std::int64_t* rowid);
     bool ReadBack(std::int64_t rowid, CRecordTable* table);

@@ -25,28 +25,47 @@ struct ValueRef {
     std::u16string_view text;
 };
 
-// A kept row in one block of memory of 16-bit units, made to measure: the variant type code
-// of each value (one unit), the end of each value's data (two units), then the data of every
-// value one after the other: a text's characters, a blob's bytes one per unit, a 32-bit
-// integer in two units, a boolean in one, a 64-bit integer or a real in four; a NULL has none.
-// A row of 85 fields costs one allocation of about six bytes a field and its texts.
+// A kept row in one block of memory of 16-bit units, made to measure: one unit that tells
+// how wide the ends are, the variant type code of each value (one byte, two to a unit), the
+// end of each value's data (one unit, or two in a row of more than 65,535 units of data), then
+// the data of every value one after the other: a text's characters, a blob's bytes one per
+// unit, a 32-bit integer in two units, a boolean in one, a 64-bit integer or a real in four; a
+// NULL has none. A row of 85 fields costs one allocation of about three bytes a field and its
+// texts. The block is never changed once made, so the lists that show the row share it
+// instead of copying it.
 class KeptRow {
 public:
     std::int64_t rowid = 0;
 
     std::size_t size() const { return m_count; }
 
-    ValueRef At(std::size_t i) const {
-        const int type = m_data[i];
-        const std::size_t begin = i == 0 ? 0 : End(i - 1);
-        const char16_t* data = m_data.get() + Header(m_count) + begin;
+    // The row's block, for a holder that reads it after the result has let go of the row.
+    const std::shared_ptr<const char16_t[]>& Data() const { return m_data; }
+
+    ValueRef At(std::size_t i) const { return At(m_data.get(), m_count, i); }
+
+    // A value of a block made by Builder.
+    static ValueRef At(const char16_t* block, std::size_t count, std::size_t i) {
+        const bool wide = block[0] != 0;
+        const char16_t* ends = block + 1 + TypeUnits(count);
+        const auto end = [&](std::size_t k) -> std::size_t {
+            if (!wide)
+                return ends[k];
+            std::uint32_t e;
+            std::memcpy(&e, ends + 2 * k, sizeof e);
+            return e;
+        };
+        const unsigned code = (block[1 + i / 2] >> (i % 2 == 0 ? 0 : 8)) & 0xFFu;
+        const int type = code == kBlobCode ? (vt::Array | vt::UI1) : static_cast<int>(code);
+        const std::size_t begin = i == 0 ? 0 : end(i - 1);
+        const char16_t* data = block + Header(count, wide) + begin;
         ValueRef ref{type, 0, 0.0, {}};
         switch (type) {
         case vt::Null:
             break;
         case vt::Bstr:
         case vt::Array | vt::UI1:
-            ref.text = std::u16string_view(data, End(i) - begin);
+            ref.text = std::u16string_view(data, end(i) - begin);
             break;
         case vt::R8:
             std::memcpy(&ref.real, data, sizeof ref.real);
@@ -94,13 +113,28 @@ public:
         KeptRow Finish(std::int64_t rowid) {
             KeptRow row;
             row.rowid = rowid;
-            row.m_count = static_cast<std::uint32_t>(m_types.size());
-            const std::size_t header = Header(m_types.size());
-            row.m_data = std::make_unique<char16_t[]>(header + m_data.size());
-            char16_t* out = row.m_data.get();
-            std::copy(m_types.begin(), m_types.end(), out);
-            std::memcpy(out + m_types.size(), m_ends.data(), m_ends.size() * sizeof m_ends[0]);
+            const std::size_t count = m_types.size();
+            row.m_count = static_cast<std::uint32_t>(count);
+            const bool wide = m_data.size() > 0xFFFF;
+            const std::size_t header = Header(count, wide);
+            std::shared_ptr<char16_t[]> block =
+                std::make_shared_for_overwrite<char16_t[]>(header + m_data.size());
+            char16_t* out = block.get();
+            out[0] = wide ? 1 : 0;
+            for (std::size_t u = 0; u < TypeUnits(count); ++u) {
+                const unsigned low = m_types[2 * u];
+                const unsigned high = 2 * u + 1 < count ? m_types[2 * u + 1] : 0u;
+                out[1 + u] = static_cast<char16_t>(low | (high << 8));
+            }
+            char16_t* ends = out + 1 + TypeUnits(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                if (wide)
+                    std::memcpy(ends + 2 * k, &m_ends[k], sizeof m_ends[k]);
+                else
+                    ends[k] = static_cast<char16_t>(m_ends[k]);
+            }
             std::copy(m_data.begin(), m_data.end(), out + header);
+            row.m_data = std::move(block);
             m_types.clear();
             m_ends.clear();
             m_data.clear();
@@ -113,26 +147,27 @@ public:
             std::memcpy(units, bytes, size);
             m_data.append(units, size / sizeof(char16_t));
         }
+        // The types a row holds (those of AppendValue) all fit a byte but the blob's.
         void Close(int type) {
-            m_types.push_back(static_cast<char16_t>(type));
+            m_types.push_back(type == (vt::Array | vt::UI1) ? kBlobCode
+                                                            : static_cast<std::uint8_t>(type));
             m_ends.push_back(static_cast<std::uint32_t>(m_data.size()));
         }
 
-        std::u16string m_types;
+        std::vector<std::uint8_t> m_types;
         std::vector<std::uint32_t> m_ends;
         std::u16string m_data;
     };
 
 private:
-    // Units before the data: the types and the ends.
-    static std::size_t Header(std::size_t count) { return count * 3; }
-    std::size_t End(std::size_t i) const {
-        std::uint32_t end;
-        std::memcpy(&end, m_data.get() + m_count + 2 * i, sizeof end);
-        return end;
+    static constexpr std::uint8_t kBlobCode = 0xFF;
+    static std::size_t TypeUnits(std::size_t count) { return (count + 1) / 2; }
+    // Units before the data: the width, the types and the ends.
+    static std::size_t Header(std::size_t count, bool wide) {
+        return 1 + TypeUnits(count) + count * (wide ? 2 : 1);
     }
 
-    std::unique_ptr<char16_t[]> m_data;
+    std::shared_ptr<const char16_t[]> m_data;
     std::uint32_t m_count = 0;
 };
 

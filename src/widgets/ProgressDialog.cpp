@@ -15,7 +15,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <qdrawutil.h>
 #include <thread>
 
@@ -160,9 +163,17 @@ bool ProgressDialog::Show() {
     return true;
 }
 
+bool ProgressDialog::ShowWhenSlow() {
+    if (!m_window)
+        return false;
+    m_showWhenSlow = !m_window->isVisible();
+    return true;
+}
+
 bool ProgressDialog::Hide() {
     if (!m_window)
         return false;
+    m_showWhenSlow = false;
     m_window->hide();
     return true;
 }
@@ -190,6 +201,8 @@ void ProgressDialog::RunWork(const std::function<void()>& work) {
     }
     QEventLoop loop;
     std::atomic<bool> done{false};
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
     std::exception_ptr failure;
     QObject context; // lives on the GUI thread: the finish call is queued to it
     std::thread worker([&] {
@@ -198,10 +211,24 @@ void ProgressDialog::RunWork(const std::function<void()>& work) {
         } catch (...) {
             failure = std::current_exception();
         }
-        done.store(true);
+        {
+            const std::lock_guard<std::mutex> lock(doneMutex);
+            done.store(true);
+        }
+        doneSignal.notify_one();
         QMetaObject::invokeMethod(
             &context, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
+    {
+        // Short work is waited for here. The wait is bounded, so work that needs the GUI
+        // thread only starts a moment later.
+        std::unique_lock<std::mutex> lock(doneMutex);
+        doneSignal.wait_for(lock, std::chrono::milliseconds(kQuickWorkMs),
+                            [&] { return done.load(); });
+    }
+    if (!done.load() && m_showWhenSlow)
+        Show();
+    m_showWhenSlow = false;
     // The window keeps animating and repainting; keyboard and mouse wait until the work is done.
     while (!done.load())
         loop.exec(QEventLoop::ExcludeUserInputEvents);

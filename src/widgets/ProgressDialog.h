@@ -32,14 +32,20 @@ public:
     bool IsUsable() const { return !m_window.isNull(); }
     // Shows the window without activating it and paints it at once.
     bool Show();
+    // Shows the window only should the next RunWork last longer than a moment (kQuickWork):
+    // a short wait, such as storing one record, shows and paints nothing.
+    bool ShowWhenSlow();
     bool Hide();
     bool SetMessage(const CUnicodeString& text);
     bool SetCaption(const CUnicodeString& text);
 
     // Runs `work` on a worker thread and returns when it is done. Meanwhile the GUI thread keeps
-    // turning: the marker moves and windows repaint, but no window takes user input. Without
-    // a usable window, or off the GUI thread, the work simply runs here.
+    // turning: the marker moves and windows repaint, but no window takes user input. Work done
+    // within kQuickWork is simply waited for, which spares the turn of the event loop (nothing
+    // needs painting that soon). Without a usable window, or off the GUI thread, the work simply
+    // runs here.
     void RunWork(const std::function<void()>& work);
+    static constexpr int kQuickWorkMs = 50;
 
     // For tests and the window itself.
     QWidget* GetWindow() const;
@@ -49,6 +55,7 @@ public:
 
 private:
     QPointer<CProgressWindow> m_window;
+    bool m_showWhenSlow = false;
 };
 
 // One tick of the marker: it bounces between left + 3 and right - 7 of its box, 2 pixels a tick.

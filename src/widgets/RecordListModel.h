@@ -2,6 +2,7 @@
 // (text, date, number), a check box in the first column where the list has them.
 #pragma once
 
+#include "data/RecordRow.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 
@@ -20,11 +21,9 @@ class CRecordListView;
 class CRecordListModel : public QAbstractTableModel {
 public:
     enum Kind { KindText = 0, KindDate = 1, KindNumber = 2 };
-    // A row's values, shared with the view's callers; never changed in place.
-    using SharedValues = std::shared_ptr<const CUnicodeStringArray>;
 
     struct Row {
-        SharedValues values;
+        CRecordRow values; // shared with the view's callers; never changed in place
         bool checked = false;
     };
     struct Column {
@@ -85,6 +84,16 @@ public:
         beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
         for (Row& row : added)
             rows.push_back(std::move(row));
+        endInsertRows();
+    }
+
+    // Puts `added` before the row at `first` (at the end for rowCount()).
+    void InsertRows(int first, std::vector<Row>&& added) {
+        if (added.empty())
+            return;
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        rows.insert(rows.begin() + first, std::make_move_iterator(added.begin()),
+                    std::make_move_iterator(added.end()));
         endInsertRows();
     }
 

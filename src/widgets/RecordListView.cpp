@@ -36,16 +36,37 @@ template <class T> int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-using SharedValues = CRecordListModel::SharedValues;
-
 // The row's own copy of its values. The values have passed through the code page already
 // (they come from a record table), so a plain copy keeps them exactly.
-SharedValues CopyOfRow(const CUnicodeStringArray& values) {
-    return std::make_shared<const CUnicodeStringArray>(values);
+CRecordRow CopyOfRow(const CUnicodeStringArray& values) {
+    return CRecordRow(std::make_shared<const CUnicodeStringArray>(values));
 }
 
-SharedValues TakeOverRow(CUnicodeStringArray&& values) {
-    return std::make_shared<const CUnicodeStringArray>(std::move(values));
+CRecordRow TakeOverRow(CUnicodeStringArray&& values) {
+    return CRecordRow(std::make_shared<const CUnicodeStringArray>(std::move(values)));
+}
+
+// Adds the row's texts to a record table: its own when it has them, else made now.
+bool AddToTable(const CRecordRow& row, CRecordTable* table) {
+    if (const CUnicodeStringArray* texts = row.Texts())
+        return table->AddRow(texts) >= 0;
+    return table->AddRow(row.ToArray()) >= 0;
+}
+
+// What a compare function is given for a row without texts of its own: the clicked column's
+// text at its place, every other value empty (a list's compare function reads that column
+// only).
+CUnicodeStringArray SortKeyOf(const CRecordRow& row, int dataIndex) {
+    CUnicodeStringArray key;
+    if (dataIndex < 0 || dataIndex >= row.GetCount())
+        return key;
+    key.SetSize(dataIndex + 1);
+    CUnicodeString scratch;
+    CUnicodeString text;
+    text.SetString(row.View(dataIndex, scratch));
+    key.SetAt(dataIndex, text);
+    key.Compact();
+    return key;
 }
 
 } // namespace
@@ -247,15 +268,16 @@ bool CRecordListView::AutoSizeColumns(bool fitHeader) {
     // side by side, the rows do not.
     const int columns = GetColumnCount();
     std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    CUnicodeString scratch;
     for (const CRecordListModel::Row& row : m_model->rows) {
         if (!row.values)
             continue;
         for (int column = 0; column < columns; ++column) {
             const int dataIndex = m_model->columns[static_cast<std::size_t>(column)].dataIndex;
-            const CUnicodeString* text = row.values->ElementAt(dataIndex);
-            if (text && !text->IsEmpty()) {
+            const std::u16string_view text = row.values.View(dataIndex, scratch);
+            if (!text.empty()) {
                 int& width = widths[static_cast<std::size_t>(column)];
-                width = std::max(width, CellTextWidth(text->View()));
+                width = std::max(width, CellTextWidth(text));
             }
         }
     }
@@ -287,13 +309,12 @@ bool CRecordListView::SetColumnTextWidths(const std::vector<int>& textWidths, bo
     return true;
 }
 
-int CColumnWidths::WidthOf(const CRecordListView& list, const CUnicodeStringArray& row,
-                           int dataIndex) {
-    const CUnicodeString* text = row.ElementAt(dataIndex);
-    return text ? list.CellTextWidth(text->View()) : 0;
+int CColumnWidths::WidthOf(const CRecordListView& list, const CRecordRow& row, int dataIndex) {
+    CUnicodeString scratch;
+    return list.CellTextWidth(row.View(dataIndex, scratch));
 }
 
-void CColumnWidths::Add(const CRecordListView& list, const CUnicodeStringArray& row) {
+void CColumnWidths::Add(const CRecordListView& list, const CRecordRow& row) {
     for (Column& column : m_columns) {
         if (!column.known)
             continue;
@@ -301,7 +322,7 @@ void CColumnWidths::Add(const CRecordListView& list, const CUnicodeStringArray& 
     }
 }
 
-void CColumnWidths::Remove(const CRecordListView& list, const CUnicodeStringArray& row) {
+void CColumnWidths::Remove(const CRecordListView& list, const CRecordRow& row) {
     for (Column& column : m_columns) {
         if (column.known && WidthOf(list, row, column.dataIndex) == column.widest &&
             --column.rowsAtWidest <= 0)
@@ -331,7 +352,7 @@ bool CColumnWidths::Fit(CRecordListView& list, const Rows& rows, bool fitHeader)
             if (!row)
                 continue;
             for (Column* column : unknown)
-                column->Take(WidthOf(list, *row, column->dataIndex));
+                column->Take(WidthOf(list, row, column->dataIndex));
         }
     }
     std::vector<int> widths;
@@ -433,35 +454,20 @@ bool CRecordListView::Fill(CRecordTable&& table) {
     return FillRows(table, &rows);
 }
 
-bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
-    if (!m_view)
-        return false;
+bool CRecordListView::FillColumns(const CRecordTable& table) {
     const CUnicodeStringArray& names = table.Columns();
     const CUnicodeStringArray& shown = table.ShownColumns();
     if (names.IsEmpty()) {
         Clear();
         return false;
     }
-    const bool sameStructure = m_model->dataNames == names && m_model->shownNames == shown;
-    if (sameStructure) {
-        // Columns, their widths and kinds stay; only the rows are replaced.
-        m_model->RemoveRows(0, m_model->rowCount());
-    } else {
-        Clear();
-        if (!InsertColumns(names, &shown))
-            return false;
-    }
-    std::vector<SharedValues> rows;
-    if (moved) {
-        rows.reserve(moved->size());
-        for (CUnicodeStringArray& values : *moved)
-            rows.push_back(TakeOverRow(std::move(values)));
-    } else {
-        rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
-        for (int i = 0; i < table.GetRowCount(); ++i)
-            rows.push_back(CopyOfRow(*table.RowAt(i)));
-    }
-    AppendRows(std::move(rows));
+    if (m_model->dataNames == names && m_model->shownNames == shown)
+        return true; // columns, their widths and kinds stay
+    Clear();
+    return InsertColumns(names, &shown);
+}
+
+bool CRecordListView::SelectAfterFill() {
     if (m_model->rowCount() == 0) {
         NotifySelection();
         return false;
@@ -473,12 +479,65 @@ bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeSt
     return true;
 }
 
-int CRecordListView::AppendRows(std::vector<SharedValues>&& rows) {
+bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows) {
+    if (!m_view || !FillColumns(columns))
+        return false;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CRecordRow& row) { return !row; }),
+               rows.end());
+    // The rows both lists begin and end with stay; the ones between are replaced.
+    std::vector<CRecordListModel::Row>& shownRows = m_model->rows;
+    const std::size_t common = std::min(shownRows.size(), rows.size());
+    std::size_t head = 0;
+    while (head < common && shownRows[head].values.SameAs(rows[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < common - head &&
+           shownRows[shownRows.size() - 1 - tail].values.SameAs(rows[rows.size() - 1 - tail]))
+        ++tail;
+    m_model->RemoveRows(static_cast<int>(head), static_cast<int>(shownRows.size() - head - tail));
+    std::vector<CRecordListModel::Row> added;
+    added.reserve(rows.size() - head - tail);
+    for (std::size_t i = head; i < rows.size() - tail; ++i)
+        added.push_back({std::move(rows[i]), false});
+    m_model->rowsCarryValues = true;
+    m_model->InsertRows(static_cast<int>(head), std::move(added));
+    // As after a fill, no row that stayed keeps a check mark.
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (m_model->rows[static_cast<std::size_t>(i)].checked)
+            m_model->SetChecked(i, false);
+    }
+    return SelectAfterFill();
+}
+
+bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
+    if (!m_view)
+        return false;
+    const bool sameStructure =
+        m_model->dataNames == table.Columns() && m_model->shownNames == table.ShownColumns();
+    if (!FillColumns(table))
+        return false;
+    if (sameStructure)
+        m_model->RemoveRows(0, m_model->rowCount()); // only the rows are replaced
+    std::vector<CRecordRow> rows;
+    if (moved) {
+        rows.reserve(moved->size());
+        for (CUnicodeStringArray& values : *moved)
+            rows.push_back(TakeOverRow(std::move(values)));
+    } else {
+        rows.reserve(static_cast<std::size_t>(table.GetRowCount()));
+        for (int i = 0; i < table.GetRowCount(); ++i)
+            rows.push_back(CopyOfRow(*table.RowAt(i)));
+    }
+    AppendRows(std::move(rows));
+    return SelectAfterFill();
+}
+
+int CRecordListView::AppendRows(std::vector<CRecordRow>&& rows) {
     if (rows.empty())
         return -1;
     std::vector<CRecordListModel::Row> added;
     added.reserve(rows.size());
-    for (SharedValues& values : rows)
+    for (CRecordRow& values : rows)
         added.push_back({std::move(values), false});
     const int first = m_model->rowCount();
     m_model->rowsCarryValues = true;
@@ -501,13 +560,13 @@ int CRecordListView::AddRow(CUnicodeStringArray&& values) {
 int CRecordListView::AddRow(std::shared_ptr<const CUnicodeStringArray> values) {
     if (!m_view || !values)
         return -1;
-    return AppendRows({std::move(values)});
+    return AppendRows({CRecordRow(std::move(values))});
 }
 
 int CRecordListView::AddRows(std::vector<CUnicodeStringArray>&& rows) {
     if (!m_view)
         return -1;
-    std::vector<SharedValues> shared;
+    std::vector<CRecordRow> shared;
     shared.reserve(rows.size());
     for (CUnicodeStringArray& values : rows)
         shared.push_back(TakeOverRow(std::move(values)));
@@ -515,10 +574,11 @@ int CRecordListView::AddRows(std::vector<CUnicodeStringArray>&& rows) {
     return AppendRows(std::move(shared));
 }
 
-int CRecordListView::AddSharedRows(std::vector<std::shared_ptr<const CUnicodeStringArray>> rows) {
+int CRecordListView::AddSharedRows(std::vector<CRecordRow> rows) {
     if (!m_view)
         return -1;
-    rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CRecordRow& row) { return !row; }),
+               rows.end());
     return AppendRows(std::move(rows));
 }
 
@@ -541,7 +601,7 @@ bool CRecordListView::GetRow(int index, CUnicodeStringArray* values) const {
     const auto& row = m_model->rows[static_cast<std::size_t>(index)];
     if (!row.values)
         return false;
-    values->Copy(row.values.get());
+    *values = row.values.ToArray();
     return true;
 }
 
@@ -553,7 +613,7 @@ bool CRecordListView::SetRow(int index, const CUnicodeStringArray& values) {
         return false;
     auto copy = std::make_shared<CUnicodeStringArray>();
     copy->Copy(values);
-    row.values = std::move(copy);
+    row.values = CRecordRow(std::shared_ptr<const CUnicodeStringArray>(std::move(copy)));
     m_model->ChangedAll();
     return true;
 }
@@ -573,12 +633,12 @@ bool CRecordListView::SetRow(int index, CUnicodeStringArray&& values) {
 const CUnicodeStringArray* CRecordListView::RowAt(int index) const {
     if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
         return nullptr;
-    return m_model->rows[static_cast<std::size_t>(index)].values.get();
+    return m_model->rows[static_cast<std::size_t>(index)].values.Texts();
 }
 
-std::shared_ptr<const CUnicodeStringArray> CRecordListView::SharedRow(int index) const {
+CRecordRow CRecordListView::SharedRow(int index) const {
     if (!m_view || index < 0 || index >= m_model->rowCount() || !m_model->rowsCarryValues)
-        return nullptr;
+        return {};
     return m_model->rows[static_cast<std::size_t>(index)].values;
 }
 
@@ -589,7 +649,7 @@ bool CRecordListView::GetAllRows(CRecordTable* table) const {
     table->SetColumns(m_model->dataNames);
     table->SetShownColumns(&m_model->shownNames);
     for (const auto& row : m_model->rows) {
-        if (!row.values || table->AddRow(row.values.get()) < 0)
+        if (!row.values || !AddToTable(row.values, table))
             return false;
     }
     return true;
@@ -637,7 +697,7 @@ bool CRecordListView::GetSelectedRows(CRecordTable* table) const {
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : selected) {
         const auto& row = m_model->rows[static_cast<std::size_t>(index.row())];
-        if (!row.values || table->AddRow(row.values.get()) < 0)
+        if (!row.values || !AddToTable(row.values, table))
             return false;
     }
     return true;
@@ -670,9 +730,7 @@ bool CRecordListView::SelectRowWhere(const char* column, const CUnicodeString& v
     const int dataIndex = column ? m_model->dataNames.FindNoCase(column) : -1;
     if (dataIndex >= 0) {
         for (int i = 0; i < m_model->rowCount(); ++i) {
-            const auto& row = m_model->rows[static_cast<std::size_t>(i)];
-            const CUnicodeString* cell = row.values ? row.values->ElementAt(dataIndex) : nullptr;
-            if (cell && *cell == value)
+            if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, value))
                 return SelectRow(i);
         }
     }
@@ -700,9 +758,7 @@ bool CRecordListView::CheckRowWhere(const char* column, const CUnicodeString& va
     if (dataIndex < 0)
         return false;
     for (int i = 0; i < m_model->rowCount(); ++i) {
-        const auto& row = m_model->rows[static_cast<std::size_t>(i)];
-        const CUnicodeString* cell = row.values ? row.values->ElementAt(dataIndex) : nullptr;
-        if (cell && *cell == value)
+        if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, value))
             return SetChecked(i, mark);
     }
     return false;
@@ -712,12 +768,15 @@ const CUnicodeString* CRecordListView::GetDisplayText(int displayIndex, int row)
     if (!m_model->rowsCarryValues || row < 0 || row >= m_model->rowCount() || displayIndex < 0 ||
         displayIndex >= m_model->columnCount())
         return nullptr;
-    const auto& values = m_model->rows[static_cast<std::size_t>(row)].values;
-    const CUnicodeString* text = values ? values->ElementAt(GetDataIndex(displayIndex)) : nullptr;
-    if (!text)
+    const CRecordRow& values = m_model->rows[static_cast<std::size_t>(row)].values;
+    const int dataIndex = GetDataIndex(displayIndex);
+    if (!values || dataIndex < 0 || dataIndex >= values.GetCount())
         return nullptr;
-    m_model->cellText.SetString(text->View());
-    return &m_model->cellText;
+    CUnicodeString& text = m_model->cellText;
+    const std::u16string_view view = values.View(dataIndex, text);
+    if (view.data() != text.View().data())
+        text.SetString(view);
+    return &text;
 }
 
 bool CRecordListView::Sort(int displayIndex, const RowCompare& compare) {
@@ -727,11 +786,20 @@ bool CRecordListView::Sort(int displayIndex, const RowCompare& compare) {
     auto& rows = m_model->rows;
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    static const CUnicodeStringArray none;
+    // The texts the compare function reads, each made once: a row's own, or for a row without
+    // texts of its own (a recordset's) the clicked column's.
+    std::vector<CUnicodeStringArray> keys(rows.size());
+    std::vector<const CUnicodeStringArray*> texts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        texts[i] = rows[i].values.Texts();
+        if (!texts[i]) {
+            keys[i] = SortKeyOf(rows[i].values, dataIndex);
+            texts[i] = &keys[i];
+        }
+    }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const CUnicodeStringArray* va = rows[static_cast<std::size_t>(a)].values.get();
-        const CUnicodeStringArray* vb = rows[static_cast<std::size_t>(b)].values.get();
-        return compare(va ? *va : none, vb ? *vb : none, dataIndex) < 0;
+        return compare(*texts[static_cast<std::size_t>(a)], *texts[static_cast<std::size_t>(b)],
+                       dataIndex) < 0;
     });
     m_model->Reorder(order);
     return true;

@@ -7,6 +7,7 @@
 // window that owns the list.
 #pragma once
 
+#include "data/RecordRow.h"
 #include "data/RecordTable.h"
 #include "support/UnicodeStringArray.h"
 
@@ -35,7 +36,8 @@ QColor ListTextColor();
 QColor ListBackgroundColor();
 
 // A window's compare function for its rows: < 0 when `a` comes first, 0 when equal. The third
-// argument is the data index of the clicked column.
+// argument is the data index of the clicked column, the only value it reads: a row without
+// texts of its own (a recordset's) is handed over with that column's text alone.
 using RowCompare =
     std::function<int(const CUnicodeStringArray& a, const CUnicodeStringArray& b, int dataIndex)>;
 
@@ -98,18 +100,24 @@ public:
     bool Clear();
 
     // Rows handed over instead of copied. Fill and AddRow take the values over; AddRows
-    // appends many rows at once (the index of the first, or -1); the shared form keeps the
-    // caller's values, which nobody changes afterwards.
+    // appends many rows at once (the index of the first, or -1); the shared forms keep the
+    // caller's values, which nobody changes afterwards (rows of a recordset among them, read
+    // where the recordset keeps them).
     bool Fill(CRecordTable&& table);
     int AddRow(CUnicodeStringArray&& values);
     int AddRow(std::shared_ptr<const CUnicodeStringArray> values);
     int AddRows(std::vector<CUnicodeStringArray>&& rows);
-    int AddSharedRows(std::vector<std::shared_ptr<const CUnicodeStringArray>> rows);
+    int AddSharedRows(std::vector<CRecordRow> rows);
     bool SetRow(int index, CUnicodeStringArray&& values);
-    // The row's own values without a copy; null where GetRow fails. Valid until the row is
-    // set, deleted or the list cleared; SharedRow keeps them alive beyond that.
+    // Fill with the table's columns and these rows instead of the table's (as Fill followed by
+    // AddSharedRows). Rows the list shows already (the very same values) stay where they are:
+    // showing the rows again after one of them changed costs that row, not the whole list.
+    bool FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows);
+    // The row's own texts without a copy; null where GetRow fails and for a row of a
+    // recordset, which has no texts of its own (GetRow makes them). Valid until the row is
+    // set, deleted or the list cleared; SharedRow keeps the row's values alive beyond that.
     const CUnicodeStringArray* RowAt(int index) const;
-    std::shared_ptr<const CUnicodeStringArray> SharedRow(int index) const;
+    CRecordRow SharedRow(int index) const;
 
     // Selection and check marks.
     int GetSelectedCount() const;
@@ -138,7 +146,11 @@ public:
 private:
     void NotifySelection();
     bool FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved);
-    int AppendRows(std::vector<std::shared_ptr<const CUnicodeStringArray>>&& rows);
+    // Columns as a fill with `table` makes them; false when the table has none.
+    bool FillColumns(const CRecordTable& table);
+    // The first row current and selected after a fill (nothing for none); tells the owner.
+    bool SelectAfterFill();
+    int AppendRows(std::vector<CRecordRow>&& rows);
 
     QPointer<QTreeView> m_view;
     std::unique_ptr<CRecordListModel> m_model;
@@ -156,13 +168,13 @@ private:
 // every row.
 class CColumnWidths {
 public:
-    using Rows = std::vector<std::shared_ptr<const CUnicodeStringArray>>;
+    using Rows = std::vector<CRecordRow>;
 
     // Forgets every width: the next Fit measures every row.
     void Clear() { m_columns.clear(); }
     // A row that has joined or left the rows that Fit is given.
-    void Add(const CRecordListView& list, const CUnicodeStringArray& row);
-    void Remove(const CRecordListView& list, const CUnicodeStringArray& row);
+    void Add(const CRecordListView& list, const CRecordRow& row);
+    void Remove(const CRecordListView& list, const CRecordRow& row);
     // Sets the list's columns to the widest texts of `rows`, measuring only the columns whose
     // widest text is not known (all of them after Clear or when the list's columns changed).
     bool Fit(CRecordListView& list, const Rows& rows, bool fitHeader = true);
@@ -183,7 +195,7 @@ private:
             }
         }
     };
-    static int WidthOf(const CRecordListView& list, const CUnicodeStringArray& row, int dataIndex);
+    static int WidthOf(const CRecordListView& list, const CRecordRow& row, int dataIndex);
 
     std::vector<Column> m_columns;
 };

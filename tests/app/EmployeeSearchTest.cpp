@@ -58,14 +58,14 @@ TEST(EmployeeSearchTest, FindsByTheNameColumnsWithoutRegardToCaseAndAccents) {
     for (const Case& c : cases) {
         std::vector<std::string> ids;
         for (const auto& row : rows.Matching(CUnicodeString::FromUtf8(c.text).View()))
-            ids.push_back(row->GetAt(0).ToUtf8());
+            ids.push_back(row.GetAt(0).ToUtf8());
         EXPECT_EQ(ids, c.ids) << '"' << c.text << '"';
     }
 
     // Rows come and go in their place.
     rows.Insert(1, Row({"5", "Bakker", "", "", "Bjørn", "", "", ""}));
     EXPECT_EQ(rows.Matching(u"bakker").size(), 1u);
-    EXPECT_EQ(rows.Rows()[1]->GetAt(0).ToUtf8(), "5");
+    EXPECT_EQ(rows.Rows()[1].GetAt(0).ToUtf8(), "5");
     EXPECT_EQ(rows.RemoveWhere("ID", CUnicodeString("1")), 1);
     EXPECT_EQ(rows.Matching(u"de vries").size(), 1u);
     EXPECT_EQ(rows.Count(), 4);
@@ -95,7 +95,7 @@ TEST(EmployeeSearchTest, RowsChangedBeforeTheFirstSearchAreFoundAsTheyAre) {
     std::vector<std::string> ids;
     for (const char* text : {"smit", "bakker", "jansen"}) {
         for (const auto& row : rows.Matching(CUnicodeString(text).View()))
-            ids.push_back(row->GetAt(0).ToUtf8());
+            ids.push_back(row.GetAt(0).ToUtf8());
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"3", "2"}));
 }

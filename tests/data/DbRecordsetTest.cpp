@@ -47,6 +47,18 @@ protected:
         ASSERT_TRUE(all.AddRecord(&row)) << Utf8(all.GetErrorText());
     }
 
+    // The rows of `sql` in the order SQLite itself sorts them, ties by ID: a statement with
+    // a LIMIT is read-only, and runs as written.
+    std::vector<std::string> SortedBySqlite(const std::string& sql) {
+        const std::string ordered =
+            sql + (sql.find("order by") == std::string::npos ? " order by ID" : ", ID") +
+            " limit -1";
+        CDbRecordset sorted;
+        CRecordTable rows;
+        EXPECT_TRUE(Open(sorted, ordered.c_str()) && sorted.ReadAll(&rows));
+        return Rows(rows);
+    }
+
     std::string Value(CDbRecordset& recordset, int position, const char* column) {
         CRecordTable row;
         EXPECT_TRUE(recordset.ReadRecordAt(position, &row));
@@ -155,6 +167,15 @@ TEST_F(RecordsetTest, EveryKindOfValueIsKeptAsStored) {
     CUnicodeStringArray columns;
     std::vector<CUnicodeStringArray> rows;
     ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    // Rows shared where the recordset keeps them read as the same texts, value by value.
+    std::vector<CRecordRow> shared;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &shared));
+    ASSERT_EQ(shared.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(shared[r].ToArray(), rows[r]) << "row " << r;
+        for (int c = 0; c < columns.GetCount(); ++c)
+            EXPECT_TRUE(shared[r].IsAt(c, rows[r].GetAt(c))) << "row " << r << ", column " << c;
+    }
     CRecordTable all;
     all.SetColumns(columns);
     for (CUnicodeStringArray& row : rows)
@@ -225,6 +246,59 @@ TEST_F(RecordsetTest, ReadingEveryRecordAtOnceGivesWhatReadingThemOneByOneGives)
     EXPECT_TRUE(closed.ReadRecords(&columns, &rows));
     EXPECT_TRUE(rows.empty());
     EXPECT_FALSE(closed.ReadRecords(nullptr, &rows));
+}
+
+// A list holds the recordset's rows instead of copies: they read as the texts of a record
+// table, and a row that the recordset lets go of (changed, requeried, closed) stays as it was
+// for its holder.
+TEST_F(RecordsetTest, SharedRowsReadAsRecordsAndOutliveTheirResult) {
+    AddVersion({{"Naam", "Smit   "}, {"Opmerkingen", "€ en ë, Ω niet"}});
+    AddVersion({{"Naam", "Bakker"}, {"Datum mutatie", "01-02-2007"}});
+    CDbRecordset recordset;
+    ASSERT_TRUE(Open(recordset, "select ID, Naam, Opmerkingen, [Datum mutatie] from Werknemer "
+                                "order by Naam"));
+    CUnicodeStringArray columns;
+    std::vector<CRecordRow> rows;
+    ASSERT_TRUE(recordset.ReadRecords(&columns, &rows));
+    ASSERT_EQ(rows.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        CRecordTable one;
+        ASSERT_TRUE(recordset.ReadRecordAt(i, &one));
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].ToArray(), *one.RowAt(0)) << "record " << i;
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].Texts(), nullptr);
+    }
+    struct Case {
+        int row, column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "Smit"},           // trailing blanks removed
+        {1, 2, "€ en ë, ? niet"}, // through the code page, as a record table holds it
+        {0, 3, "01-02-2007"},
+        {0, 2, ""},
+        {0, 4, ""}, // past the last column
+        {0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const CRecordRow& row = rows[static_cast<std::size_t>(c.row)];
+        EXPECT_EQ(Utf8(row.GetAt(c.column)), c.text) << c.row << "/" << c.column;
+        CUnicodeString scratch;
+        EXPECT_EQ(Utf8(CUnicodeString(std::u16string(row.View(c.column, scratch)).c_str())), c.text)
+            << c.row << "/" << c.column;
+    }
+    EXPECT_FALSE(rows[0].IsAt(4, CUnicodeString()));
+    EXPECT_TRUE(rows[0].IsAt(2, CUnicodeString()));
+
+    ASSERT_TRUE(recordset.Find("Naam = 'Bakker'"));
+    CRecordTable change;
+    change.SetColumns(CUnicodeStringArray{"Naam"});
+    change.AddRow(CUnicodeStringArray{"Aalders"});
+    ASSERT_TRUE(recordset.UpdateRecord(&change)) << Utf8(recordset.GetErrorText());
+    ASSERT_TRUE(recordset.Requery());
+    EXPECT_EQ(Value(recordset, 0, "Naam"), "Aalders");
+    recordset.Close();
+    EXPECT_EQ(Utf8(rows[0].GetAt(1)), "Bakker");
+    EXPECT_EQ(Utf8(rows[1].GetAt(1)), "Smit");
 }
 
 TEST_F(RecordsetTest, FindEvaluatesOneComparisonOverTheResult) {
@@ -451,7 +525,10 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
         "select * from Werknemer w indexed by Werknemer_Historie_Naam where w.Historie = False "
         "order by Naam",
     };
-    const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen", "Bakker", "Aarts", ""};
+    // Also characters whose order in Windows-1252 differs from their order in Unicode.
+    const char* names[] = {"Bakker", "bakker", "de Vries", "Jansen",    "Bakker",
+                           "Aarts",  "",       "\x80uro",  "\xe9\xe9n", "Zo\x9f"};
+    constexpr unsigned kNames = sizeof names / sizeof names[0];
     const char* dates[] = {"01-01-2007", "15-06-2008", "", "31-12-2006"};
     std::mt19937 random(20240611u);
     for (const char* sql : statements) {
@@ -463,9 +540,9 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
             CRecordTable row;
             row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Naam", "Voornaam", "Historie",
                                                "Datum mutatie"});
-            CUnicodeStringArray cells{std::to_string(random() % 3 + 1).c_str(), names[random() % 7],
-                                      names[random() % 7], random() % 2 ? "Ja" : "Nee",
-                                      dates[random() % 4]};
+            CUnicodeStringArray cells{std::to_string(random() % 3 + 1).c_str(),
+                                      names[random() % kNames], names[random() % kNames],
+                                      random() % 2 ? "Ja" : "Nee", dates[random() % 4]};
             if (random() % 5 == 0) // now and then a row without Naam: a NULL in the order
                 row.SetColumns(CUnicodeStringArray{"ID_Aangever", "Historie"}),
                     cells = CUnicodeStringArray{"2", "Nee"};
@@ -489,6 +566,7 @@ TEST_F(RecordsetTest, TheResultStaysAsIfTheStatementRanAgain) {
             ASSERT_TRUE(Open(again, sql));
             ASSERT_TRUE(again.ReadAll(&fresh));
             ASSERT_EQ(Rows(kept), Rows(fresh)) << sql << " after step " << step;
+            ASSERT_EQ(Rows(fresh), SortedBySqlite(sql)) << sql << " after step " << step;
         }
     }
 }
@@ -565,6 +643,7 @@ TEST_F(RecordsetTest, ALargeResultStaysAsIfTheStatementRanAgain) {
         ASSERT_TRUE(Open(again, sql));
         ASSERT_TRUE(again.ReadAll(&fresh));
         ASSERT_EQ(Rows(kept), Rows(fresh)) << "after step " << step;
+        ASSERT_EQ(Rows(fresh), SortedBySqlite(sql)) << "after step " << step;
 
         unsigned keptLargest = 0, freshLargest = 0;
         ASSERT_TRUE(recordset.GetMaxValue("ID_Aangever", &keptLargest));

@@ -113,6 +113,33 @@ TEST_F(ProgressDialogTest, TheMarkerMovesWhileTheWorkRunsOnAnotherThread) {
         EXPECT_EQ(seen[i] - seen[i - 1], 2); // to the right, 2 pixels a tick
 }
 
+// A window asked to show only when the work is slow stays hidden for short work, and comes on
+// screen (while the work still runs) for work that takes longer.
+TEST_F(ProgressDialogTest, AWindowForSlowWorkOnlyShowsWhileTheWorkLasts) {
+    QWidget owner;
+    owner.show();
+    ProgressDialog progress(&owner, CUnicodeString("Bewaren..."), CUnicodeString("Test"));
+    ASSERT_TRUE(progress.ShowWhenSlow());
+    std::atomic<bool> shownDuringShortWork{false};
+    progress.RunWork([&] { shownDuringShortWork = progress.GetWindow()->isVisible(); });
+    EXPECT_FALSE(shownDuringShortWork);
+    EXPECT_FALSE(progress.GetWindow()->isVisible());
+
+    // The request holds for one RunWork only: the next one shows nothing by itself either.
+    ASSERT_TRUE(progress.ShowWhenSlow());
+    std::atomic<bool> shown{false};
+    progress.RunWork([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(shown = progress.GetWindow()->isVisible()) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    EXPECT_TRUE(shown);
+    progress.Hide();
+    progress.RunWork([] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); });
+    EXPECT_FALSE(progress.GetWindow()->isVisible());
+}
+
 TEST(ProgressMarker, BouncesInsideItsBox) {
     // The box of a 300 x 100 window: left 148, right 292; the marker runs from 151 to 285.
     struct Case {

@@ -1,6 +1,7 @@
 #include "widgets/RecordListView.h"
 
 #include "RecordTableRows.h"
+#include "data/KeptResult.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -59,6 +60,31 @@ protected:
 };
 
 const Row kColumns = {"ID", "Naam", "Geboortedatum", "Salaris"};
+
+// Rows as a recordset keeps them: a value that reads as a whole number is kept as an integer,
+// every other one as a text (with the trailing blanks a stored text may have).
+std::vector<CRecordRow> KeptRowsOf(const std::vector<Row>& rows) {
+    std::vector<CRecordRow> kept;
+    recordset::KeptRow::Builder builder;
+    for (const Row& row : rows) {
+        for (const char* value : row) {
+            const std::string text(value);
+            const bool number = !text.empty() && text.size() < 10 &&
+                                text.find_first_not_of("-0123456789") == std::string::npos &&
+                                text.find('-', 1) == std::string::npos;
+            if (number) {
+                builder.Integer(vt::I4, std::stoll(text));
+            } else {
+                const CUnicodeString wide(value); // as the tables of these tests read it
+                builder.Data().append(wide.View());
+                builder.Data().append(u"  ");
+                builder.CloseText(vt::Bstr);
+            }
+        }
+        kept.emplace_back(builder.Finish(static_cast<std::int64_t>(kept.size()) + 1));
+    }
+    return kept;
+}
 
 TEST_F(RecordListViewTest, ShowsOnlyTheShownColumnsAndAnswersCellsFromTheRowValues) {
     const CRecordTable table = MakeTable(
@@ -166,7 +192,7 @@ TEST_F(RecordListViewTest, ASharedRowIsNeverChangedWhereItIs) {
     EXPECT_TRUE(list.SetRow(1, Values({"2", "Bakker", "", "2"})));
     EXPECT_EQ(Cell(1, 1), "Bakker");
     EXPECT_EQ(Text(*mine->ElementAt(1)), "B");
-    EXPECT_EQ(Text(*before->ElementAt(1)), "B");
+    EXPECT_EQ(before.GetAt(1).ToUtf8(), "B");
     CUnicodeStringArray moved = Values({"2", "Smit", "", "2"});
     EXPECT_TRUE(list.SetRow(1, std::move(moved)));
     EXPECT_EQ(Cell(1, 1), "Smit");
@@ -175,8 +201,83 @@ TEST_F(RecordListViewTest, ASharedRowIsNeverChangedWhereItIs) {
     // Deleting the row lets go of it; the holder keeps its values.
     const auto last = list.SharedRow(1);
     ASSERT_TRUE(list.DeleteRow(1));
-    EXPECT_EQ(Text(*last->ElementAt(1)), "Smit");
-    EXPECT_EQ(list.SharedRow(1), nullptr);
+    EXPECT_EQ(last.GetAt(1).ToUtf8(), "Smit");
+    EXPECT_FALSE(list.SharedRow(1));
+}
+
+// A recordset's rows are shown without texts of their own: each cell, a selected row and a
+// row looked up by a value read as a record table has them.
+TEST_F(RecordListViewTest, RowsOfARecordsetReadAsRowsOfTexts) {
+    ASSERT_FALSE(list.Fill(MakeTable(kColumns, {}, {"Naam", "Salaris"})));
+    const std::vector<Row> rows = {{"1", "Jansen", "01-02-1970", "3000"},
+                                   {"2", "de Vries", "", "-250"}};
+    ASSERT_EQ(list.AddSharedRows(KeptRowsOf(rows)), 0);
+    EXPECT_EQ(list.RowAt(0), nullptr); // no texts of its own
+    EXPECT_EQ(Cell(0, 0), "Jansen");   // trailing blanks removed
+    EXPECT_EQ(Cell(1, 0), "de Vries");
+    EXPECT_EQ(Cell(1, 1), "-250");
+    EXPECT_EQ(ColumnValues("Geboortedatum"), (std::vector<std::string>{"01-02-1970", ""}));
+
+    ASSERT_TRUE(list.SelectRowWhere("ID", CUnicodeString("2")));
+    CRecordTable selected;
+    ASSERT_TRUE(list.GetSelectedRows(&selected));
+    ASSERT_EQ(selected.GetRowCount(), 1);
+    EXPECT_EQ(*selected.RowAt(0), Values(rows[1]));
+    EXPECT_FALSE(list.SelectRowWhere("ID", CUnicodeString("3")));
+    EXPECT_TRUE(list.CheckRowWhere("Salaris", CUnicodeString("3000"), true));
+    EXPECT_TRUE(list.IsChecked(0));
+
+    ASSERT_TRUE(list.AutoSizeColumns(false));
+    EXPECT_GE(view->columnWidth(0), list.CellTextWidth(u"Jansen"));
+    EXPECT_LT(view->columnWidth(0), list.CellTextWidth(u"Jansen  ") + 40);
+}
+
+// Filling with shared rows gives what a fill gives, and the model is told only of the rows
+// that differ from those shown: after one row changed, the view lays out that row, not all.
+TEST_F(RecordListViewTest, FillingWithSharedRowsReplacesOnlyTheRowsThatDiffer) {
+    const CRecordTable columns = MakeTable({"ID", "Naam"}, {}, {"Naam"});
+    std::vector<CRecordRow> pool;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        pool.emplace_back(std::make_shared<const CUnicodeStringArray>(Values({"1", name})));
+    const auto rowsOf = [&](const std::string& names) {
+        std::vector<CRecordRow> rows;
+        for (char name : names)
+            rows.push_back(pool[static_cast<std::size_t>(name - 'A')]);
+        return rows;
+    };
+    int removed = 0, inserted = 0;
+    QObject::connect(Model(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(
+        Model(), &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    struct Case {
+        const char* shown;
+        const char* next;
+        int removed, inserted;
+    };
+    const Case cases[] = {
+        {"ABCD", "ABED", 1, 1}, // one row changed in the middle
+        {"ABCD", "EBCD", 1, 1}, // the first
+        {"ABCD", "ABCE", 1, 1}, // the last
+        {"ABCD", "ABECD", 0, 1}, {"ABCD", "ACD", 1, 0}, {"ABCD", "ABCD", 0, 0},
+        {"ABCD", "EF", 4, 2},    {"ABCD", "", 4, 0},    {"", "AB", 0, 2},
+        {"AAB", "AB", 1, 0}, // the same row twice
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(list.FillShared(columns, rowsOf(c.shown)), *c.shown != '\0');
+        list.SetChecked(0, true);
+        removed = inserted = 0;
+        EXPECT_EQ(list.FillShared(columns, rowsOf(c.next)), *c.next != '\0');
+        std::vector<std::string> expected;
+        for (const char* n = c.next; *n; ++n)
+            expected.push_back(std::string(1, *n));
+        EXPECT_EQ(ColumnValues("Naam"), expected) << c.shown << " -> " << c.next;
+        EXPECT_EQ(removed, c.removed) << c.shown << " -> " << c.next;
+        EXPECT_EQ(inserted, c.inserted) << c.shown << " -> " << c.next;
+        EXPECT_FALSE(list.IsChecked(0)) << c.shown << " -> " << c.next;
+        EXPECT_EQ(list.GetFocusedIndex(), *c.next ? 0 : -1);
+    }
 }
 
 TEST_F(RecordListViewTest, SelectedAndAllRowsComeWithTheListsColumns) {
@@ -274,11 +375,11 @@ TEST_F(RecordListViewTest, AutoSizeGivesEveryColumnRoomForItsWidestText) {
 // when a column's widest row goes while another of the same width stays, and when the last
 // one goes.
 TEST_F(RecordListViewTest, KeptColumnWidthsAreThoseOfMeasuringEveryRow) {
-    using Shared = std::shared_ptr<const CUnicodeStringArray>;
+    using Shared = CRecordRow;
     const Row columns = {"ID", "Naam", "Plaats"};
     std::vector<Shared> rows;
     const auto shared = [](const Row& row) {
-        return std::make_shared<const CUnicodeStringArray>(Values(row));
+        return CRecordRow(std::make_shared<const CUnicodeStringArray>(Values(row)));
     };
     const auto widths = [this] {
         std::vector<int> result;
@@ -289,7 +390,7 @@ TEST_F(RecordListViewTest, KeptColumnWidthsAreThoseOfMeasuringEveryRow) {
     const auto measured = [&] {
         CRecordTable table = MakeTable(columns, {});
         for (const Shared& row : rows)
-            table.AddRow(row.get());
+            table.AddRow(row.Texts());
         EXPECT_TRUE(list.Fill(table) || rows.empty());
         EXPECT_TRUE(list.AutoSizeColumns(true));
         return widths();
@@ -299,19 +400,19 @@ TEST_F(RecordListViewTest, KeptColumnWidthsAreThoseOfMeasuringEveryRow) {
         // The list shows only the first row; the widths are those of every row.
         CRecordTable first = MakeTable(columns, {});
         if (!rows.empty())
-            first.AddRow(rows.front().get());
+            first.AddRow(rows.front().Texts());
         list.Fill(first);
         EXPECT_TRUE(kept.Fit(list, rows));
         return widths();
     };
     const auto add = [&](const Row& row) {
         rows.push_back(shared(row));
-        kept.Add(list, *rows.back());
+        kept.Add(list, rows.back());
     };
     const auto remove = [&](const char* id) {
         for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if ((*it)->GetAt(0).ToUtf8() == id) {
-                kept.Remove(list, **it);
+            if (it->GetAt(0).ToUtf8() == id) {
+                kept.Remove(list, *it);
                 rows.erase(it);
                 return;
             }
@@ -377,26 +478,37 @@ void PrintTo(const SortCase& c, std::ostream* out) {
 class RecordListSortTest : public RecordListViewTest,
                            public ::testing::WithParamInterface<SortCase> {};
 
+// The same for rows of texts and for rows read where a recordset keeps them.
 TEST_P(RecordListSortTest, HeaderClicksAlternateTheDirection) {
     const SortCase& c = GetParam();
     std::vector<Row> rows;
     for (const char* value : c.values)
         rows.push_back({"x", value});
-    ASSERT_TRUE(list.Fill(MakeTable({"ID", "Waarde"}, rows)));
-    if (c.kind == 1)
-        list.SetDateColumn(1);
-    if (c.kind == 2)
-        list.SetNumberColumn(1);
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept rows" : "text rows");
+        if (kept) {
+            ASSERT_FALSE(list.Fill(MakeTable({"ID", "Waarde"}, {})));
+            ASSERT_EQ(list.AddSharedRows(KeptRowsOf(rows)), 0);
+        } else {
+            ASSERT_TRUE(list.Fill(MakeTable({"ID", "Waarde"}, rows)));
+        }
+        if (c.kind == 1)
+            list.SetDateColumn(1);
+        if (c.kind == 2)
+            list.SetNumberColumn(1);
 
-    ListSortState state; // set: the first click sorts descending
-    const RowCompare compare = [&state](const CUnicodeStringArray& a, const CUnicodeStringArray& b,
-                                        int index) { return CompareRowsBy(state, a, b, index); };
-    ASSERT_TRUE(list.SortByHeaderClick(1, state, compare));
-    EXPECT_EQ(ColumnValues("Waarde"), c.descending);
+        ListSortState state; // set: the first click sorts descending
+        const RowCompare compare = [&state](const CUnicodeStringArray& a,
+                                            const CUnicodeStringArray& b, int index) {
+            return CompareRowsBy(state, a, b, index);
+        };
+        ASSERT_TRUE(list.SortByHeaderClick(1, state, compare));
+        EXPECT_EQ(ColumnValues("Waarde"), c.descending);
 
-    ASSERT_TRUE(list.SortByHeaderClick(1, state, compare));
-    std::vector<std::string> ascending(c.descending.rbegin(), c.descending.rend());
-    EXPECT_EQ(ColumnValues("Waarde"), ascending);
+        ASSERT_TRUE(list.SortByHeaderClick(1, state, compare));
+        std::vector<std::string> ascending(c.descending.rbegin(), c.descending.rend());
+        EXPECT_EQ(ColumnValues("Waarde"), ascending);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
