@@ -3,10 +3,10 @@
 // templates; loading and refreshing the pages; showing), and validate-and-store of both pages.
 // The anchor is the smallest window of the editor, the worked days/hours dialog, opened and
 // shown the same way in the same run.
-#include "CDagenUrenDlg.h"
-#include "CEditDlg.h"
-#include "CWerknemerAlgemeenDlg.h"
-#include "CWerknemerLoonadmDlg.h"
+#include "DaysHoursDialog.h"
+#include "EmployeeEditorDialog.h"
+#include "GeneralPage.h"
+#include "PayrollPage.h"
 #include "editing/DemoEmployee.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -24,8 +24,9 @@ CSettingsFile& Settings() {
     return settings;
 }
 
-std::unique_ptr<CEditDlg> NewEditor(const CRecordTable& employee, const CRecordTable& children) {
-    auto editor = std::make_unique<CEditDlg>();
+std::unique_ptr<EmployeeEditorDialog> NewEditor(const CRecordTable& employee,
+                                                const CRecordTable& children) {
+    auto editor = std::make_unique<EmployeeEditorDialog>();
     editor->SetEmployeeTable(employee);
     editor->SetChildrenTable(children);
     editor->SetEmployeeNumber(3);
@@ -101,7 +102,7 @@ void BM_EditorValidateAndStoreBothPages(benchmark::State& state) {
     Shown(editor.get());
     for (auto _ : state) {
         const bool stored =
-            editor->GeneralPage()->ValidateAndStore() && editor->PayrollPage()->ValidateAndStore();
+            editor->General()->ValidateAndStore() && editor->Payroll()->ValidateAndStore();
         if (!stored)
             state.SkipWithError("the demo employee did not pass the checks");
     }
@@ -109,7 +110,7 @@ void BM_EditorValidateAndStoreBothPages(benchmark::State& state) {
 
 void BM_AnchorDagenUrenOpenUntilShown(benchmark::State& state) {
     for (auto _ : state) {
-        auto dialog = std::make_unique<CDagenUrenDlg>();
+        auto dialog = std::make_unique<DaysHoursDialog>();
         dialog->SetLabel(CUnicodeString(kFirstPeriodLabel));
         dialog->SetEditable(true);
         Shown(dialog.get());

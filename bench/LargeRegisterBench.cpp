@@ -15,8 +15,8 @@
 //
 //   bench_large_register                 1,000 and 10,000 employees
 //   bench_large_register --large         50,000 as well (making it once takes a while)
-#include "CZPH_ClientDlg.h"
 #include "EmployeeEditor.h"
+#include "MainWindow.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -162,7 +162,7 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
         const int selected = RawSelect(database, key);
         const auto b = Clock::now();
         const double bCpu = ProcessSeconds();
-        auto window = std::make_unique<CZPH_ClientDlg>();
+        auto window = std::make_unique<MainWindow>();
         if (!window->OnInitDialog() || selected < 0) {
             state.SkipWithError("the database did not open");
             break;
@@ -205,7 +205,7 @@ void BM_StartUpPhases(benchmark::State& state) {
     }
     SetProgramPath(program);
     NoCompaction noCompaction;
-    CZPH_ClientDlg window;
+    MainWindow window;
     if (!window.OnInitDialog()) {
         state.SkipWithError("the database did not open");
         return;
@@ -216,7 +216,7 @@ void BM_StartUpPhases(benchmark::State& state) {
         const auto a = Clock::now();
         window.GetMainRecordset().Open(CurrentEmployeeQuery());
         const auto b = Clock::now();
-        CZPH_ClientDlg::EmployeeRecords records = window.ReadEmployeeRecords();
+        MainWindow::EmployeeRecords records = window.ReadEmployeeRecords();
         const auto c = Clock::now();
         window.FillEmployeeList(std::move(records));
         const auto d = Clock::now();
@@ -580,7 +580,7 @@ void BM_WholeProcessStartUp(benchmark::State& state) {
 struct ShownWindow {
     explicit ShownWindow(const std::string& program) : copy(program) {
         SetProgramPath(copy.Program());
-        window = std::make_unique<CZPH_ClientDlg>();
+        window = std::make_unique<MainWindow>();
         ok = window->OnInitDialog();
         if (ok) {
             window->WaitForEmployees();
@@ -601,7 +601,7 @@ struct ShownWindow {
     }
     WorkingCopy copy;
     NoCompaction noCompaction;
-    std::unique_ptr<CZPH_ClientDlg> window;
+    std::unique_ptr<MainWindow> window;
     bool ok = false;
 };
 
@@ -790,7 +790,7 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
     SetProgramPath(program);
     NoCompaction noCompaction;
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         if (!window.OnInitDialog())
             return 1;
         window.WaitForEmployees(); // the peak with every employee listed
@@ -811,7 +811,7 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
 // without the closing work.
 class PaintWatch : public QObject {
 public:
-    PaintWatch(CZPH_ClientDlg* window, bool withRows) : m_window(window), m_withRows(withRows) {}
+    PaintWatch(MainWindow* window, bool withRows) : m_window(window), m_withRows(withRows) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool done = event->type() == QEvent::Paint && !m_seen &&
@@ -838,7 +838,7 @@ public:
     }
 
 private:
-    CZPH_ClientDlg* m_window;
+    MainWindow* m_window;
     bool m_withRows;
     bool m_seen = false;
 };
@@ -848,7 +848,7 @@ int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bo
     QApplication application(argc, argv);
     MessageBoxHook::Enable(true);
     SetProgramPath(program);
-    CZPH_ClientDlg window;
+    MainWindow window;
     PaintWatch watch(&window, withRows);
     window.findChild<QTreeView*>("IDC_EMPLOYEE_LIST")->viewport()->installEventFilter(&watch);
     window.DoModal();

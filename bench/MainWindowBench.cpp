@@ -6,14 +6,14 @@
 // employees, and a dropped transfer file until the import window shows. The windows run on
 // Qt's offscreen platform; the demo database is made once with velmora-db and kept in the
 // build folder for later runs.
-#include "CHistorieDlg.h"
-#include "CZPH_ClientDlg.h"
 #include "EmployeeEditor.h"
+#include "HistoryDialog.h"
+#include "MainWindow.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/EmployeeStore.h"
 #include "exchange/TransferFile.h"
-#include "import/CDropDlg.h"
-#include "import/CImportDlg.h"
+#include "import/DropWindow.h"
+#include "import/ImportDialog.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
@@ -83,7 +83,7 @@ void StartUp(benchmark::State& state, int employees) {
     SkipCompaction();
     int rows = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<CZPH_ClientDlg>();
+        auto window = std::make_unique<MainWindow>();
         if (!window->OnInitDialog()) {
             state.SkipWithError("the database did not open");
             break;
@@ -108,11 +108,11 @@ void BM_StartUpEmpty(benchmark::State& state) {
 // Runs `body` with the main window opened on the register of `program` (its closing compaction
 // skipped); the benchmark is skipped when the database does not open.
 void WithMainWindow(benchmark::State& state, const std::string& program,
-                    const std::function<void(CZPH_ClientDlg&)>& body) {
+                    const std::function<void(MainWindow&)>& body) {
     SetProgramPath(program);
     SkipCompaction();
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         if (window.OnInitDialog())
             body(window);
         else
@@ -123,7 +123,7 @@ void WithMainWindow(benchmark::State& state, const std::string& program,
 }
 
 void BM_RefreshEmployeeList(benchmark::State& state) {
-    WithMainWindow(state, PreparedProgram(kEmployees), [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, PreparedProgram(kEmployees), [&](MainWindow& window) {
         for (auto _ : state)
             window.RefreshEmployeeList();
         state.counters["rows"] = window.GetEmployeeList().GetRowCount();
@@ -144,7 +144,7 @@ std::string ChangeableCopy(int employees) {
 // The View command with a change saved in the editor: StoreMutation, then the list shows the
 // new version in place of the old one.
 void BM_StoreMutationAndListUpdate(benchmark::State& state) {
-    WithMainWindow(state, ChangeableCopy(kEmployees), [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, ChangeableCopy(kEmployees), [&](MainWindow& window) {
         SetEmployeeEditorHook([](EmployeeEditorSession& session) {
             session.saved = session.hasMutation = true;
             session.mutationEmployee = session.employee;
@@ -168,7 +168,7 @@ void BM_StoreMutationAndListUpdate(benchmark::State& state) {
 
 // One key press in the search field: the list shows the employees that contain the text.
 void BM_SearchKeyPress(benchmark::State& state) {
-    WithMainWindow(state, PreparedProgram(kEmployees), [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, PreparedProgram(kEmployees), [&](MainWindow& window) {
         auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
         // Typing "de vries" and taking it back again, one key at a time.
         const std::string typed = "de vries";
@@ -202,7 +202,7 @@ void BM_OpenHistory(benchmark::State& state) {
         state.SkipWithError("cannot make the database");
         return;
     }
-    WithMainWindow(state, program, [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, program, [&](MainWindow& window) {
         CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
         CSettingsFile settings;
         CRecordTable employee, children;
@@ -228,7 +228,7 @@ void BM_OpenHistory(benchmark::State& state) {
         }
         int rows = 0;
         for (auto _ : state) {
-            CHistorieDlg history(window.GetDatabase(), &window);
+            HistoryDialog history(window.GetDatabase(), &window);
             history.SetEmployeeNumber(1);
             history.OnInitDialog();
             rows = history.GetList().GetRowCount();
@@ -241,11 +241,11 @@ void BM_OpenHistory(benchmark::State& state) {
 
 // Runs `body` with the main window open on the demo employees (the closing compaction
 // skipped); the benchmark is skipped when the database does not open.
-void WithMainWindow(benchmark::State& state, const std::function<void(CZPH_ClientDlg&)>& body) {
+void WithMainWindow(benchmark::State& state, const std::function<void(MainWindow&)>& body) {
     SetProgramPath(PreparedProgram(kEmployees));
     SkipCompaction();
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         if (window.OnInitDialog() && window.GetDropWindow())
             body(window);
         else
@@ -259,14 +259,14 @@ void WithMainWindow(benchmark::State& state, const std::function<void(CZPH_Clien
 // all rows of the main list, the two lists filled, the columns sized and marked and the match
 // selected. Its anchor is RefreshEmployeeList on the same employees.
 void BM_OpenImportWindow(benchmark::State& state) {
-    WithMainWindow(state, [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, [&](MainWindow& window) {
         CRecordTable imported;
         window.GetEmployeeList().GetSelectedRows(&imported);
         CUnicodeStringArray names, shown;
         window.GetEmployeeList().GetColumnNames(&names, &shown);
         imported.SetShownColumns(&shown);
         for (auto _ : state) {
-            CImportDlg dialog(&window);
+            ImportDialog dialog(&window);
             CRecordTable stored;
             window.GetEmployeeList().GetAllRows(&stored);
             dialog.SetImportedEmployee(imported);
@@ -281,7 +281,7 @@ void BM_OpenImportWindow(benchmark::State& state) {
 // A typical transfer file (one employee, two children) from its drop on the drop window until
 // the import window shows, on 10,000 stored employees; the window is then cancelled.
 void BM_ImportFromDropToWindow(benchmark::State& state) {
-    WithMainWindow(state, [&](CZPH_ClientDlg& window) {
+    WithMainWindow(state, [&](MainWindow& window) {
         CRecordTable employee, children;
         window.GetEmployeeList().GetSelectedRows(&employee);
         employee.SetValue(0, "Sofi-nummer", CUnicodeString("123456782"));
@@ -300,7 +300,7 @@ void BM_ImportFromDropToWindow(benchmark::State& state) {
         }
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.ToUtf8()))});
-        CDropDlg* drop = window.GetDropWindow();
+        DropWindow* drop = window.GetDropWindow();
         for (auto _ : state) {
             QElapsedTimer clock;
             double shownAfter = 0;

@@ -2,8 +2,8 @@
 // into "Zoeken:" and at its smallest, the history window of one employee with three versions, and
 // the differences window of two of them, saved as PNG files in FOLDER the way the user sees the
 // screen (run it under xvfb-run).
-#include "CHistorieDlg.h"
-#include "CZPH_ClientDlg.h"
+#include "HistoryDialog.h"
+#include "MainWindow.h"
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
@@ -37,7 +37,7 @@ void SaveScreen(const char* name) {
 }
 
 // Two changes of the selected employee, so that its history has three versions.
-void ChangeTwice(CZPH_ClientDlg& window) {
+void ChangeTwice(MainWindow& window) {
     CEmployeeStore store(window.GetDatabase(), window.GetMainRecordset());
     const char* changes[][2] = {{"01-03-2024", "Magazijnmedewerker"},
                                 {"01-09-2025", "Teamleider magazijn"}};
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
 
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         if (!window.OnInitDialog())
             return 1;
         window.show();
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !TemplateLoaded(dialog, tmpl::Historie))
                 return;
-            auto* history = static_cast<CHistorieDlg*>(dialog);
+            auto* history = static_cast<HistoryDialog*>(dialog);
             SaveScreen("historie");
             QTreeView* view = history->GetList().GetControl();
             view->selectionModel()->clearSelection();

@@ -1,11 +1,11 @@
 // velmora-editor-screenshots FOLDER: renders the employee editor and its small windows with a
 // demo employee into PNG files in FOLDER, one window each, for looking at the layout as a user
 // would (run it under xvfb-run, once as it is and once with QT_SCALE_FACTOR=2).
-#include "CDagenUrenDlg.h"
-#include "CEditDlg.h"
-#include "CKindDlg.h"
-#include "CKindEditDlg.h"
-#include "COpmerkingDlg.h"
+#include "ChildDialog.h"
+#include "ChildrenDialog.h"
+#include "DaysHoursDialog.h"
+#include "EmployeeEditorDialog.h"
+#include "RemarkDialog.h"
 #include "ScreenCapture.h"
 #include "editing/DemoEmployee.h"
 #include "platform/qt/ControlIds.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     settings.SetFile(ini.toUtf8().constData());
 
-    CEditDlg view;
+    EmployeeEditorDialog view;
     view.SetEmployeeTable(test::DemoEmployee());
     view.SetChildrenTable(test::DemoChildren());
     view.SetEmployeeNumber(3);
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     Save(&view, "editor-view-loonadm");
     view.hide();
 
-    CEditDlg change; // as "&Mutatie" opens it: the new version has no effective date yet
+    EmployeeEditorDialog
+        change; // as "&Mutatie" opens it: the new version has no effective date yet
     CRecordTable next = test::DemoEmployee();
     next.SetValue(0, "Datum mutatie", u"");
     change.SetEmployeeTable(next);
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     Save(&change, "editor-change-loonadm");
     change.hide();
 
-    CEditDlg created; // a new employee: "&Nieuwe medewerker" checked, "!" beside it
+    EmployeeEditorDialog created; // a new employee: "&Nieuwe medewerker" checked, "!" beside it
     created.SetEmployeeTable(test::EmployeeTable({}));
     created.SetChildrenTable(test::ChildrenTable({}));
     created.SetEditable(true);
@@ -94,25 +95,25 @@ int main(int argc, char** argv) {
     Save(&created, "editor-new-algemeen");
     created.hide();
 
-    CKindDlg children;
+    ChildrenDialog children;
     children.SetChildrenTable(test::DemoChildren());
     children.SetEditable(true);
     Save(&children, "kinderen");
     children.hide();
 
-    CKindEditDlg child;
+    ChildDialog child;
     child.SetName(CUnicodeString("Pieter"));
     Save(&child, "kind");
     child.hide();
 
-    CDagenUrenDlg days;
+    DaysHoursDialog days;
     days.SetLabel(CUnicodeString(kFirstPeriodLabel));
     days.SetDays(CUnicodeString("12"));
     days.SetEditable(true);
     Save(&days, "dagen-uren");
     days.hide();
 
-    COpmerkingDlg remark;
+    RemarkDialog remark;
     remark.SetRemark(CUnicodeString("Werkt op vrijdag thuis.\nLoonbeslag tot 2008."));
     remark.SetEditable(true);
     Save(&remark, "opmerking");

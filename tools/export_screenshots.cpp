@@ -3,7 +3,7 @@
 // the user sees as PNG files in FOLDER: the export window, then each employee's worksheet of
 // the filled workbook. LibreOffice runs with a private profile in FOLDER/profile and is ended
 // at the end.
-#include "CExportDlg.h"
+#include "ExportDialog.h"
 #include "ExportRun.h"
 #include "ScreenCapture.h"
 #include "platform/qt/ControlIds.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
     // The export window as the user fills it in.
     const CRecordTable employees = DemoEmployees();
-    CExportDlg dialog;
+    ExportDialog dialog;
     dialog.SetAllEmployees(employees);
     dialog.SetCurrentIndex(0);
     dialog.OnInitDialog();

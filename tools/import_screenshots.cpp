@@ -7,8 +7,8 @@
 #include "ScreenCapture.h"
 #include "data/EmployeeColumns.h"
 #include "editing/EmployeeListColumns.h"
-#include "import/CDropDlg.h"
-#include "import/CImportDlg.h"
+#include "import/DropWindow.h"
+#include "import/ImportDialog.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
-    CDropDlg drop;
+    DropWindow drop;
     if (!drop.Create())
         return 1;
     const QRect area = drop.screen()->geometry();
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     drop.SetReady(false);
     saved = Save(drop, folder + "/drop-busy.png") && saved;
 
-    CImportDlg import;
+    ImportDialog import;
     import.SetImportedEmployee(Employees(
         {{ "913",
            "12",

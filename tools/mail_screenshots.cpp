@@ -2,8 +2,8 @@
 // opens the forms window over three documents, saving what the user sees as PNG files in
 // FOLDER (run it under xvfb-run). The mail goes to a stand-in mail program (MAILER) that
 // writes what it was given to FOLDER/mailer.txt, so no real mail program is started.
-#include "CDocPrintDlg.h"
-#include "CZPH_ClientDlg.h"
+#include "FormsDialog.h"
+#include "MainWindow.h"
 #include "ScreenCapture.h"
 #include "platform/mail/MailAttachments.h"
 #include "platform/qt/ControlIds.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     setenv("MAILER", mailer.toUtf8().constData(), 1);
 
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         if (!window.OnInitDialog())
             return 1;
         window.show();

@@ -2,8 +2,8 @@
 // the screen: a birth date typed as "17-03-1990", the question before storing a birth date of
 // today, and the question before closing with changes (run it under xvfb-run, with a window
 // manager for the title bars).
-#include "CEditDlg.h"
-#include "CWerknemerAlgemeenDlg.h"
+#include "EmployeeEditorDialog.h"
+#include "GeneralPage.h"
 #include "ScreenCapture.h"
 #include "editing/DemoEmployee.h"
 #include "platform/qt/ControlIds.h"
@@ -31,8 +31,8 @@ void Type(const QString& text) {
     Settle();
 }
 
-void TypeDate(CEditDlg& editor, const QString& date) {
-    QWidget* field = FindControl(editor.GeneralPage(), idc::algemeen::Geboortedatum);
+void TypeDate(EmployeeEditorDialog& editor, const QString& date) {
+    QWidget* field = FindControl(editor.General(), idc::algemeen::Geboortedatum);
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     Type(date);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     InitResources();
     const CSettingsFile settings;
 
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     editor.SetEmployeeTable(test::DemoEmployee());
     editor.SetChildrenTable(test::DemoChildren());
     editor.SetEmployeeNumber(3);

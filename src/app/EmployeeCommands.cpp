@@ -2,18 +2,18 @@
 // Delete and History. Each keeps the drop window busy while it runs and lets it accept drops
 // again on every path; store work runs off the GUI thread under the progress window, which
 // is hidden before any message and gone when the command ends.
-#include "CZPH_ClientDlg.h"
+#include "MainWindow.h"
 
-#include "CHistorieDlg.h"
 #include "DatabaseMessageBox.h"
 #include "EmployeeEditor.h"
+#include "HistoryDialog.h"
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "platform/qt/MessageBox.h"
 #include "support/SettingsFile.h"
-#include "ui_CZPH_ClientDlg.h"
-#include "widgets/ProgressDlg.h"
+#include "ui_MainWindow.h"
+#include "widgets/ProgressDialog.h"
 #include "widgets/WaitCursor.h"
 
 #include <QApplication>
@@ -51,10 +51,10 @@ struct StoredVersion {
     bool found = false;
     CUnicodeStringArray values;
     int position = -1;
-    CZPH_ClientDlg::EmployeeRecords all;
+    MainWindow::EmployeeRecords all;
 };
 
-StoredVersion ReadStored(CZPH_ClientDlg& window, long long id) {
+StoredVersion ReadStored(MainWindow& window, long long id) {
     StoredVersion stored;
     stored.found = window.ReadStoredVersion(id, &stored.values, &stored.position);
     if (!stored.found)
@@ -63,7 +63,7 @@ StoredVersion ReadStored(CZPH_ClientDlg& window, long long id) {
 }
 
 // Shows the stored version in place of the rows whose `column` equals `value`.
-void ShowStored(CZPH_ClientDlg& window, StoredVersion& stored, const char* column,
+void ShowStored(MainWindow& window, StoredVersion& stored, const char* column,
                 const CUnicodeString& value) {
     if (stored.found)
         window.ReplaceEmployeeRows(column, value, stored.position, &stored.values);
@@ -111,7 +111,7 @@ SofiHolderLookup SofiHolders(const CEmployeeRows& employees, long long employeeN
 
 } // namespace
 
-void CZPH_ClientDlg::OnNew() {
+void MainWindow::OnNew() {
     SetDropBusy();
     const CSettingsFile settings = CSettingsFile::ProgramFile();
     CEmployeeStore store(m_database, m_mainRecordset);
@@ -137,7 +137,7 @@ void CZPH_ClientDlg::OnNew() {
     editor.sofiHolder = SofiHolders(m_employees, editor.employeeNumber);
 
     if (RunEmployeeEditor(this, &editor)) {
-        CProgressDlg progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kNewCaption));
+        ProgressDialog progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kNewCaption));
         progress.Show();
         StoreOutcome outcome = StoreOutcome::AppendFailed;
         long long newId = 0;
@@ -171,7 +171,7 @@ void CZPH_ClientDlg::OnNew() {
     SetDropReady();
 }
 
-void CZPH_ClientDlg::OnView() {
+void MainWindow::OnView() {
     SetDropBusy();
     CRecordTable selected;
     if (!m_employeeList.GetSelectedRows(&selected) || selected.GetRowCount() < 1) {
@@ -181,7 +181,7 @@ void CZPH_ClientDlg::OnView() {
     const long versionId = ValueOf(selected, col::ID).ToLong();
     const CSettingsFile settings = CSettingsFile::ProgramFile();
     CEmployeeStore store(m_database, m_mainRecordset);
-    CProgressDlg progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kViewCaption));
+    ProgressDialog progress(this, CUnicodeString(kSavingMessage), CUnicodeString(kViewCaption));
 
     EmployeeEditorSession editor;
     editor.mode = EditorMode::View;
@@ -218,8 +218,9 @@ void CZPH_ClientDlg::OnView() {
     SetDropReady();
 }
 
-void CZPH_ClientDlg::OnDelete() {
-    CProgressDlg progress(this, CUnicodeString(kDeletingMessage), CUnicodeString(kDeletingCaption));
+void MainWindow::OnDelete() {
+    ProgressDialog progress(this, CUnicodeString(kDeletingMessage),
+                            CUnicodeString(kDeletingCaption));
     SetDropBusy();
     const auto ask = [this](const char* text, MsgIcon icon, MsgButtons buttons) {
         return ShowMessageBox(this, CUnicodeString(text), CUnicodeString(kDeleteCaption), icon,
@@ -261,7 +262,7 @@ void CZPH_ClientDlg::OnDelete() {
     SetDropReady();
 }
 
-void CZPH_ClientDlg::OnHistory() {
+void MainWindow::OnHistory() {
     SetDropBusy();
     CRecordTable selected;
     if (!m_employeeList.GetSelectedRows(&selected) || selected.GetRowCount() < 1) {
@@ -270,7 +271,7 @@ void CZPH_ClientDlg::OnHistory() {
     }
     // The history works on the main connection; the list shows current versions only, so it
     // needs no refresh afterwards.
-    CHistorieDlg history(m_database, this);
+    HistoryDialog history(m_database, this);
     history.SetEmployeeNumber(ValueOf(selected, col::IdAangever).ToLong());
     history.DoModal();
     SetDropReady();

@@ -1,6 +1,6 @@
 #include "EmployeeEditor.h"
 
-#include "CEditDlg.h"
+#include "EmployeeEditorDialog.h"
 
 #include <QDialog>
 
@@ -29,7 +29,7 @@ bool RunEmployeeEditor(QWidget* owner, EmployeeEditorSession* session) {
         return session->saved;
     }
     const bool isNew = session->mode == EditorMode::New;
-    CEditDlg editor(owner);
+    EmployeeEditorDialog editor(owner);
     editor.SetEmployeeTable(session->employee);
     editor.SetChildrenTable(session->children);
     editor.SetEmployeeNumber(session->employeeNumber);

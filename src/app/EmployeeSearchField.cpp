@@ -1,11 +1,11 @@
 // The main window's search field and how the list shows the current employees: the rows that
 // contain the typed text, kept across every refresh, and brought up to date after a store
 // without reading every employee again.
-#include "CZPH_ClientDlg.h"
+#include "MainWindow.h"
 
 #include "data/EmployeeColumns.h"
 #include "platform/qt/QtText.h"
-#include "ui_CZPH_ClientDlg.h"
+#include "ui_MainWindow.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-void CZPH_ClientDlg::BindSearch() {
+void MainWindow::BindSearch() {
     QLineEdit* field = m_ui->IDC_ZOEKEN;
     field->installEventFilter(new SearchFieldKeys(field, m_ui->IDC_EMPLOYEE_LIST));
     connect(field, &QLineEdit::textChanged, this, [this] { OnSearchTextChanged(); });
@@ -56,13 +56,13 @@ void CZPH_ClientDlg::BindSearch() {
     });
 }
 
-void CZPH_ClientDlg::OnSearchTextChanged() {
+void MainWindow::OnSearchTextChanged() {
     if (!WaitForEmployees()) // a search looks through every employee
         return;
     ShowEmployees(KeepInList::Employee, false);
 }
 
-void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
+void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
     m_showingList = true;
     m_employeeList.SetRedraw(false);
     int remembered = m_employeeList.GetFocusedIndex();
@@ -104,7 +104,7 @@ void CZPH_ClientDlg::ShowEmployees(KeepInList keep, bool fitColumns) {
     UpdateButtons();
 }
 
-bool CZPH_ClientDlg::ReadStoredVersion(long long id, CUnicodeStringArray* stored, int* position) {
+bool MainWindow::ReadStoredVersion(long long id, CUnicodeStringArray* stored, int* position) {
     if (!stored || !position)
         return false;
     const std::string criteria = std::string(col::ID) + " = " + std::to_string(id);
@@ -115,8 +115,8 @@ bool CZPH_ClientDlg::ReadStoredVersion(long long id, CUnicodeStringArray* stored
     return m_mainRecordset.ReadCurrentRecord(&record) && record.TakeRow(0, stored);
 }
 
-void CZPH_ClientDlg::ReplaceEmployeeRows(const char* column, const CUnicodeString& value,
-                                         int position, CUnicodeStringArray* stored) {
+void MainWindow::ReplaceEmployeeRows(const char* column, const CUnicodeString& value, int position,
+                                     CUnicodeStringArray* stored) {
     // The column widths follow the rows that went and came; a column is measured over every
     // employee again only when its widest row went.
     if (column) {

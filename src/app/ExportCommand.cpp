@@ -1,6 +1,6 @@
 // The export command of the administrator's edition: the export window on a copy of the
 // employee list.
-#include "CExportDlg.h"
+#include "ExportDialog.h"
 #include "ServerEditionCommands.h"
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
@@ -23,7 +23,7 @@ void ServerEditionCommands::Export() {
         return;
     }
     CEmployeeStore store(m_mainWindow.GetDatabase(), m_mainWindow.GetMainRecordset());
-    CExportDlg dialog(m_mainWindow.GetWindow());
+    ExportDialog dialog(m_mainWindow.GetWindow());
     dialog.SetAllEmployees(employees);
     dialog.SetCurrentIndex(employeeList.GetSelectedCount() >= 1 ? employeeList.GetFocusedIndex()
                                                                 : -1);

@@ -3,8 +3,8 @@
 
 #include "data/EmployeeStore.h"
 #include "data/RecordTable.h"
-#include "import/CDropDlg.h"
-#include "import/CDropTarget.h"
+#include "import/DropTarget.h"
+#include "import/DropWindow.h"
 #include "import/ImportMessages.h"
 #include "import/ImportTransferFile.h"
 #include "platform/qt/MessageBox.h"
@@ -19,7 +19,7 @@ namespace velmora {
 void ServerEditionCommands::CreateDropWindow() {
     if (m_dropWindow)
         return;
-    auto* window = new CDropDlg(); // no parent: it stays when the main window is minimised
+    auto* window = new DropWindow(); // no parent: it stays when the main window is minimised
     if (!window->Create()) {
         delete window;
         ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropWindowFailed));
@@ -35,7 +35,7 @@ void ServerEditionCommands::CreateDropWindow() {
     window->SetReady(true);
 
     if (!m_dropTarget)
-        m_dropTarget = new CDropTarget(m_mainWindow.GetWindow());
+        m_dropTarget = new DropTarget(m_mainWindow.GetWindow());
     if (!m_dropTarget->Register(window, m_mainWindow.GetWindow())) {
         DestroyDropWindow();
         ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropRegistrationFailed));
@@ -53,7 +53,7 @@ bool ServerEditionCommands::IsDropWindowVisible() const {
     return m_dropWindow && m_dropWindow->isVisible();
 }
 
-CDropDlg* ServerEditionCommands::GetDropWindow() const {
+DropWindow* ServerEditionCommands::GetDropWindow() const {
     return m_dropWindow.data();
 }
 

@@ -1,7 +1,7 @@
 // The send command of the main window ("&Versturen", button 1017 and menu item 32774): the
 // selected employee, as stored, with the children of its version, goes to the payroll
 // administrator by e-mail.
-#include "CZPH_ClientDlg.h"
+#include "MainWindow.h"
 
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
@@ -19,7 +19,7 @@ constexpr char kSelectedRowMissing[] = "Fout met vinden geselecteerde regel";
 
 } // namespace
 
-void CZPH_ClientDlg::OnSend() {
+void MainWindow::OnSend() {
     SetDropBusy();
     const auto send = [this] {
         if (m_employeeList.GetSelectedCount() < 1)

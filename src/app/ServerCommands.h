@@ -12,8 +12,8 @@ namespace velmora {
 
 class CDbConnection;
 class CDbRecordset;
-class CDropDlg;
-class CDropTarget;
+class DropWindow;
+class DropTarget;
 class CRecordListView;
 class CRecordTable;
 
@@ -44,8 +44,8 @@ public:
     virtual void CreateDropWindow() = 0;
     virtual void DestroyDropWindow() = 0;
     virtual bool IsDropWindowVisible() const = 0;
-    virtual CDropDlg* GetDropWindow() const = 0;
-    virtual CDropTarget* GetDropTarget() const = 0;
+    virtual DropWindow* GetDropWindow() const = 0;
+    virtual DropTarget* GetDropTarget() const = 0;
     // While a command runs the drop window takes no drops.
     virtual void SetDropBusy() = 0;
     virtual void SetDropReady() = 0;

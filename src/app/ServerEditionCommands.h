@@ -16,8 +16,8 @@ public:
     void CreateDropWindow() override;
     void DestroyDropWindow() override;
     bool IsDropWindowVisible() const override;
-    CDropDlg* GetDropWindow() const override;
-    CDropTarget* GetDropTarget() const override { return m_dropTarget; }
+    DropWindow* GetDropWindow() const override;
+    DropTarget* GetDropTarget() const override { return m_dropTarget; }
     void SetDropBusy() override;
     void SetDropReady() override;
 
@@ -32,8 +32,8 @@ private:
     void ImportTransferFile();
 
     ServerCommandsHost& m_mainWindow;
-    QPointer<CDropDlg> m_dropWindow;
-    CDropTarget* m_dropTarget = nullptr; // a child of the main window
+    QPointer<DropWindow> m_dropWindow;
+    DropTarget* m_dropTarget = nullptr; // a child of the main window
 };
 
 // The factory the administrator's edition hands its main window.

@@ -1,5 +1,5 @@
 // Velmora Server or Velmora Client, as the build selects (VELMORA_CLIENT_EDITION).
-#include "CZPH_ClientApp.h"
+#include "Application.h"
 #include "posix/CoreDumps.h"
 #if !VELMORA_CLIENT_EDITION
 #include "platform/uno/OfficeLibraries.h"

@@ -1,8 +1,8 @@
 #include "EditorDialogs.h"
 
-#include "CDagenUrenDlg.h"
-#include "CKindDlg.h"
-#include "COpmerkingDlg.h"
+#include "ChildrenDialog.h"
+#include "DaysHoursDialog.h"
+#include "RemarkDialog.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QAbstractButton>
@@ -60,7 +60,7 @@ bool EditDaysHours(QWidget* owner, const CUnicodeString& label, CUnicodeString* 
                    CUnicodeString* hours, bool editable) {
     if (!days || !hours)
         return false;
-    CDagenUrenDlg dialog(owner);
+    DaysHoursDialog dialog(owner);
     dialog.SetLabel(label);
     dialog.SetDays(*days);
     dialog.SetHours(*hours);
@@ -76,7 +76,7 @@ bool EditDaysHours(QWidget* owner, const CUnicodeString& label, CUnicodeString* 
 bool EditRemark(QWidget* owner, CUnicodeString* remark, bool editable) {
     if (!remark)
         return false;
-    COpmerkingDlg dialog(owner);
+    RemarkDialog dialog(owner);
     dialog.SetRemark(*remark);
     dialog.SetEditable(editable);
     if (dialog.exec() != QDialog::Accepted)
@@ -89,7 +89,7 @@ bool EditRemark(QWidget* owner, CUnicodeString* remark, bool editable) {
 bool EditChildren(QWidget* owner, CRecordTable* children, long long employeeNumber, bool editable) {
     if (!children)
         return false;
-    CKindDlg dialog(owner);
+    ChildrenDialog dialog(owner);
     dialog.SetChildrenTable(*children);
     dialog.SetEmployeeNumber(employeeNumber);
     dialog.SetEditable(editable);

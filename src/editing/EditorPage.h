@@ -1,8 +1,8 @@
 // What the employee editor gives each of its pages, and what the pages have in common.
 //
-// The editor (CEditDlg) owns the working copies of the employee table and the children table;
-// a page reads row 0 when it opens and rewrites row 0 when it validates. Each page offers the
-// editor the same operations, called by name on the concrete page class:
+// The editor (EmployeeEditorDialog) owns the working copies of the employee table and the children
+// table; a page reads row 0 when it opens and rewrites row 0 when it validates. Each page offers
+// the editor the same operations, called by name on the concrete page class:
 //   Open(inputs)        binds its controls, loads them from row 0 and refreshes;
 //   ValidateAndStore()  checks its controls in order (the first failure puts the focus on the
 //                       control at fault, shows its message and answers false, writing

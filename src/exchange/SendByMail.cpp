@@ -7,7 +7,7 @@
 #include "platform/qt/MessageBox.h"
 #include "posix/FileIo.h"
 #include "support/SettingsFile.h"
-#include "widgets/ProgressDlg.h"
+#include "widgets/ProgressDialog.h"
 
 namespace velmora {
 
@@ -41,7 +41,7 @@ bool SendEmployeeByMail(QWidget* owner, const CRecordTable* employee,
     if (!employee || !children)
         return false;
 
-    CProgressDlg progress(owner, CUnicodeString(kStarting), CUnicodeString(kCaption));
+    ProgressDialog progress(owner, CUnicodeString(kStarting), CUnicodeString(kCaption));
     progress.Show();
 
     CMapi mapi;

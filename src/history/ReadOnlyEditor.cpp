@@ -1,6 +1,6 @@
 #include "ReadOnlyEditor.h"
 
-#include "CEditDlg.h"
+#include "EmployeeEditorDialog.h"
 
 namespace velmora {
 
@@ -23,7 +23,7 @@ void OpenReadOnlyEditor(QWidget* owner, const ReadOnlyEmployee& view,
         Hook()(view);
         return;
     }
-    CEditDlg editor(owner);
+    EmployeeEditorDialog editor(owner);
     editor.SetEmployeeTable(view.employee);
     editor.SetChildrenTable(view.children);
     editor.SetEmployeeNumber(view.employeeNumber);

@@ -1,7 +1,7 @@
 #include "ImportTransferFile.h"
 
-#include "CDropTarget.h"
-#include "CImportDlg.h"
+#include "DropTarget.h"
+#include "ImportDialog.h"
 #include "ImportMessages.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
@@ -10,7 +10,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
-#include "widgets/ProgressDlg.h"
+#include "widgets/ProgressDialog.h"
 #include "widgets/RecordListView.h"
 
 #include <QStringList>
@@ -37,7 +37,7 @@ enum class FileOutcome { New, Mutation, Skipped, Refused, StoreFailed };
 
 // Stores the choice of the import window and tells the user what went wrong; whether it was
 // stored.
-bool StoreDecision(const ImportContext& context, CImportDlg& window, CProgressDlg& progress,
+bool StoreDecision(const ImportContext& context, ImportDialog& window, ProgressDialog& progress,
                    CRecordTable* employee, CRecordTable* children) {
     const bool isNew = window.ResultNew();
     progress.SetMessage(CUnicodeString(isNew ? importmsg::StoringNew : importmsg::StoringMutation));
@@ -127,8 +127,9 @@ void ShowBadFormat(QWidget* owner, const QString& reason) {
 
 // Reads `path` into tables with the main list's columns (`shown`: its shown columns); says
 // what is wrong with a file that cannot be imported.
-bool ReadReceived(const ImportContext& context, CProgressDlg& progress, const CUnicodeString& path,
-                  CRecordTable* employee, CRecordTable* children, CUnicodeStringArray* shown) {
+bool ReadReceived(const ImportContext& context, ProgressDialog& progress,
+                  const CUnicodeString& path, CRecordTable* employee, CRecordTable* children,
+                  CUnicodeStringArray* shown) {
     QWidget* owner = context.mainWindow;
     CUnicodeStringArray names;
     if (!context.employeeList || !context.employeeList->GetColumnNames(&names, shown)) {
@@ -185,10 +186,10 @@ struct WindowResult {
 };
 
 // Shows the import window (`index` of `count` files) and stores what the user chose there.
-WindowResult DecideAndStore(const ImportContext& context, CProgressDlg& progress,
+WindowResult DecideAndStore(const ImportContext& context, ProgressDialog& progress,
                             CRecordTable* employee, CRecordTable* children,
                             const CUnicodeStringArray& shown, int index, int count) {
-    CImportDlg window(context.mainWindow);
+    ImportDialog window(context.mainWindow);
     if (count > 1)
         window.SetPosition(index, count);
     CRecordTable stored;
@@ -263,7 +264,7 @@ private:
 };
 
 // Imports the files one after another; with more than one, one summary at the end.
-void ImportFiles(const ImportContext& context, CProgressDlg& progress,
+void ImportFiles(const ImportContext& context, ProgressDialog& progress,
                  const std::vector<CUnicodeString>& paths) {
     const int count = static_cast<int>(paths.size());
     ImportSummary summary;
@@ -305,8 +306,8 @@ void ImportTransferFile(const ImportContext& context) {
         owner->activateWindow();
     }
     {
-        CProgressDlg progress(context.mainWindow, CUnicodeString(importmsg::Reading),
-                              CUnicodeString(importmsg::ProgressCaption));
+        ProgressDialog progress(context.mainWindow, CUnicodeString(importmsg::Reading),
+                                CUnicodeString(importmsg::ProgressCaption));
         std::vector<CUnicodeString> paths;
         const bool chosen = ChoosePaths(context, &paths);
         if (chosen)

@@ -15,9 +15,9 @@ class QWidget;
 
 namespace velmora {
 
-class CDropTarget;
+class DropTarget;
 class CEmployeeStore;
-class CImportDlg;
+class ImportDialog;
 class CRecordListView;
 class CRecordTable;
 class CSettingsFile;
@@ -28,7 +28,7 @@ struct ImportContext {
     QWidget* mainWindow = nullptr;
     CRecordListView* employeeList = nullptr;
     CEmployeeStore* store = nullptr;
-    CDropTarget* dropTarget = nullptr; // null without a drop window: the file dialog asks
+    DropTarget* dropTarget = nullptr; // null without a drop window: the file dialog asks
     const CSettingsFile* settings = nullptr;
     std::function<void()> setDropBusy;
     std::function<void()> setDropReady;
@@ -37,7 +37,7 @@ struct ImportContext {
     // list shows them all (empty: the list's rows).
     std::function<bool(CRecordTable* stored)> storedEmployees;
     // Runs the import window (for tests; empty: DoModal).
-    std::function<int(CImportDlg& window)> runImportWindow;
+    std::function<int(ImportDialog& window)> runImportWindow;
 };
 
 void ImportTransferFile(const ImportContext& context);

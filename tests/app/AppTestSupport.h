@@ -3,8 +3,8 @@
 // employees stored through the real store, and message boxes answered in advance.
 #pragma once
 
-#include "CZPH_ClientDlg.h"
 #include "Edition.h"
+#include "MainWindow.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -61,7 +61,7 @@ inline int RunProgramFile(const std::string& program, const std::vector<std::str
 
 // The main window's sort state as the program starts with it, taken before any test runs, so
 // that each test starts as a run does and not from a default of the tests' own.
-inline const ListSortState kProgramSortState = CZPH_ClientDlg::SortState();
+inline const ListSortState kProgramSortState = MainWindow::SortState();
 
 // The small register of the command tests: three employees, by name Bakker, Jansen, Visser.
 inline const std::vector<Employee> kThreeEmployees = {{"Bakker", "31-12-1969", "90"},
@@ -81,7 +81,7 @@ protected:
         MessageBoxHook::Enable(true);
         MessageBoxHook::Reset();
         SetMaintenanceHook({});
-        CZPH_ClientDlg::SortState() = kProgramSortState; // as at the start of a run
+        MainWindow::SortState() = kProgramSortState; // as at the start of a run
     }
 
     void TearDown() override {
@@ -133,7 +133,7 @@ protected:
     }
 
     // The list's column headers, left to right.
-    static std::vector<std::string> Headers(CZPH_ClientDlg& window) {
+    static std::vector<std::string> Headers(MainWindow& window) {
         const QAbstractItemModel* model = window.GetEmployeeList().GetControl()->model();
         std::vector<std::string> headers;
         for (int c = 0; c < model->columnCount(); ++c)
@@ -141,7 +141,7 @@ protected:
         return headers;
     }
 
-    static int HeaderIndex(CZPH_ClientDlg& window, const std::string& header) {
+    static int HeaderIndex(MainWindow& window, const std::string& header) {
         const std::vector<std::string> headers = Headers(window);
         for (std::size_t i = 0; i < headers.size(); ++i) {
             if (headers[i] == header)
@@ -151,7 +151,7 @@ protected:
     }
 
     // The values of one column of the list, top to bottom.
-    static std::vector<std::string> ColumnValues(CZPH_ClientDlg& window, const char* column) {
+    static std::vector<std::string> ColumnValues(MainWindow& window, const char* column) {
         CRecordTable rows;
         EXPECT_TRUE(window.GetEmployeeList().GetAllRows(&rows));
         std::vector<std::string> values;

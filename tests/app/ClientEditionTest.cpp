@@ -2,7 +2,7 @@
 // export menus, and with the same close-time compaction.
 #include "AppTestSupport.h"
 
-#include "CAboutDlg.h"
+#include "AboutDialog.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 
@@ -23,7 +23,7 @@ class ClientEditionTest : public test::AppWindowTest {};
 
 TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     std::vector<std::string> items;
     for (const QAction* item : window.findChild<QMenuBar*>()->actions())
@@ -40,7 +40,7 @@ TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
 
 TEST_F(ClientEditionTest, TheCloseQuestionNamesTheClient) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     MessageBoxHook::PrepareAnswer(MsgAnswer::Ok);
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -56,7 +56,7 @@ TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
     CreateDatabase();
     AddEmployees({{"Jansen", "01-02-1970", "100"}});
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 1);
         window.OnDestroy();
@@ -67,7 +67,7 @@ TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
 }
 
 TEST_F(ClientEditionTest, TheAboutWindowNamesTheClient) {
-    CAboutDlg about;
+    AboutDialog about;
     EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Client");
     EXPECT_EQ(about.findChild<QLabel*>("IDC_ABOUT_TEXT")->text().toStdString(),
               "Velmora Client Versie 1.9");

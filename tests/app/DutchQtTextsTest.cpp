@@ -1,7 +1,7 @@
 // Qt's own texts in a Dutch program: the file dialogs' columns, the standard buttons and the
 // month names Qt formats itself. A test program of its own, since the translations and the
 // locale hold for the whole process once installed.
-#include "CZPH_ClientApp.h"
+#include "Application.h"
 
 #include <QDialogButtonBox>
 #include <QFileSystemModel>

@@ -2,12 +2,12 @@
 // (the editor's part played by a stand-in), Delete with its two questions, History; each
 // leaves no progress window behind.
 #include "AppTestSupport.h"
-#include "CHistorieDlg.h"
 #include "EmployeeEditor.h"
-#include "import/CDropDlg.h"
-#include "import/CDropTarget.h"
+#include "HistoryDialog.h"
+#include "import/DropTarget.h"
+#include "import/DropWindow.h"
 
-#include "import/CDropDlg.h"
+#include "import/DropWindow.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
@@ -32,7 +32,7 @@ protected:
         AppWindowTest::SetUp();
         CreateDatabase();
         AddEmployees(test::kThreeEmployees);
-        window = std::make_unique<CZPH_ClientDlg>();
+        window = std::make_unique<MainWindow>();
         ASSERT_TRUE(window->OnInitDialog());
         SetEmployeeEditorHook([this](EmployeeEditorSession& session) {
             sessions.push_back(session);
@@ -84,7 +84,7 @@ protected:
         }
     }
 
-    std::unique_ptr<CZPH_ClientDlg> window;
+    std::unique_ptr<MainWindow> window;
     std::vector<EmployeeEditorSession> sessions;
     std::function<void(EmployeeEditorSession&)> edit;
 };
@@ -327,7 +327,7 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         const char* label;
         const char* select; // the employee selected first, if any
         std::function<void(EmployeeEditorSession&)> edit;
-        void (CZPH_ClientDlg::*command)();
+        void (MainWindow::*command)();
     };
     const auto rename = [](const char* naam) {
         return [naam](EmployeeEditorSession& session) {
@@ -343,23 +343,23 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
         };
     };
     const std::vector<Step> steps = {
-        {"change in place", "Jansen", rename("Jansen"), &CZPH_ClientDlg::OnView},
-        {"change moving down", "Bakker", rename("Zwart"), &CZPH_ClientDlg::OnView},
-        {"change moving up", "Visser", rename("Aarts"), &CZPH_ClientDlg::OnView},
-        {"change to an equal name", "Zwart", rename("jansen"), &CZPH_ClientDlg::OnView},
-        {"new first", nullptr, add("Aalbers"), &CZPH_ClientDlg::OnNew},
-        {"new last", nullptr, add("Zomer"), &CZPH_ClientDlg::OnNew},
-        {"new equal", nullptr, add("Jansen"), &CZPH_ClientDlg::OnNew},
+        {"change in place", "Jansen", rename("Jansen"), &MainWindow::OnView},
+        {"change moving down", "Bakker", rename("Zwart"), &MainWindow::OnView},
+        {"change moving up", "Visser", rename("Aarts"), &MainWindow::OnView},
+        {"change to an equal name", "Zwart", rename("jansen"), &MainWindow::OnView},
+        {"new first", nullptr, add("Aalbers"), &MainWindow::OnNew},
+        {"new last", nullptr, add("Zomer"), &MainWindow::OnNew},
+        {"new equal", nullptr, add("Jansen"), &MainWindow::OnNew},
         {"new with a long name", nullptr,
-         add("Abcdefghijklmnopqrstuvwxyz Abcdefghijklmnopqrstuvwxyz"), &CZPH_ClientDlg::OnNew},
-        {"delete", "Aarts", nullptr, &CZPH_ClientDlg::OnDelete},
-        {"delete last", "Zomer", nullptr, &CZPH_ClientDlg::OnDelete},
+         add("Abcdefghijklmnopqrstuvwxyz Abcdefghijklmnopqrstuvwxyz"), &MainWindow::OnNew},
+        {"delete", "Aarts", nullptr, &MainWindow::OnDelete},
+        {"delete last", "Zomer", nullptr, &MainWindow::OnDelete},
     };
     for (const Step& step : steps) {
         if (step.select)
             SelectName(step.select);
         edit = step.edit;
-        if (step.command == &CZPH_ClientDlg::OnDelete) {
+        if (step.command == &MainWindow::OnDelete) {
             MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
             MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
         }
@@ -375,7 +375,7 @@ TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
 // While a command runs the drop window takes no drops; every path, also each early stop, lets
 // it take them again.
 TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
-    CDropDlg* drop = window->GetDropWindow();
+    DropWindow* drop = window->GetDropWindow();
     ASSERT_NE(drop, nullptr);
     ASSERT_NE(window->GetDropTarget(), nullptr);
     bool busyWhileEditing = false;
@@ -384,23 +384,23 @@ TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
         const char* select; // null: nothing selected
         std::vector<MsgAnswer> answers;
         bool saves;
-        void (CZPH_ClientDlg::*command)();
+        void (MainWindow::*command)();
     };
     const std::vector<Path> paths = {
-        {"new, cancelled", "Jansen", {}, false, &CZPH_ClientDlg::OnNew},
-        {"new, saved", "Jansen", {}, true, &CZPH_ClientDlg::OnNew},
-        {"view, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnView},
-        {"view, cancelled", "Jansen", {}, false, &CZPH_ClientDlg::OnView},
-        {"view, changed", "Jansen", {}, true, &CZPH_ClientDlg::OnView},
-        {"delete, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnDelete},
-        {"delete, first question no", "Jansen", {MsgAnswer::No}, false, &CZPH_ClientDlg::OnDelete},
+        {"new, cancelled", "Jansen", {}, false, &MainWindow::OnNew},
+        {"new, saved", "Jansen", {}, true, &MainWindow::OnNew},
+        {"view, nothing selected", nullptr, {}, false, &MainWindow::OnView},
+        {"view, cancelled", "Jansen", {}, false, &MainWindow::OnView},
+        {"view, changed", "Jansen", {}, true, &MainWindow::OnView},
+        {"delete, nothing selected", nullptr, {}, false, &MainWindow::OnDelete},
+        {"delete, first question no", "Jansen", {MsgAnswer::No}, false, &MainWindow::OnDelete},
         {"delete, second question no",
          "Jansen",
          {MsgAnswer::Yes, MsgAnswer::No},
          false,
-         &CZPH_ClientDlg::OnDelete},
-        {"delete", "Visser", {MsgAnswer::Yes, MsgAnswer::Yes}, false, &CZPH_ClientDlg::OnDelete},
-        {"history, nothing selected", nullptr, {}, false, &CZPH_ClientDlg::OnHistory},
+         &MainWindow::OnDelete},
+        {"delete", "Visser", {MsgAnswer::Yes, MsgAnswer::Yes}, false, &MainWindow::OnDelete},
+        {"history, nothing selected", nullptr, {}, false, &MainWindow::OnHistory},
     };
     for (const Path& path : paths) {
         if (path.select)
@@ -447,7 +447,7 @@ TEST_F(EmployeeCommandsTest, HistoryShowsTheSelectedEmployeesVersions) {
     EXPECT_EQ(test::WithModal(
                   tmpl::Historie, [&] { window->OnHistory(); },
                   [&](QDialog& dialog) {
-                      rows = static_cast<CHistorieDlg&>(dialog).GetList().GetRowCount();
+                      rows = static_cast<HistoryDialog&>(dialog).GetList().GetRowCount();
                   }),
               1);
     EXPECT_EQ(rows, 2);

@@ -2,10 +2,10 @@
 // changed twice, its three versions in the history, two of them compared, a superseded one
 // deleted, then the employee deleted; the database then passes velmora-db's check.
 #include "AppTestSupport.h"
-#include "CEditDlg.h"
-#include "CHistorieDlg.h"
-#include "CVerschilDlg.h"
-#include "CWerknemerAlgemeenDlg.h"
+#include "EmployeeEditorDialog.h"
+#include "GeneralPage.h"
+#include "HistoryDialog.h"
+#include "VersionDifferencesDialog.h"
 #include "support/gui/ModalWindows.h"
 
 #include "platform/qt/ControlIds.h"
@@ -23,8 +23,8 @@ namespace velmora {
 namespace {
 
 // Types what a new employee needs into the general page, where the page has such a control.
-void FillGeneralPage(CEditDlg& editor) {
-    QWidget* page = editor.GeneralPage();
+void FillGeneralPage(EmployeeEditorDialog& editor) {
+    QWidget* page = editor.General();
     if (!page)
         return;
     namespace a = idc::algemeen;
@@ -77,7 +77,7 @@ class EmployeeLifecycleTest : public test::AppWindowTest {};
 TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindows) {
     CreateDatabase();
     WriteSettings("[Settings]\nLoonAdmin=0\n");
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     // The handlers run from a timer, which does not fire again while a handler runs: a click
     // that opens another window is queued, so that the handler has returned when it opens.
@@ -85,7 +85,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
 
     // "&Nieuw...": the editor in new mode, filled in and saved.
     dialogs.When(tmpl::Edit, [](QDialog* dialog) {
-        auto& editor = static_cast<CEditDlg&>(*dialog);
+        auto& editor = static_cast<EmployeeEditorDialog&>(*dialog);
         FillGeneralPage(editor);
         Click(&editor, idc::Ok);
     });
@@ -122,15 +122,15 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
 
     // "&Historie...": three versions; the two changes compared, then the first version deleted.
     int versions = 0, afterDelete = 0, differences = -1;
-    CHistorieDlg* history = nullptr;
+    HistoryDialog* history = nullptr;
     dialogs.When(tmpl::Historie, [&](QDialog* dialog) {
-        history = static_cast<CHistorieDlg*>(dialog);
+        history = static_cast<HistoryDialog*>(dialog);
         versions = history->GetList().GetRowCount();
         SelectRows(history->GetList(), {1, 2}); // the two changes
         ClickLater(history, idc::HistorieVerschillen);
     });
     dialogs.When(tmpl::Verschil, [&](QDialog* dialog) {
-        differences = static_cast<CVerschilDlg&>(*dialog).DifferenceCount();
+        differences = static_cast<VersionDifferencesDialog&>(*dialog).DifferenceCount();
         Click(dialog, idc::Cancel);
         // Back in the history: the older superseded version deleted, then the window closed.
         QMetaObject::invokeMethod(

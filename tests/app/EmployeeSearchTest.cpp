@@ -109,7 +109,7 @@ protected:
                       {"de Vries", "01-02-1970", "100"},
                       {"Jansen", "29-02-1988", "50"},
                       {"Vriesman", "10-10-1990", "100"}});
-        window = std::make_unique<CZPH_ClientDlg>();
+        window = std::make_unique<MainWindow>();
         ASSERT_TRUE(window->OnInitDialog());
         field = FindControlAs<QLineEdit>(window.get(), idc::Zoeken);
         ASSERT_NE(field, nullptr);
@@ -127,7 +127,7 @@ protected:
                FindControl(window.get(), idc::Wissen)->isEnabled();
     }
 
-    std::unique_ptr<CZPH_ClientDlg> window;
+    std::unique_ptr<MainWindow> window;
     QLineEdit* field = nullptr;
 };
 

@@ -2,8 +2,8 @@
 // employee, with the current employee's mode only when a row is selected, while the drop
 // window takes no drops.
 #include "AppTestSupport.h"
-#include "CExportDlg.h"
-#include "import/CDropDlg.h"
+#include "ExportDialog.h"
+#include "import/DropWindow.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
@@ -21,7 +21,7 @@ protected:
         CreateDatabase();
         AddEmployees(test::kThreeEmployees);
         WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
-        window = std::make_unique<CZPH_ClientDlg>();
+        window = std::make_unique<MainWindow>();
         ASSERT_TRUE(window->OnInitDialog());
     }
     void TearDown() override {
@@ -39,7 +39,7 @@ protected:
         bool dropBusy = false;
     };
 
-    std::unique_ptr<CZPH_ClientDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {

@@ -3,7 +3,7 @@
 // that record what they were given.
 #include "AppTestSupport.h"
 
-#include "CDocPrintDlg.h"
+#include "FormsDialog.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/TestFolder.h"
@@ -56,16 +56,16 @@ protected:
         return std::make_unique<test::ScopedEnv>("PATH", value.c_str());
     }
 
-    static std::vector<std::string> Items(const CDocPrintDlg& window) {
+    static std::vector<std::string> Items(const FormsDialog& window) {
         std::vector<std::string> items;
         for (int i = 0; i < window.GetList()->count(); ++i)
             items.push_back(window.GetList()->item(i)->text().toStdString());
         return items;
     }
-    static QPushButton* PrintButton(const CDocPrintDlg& window) {
+    static QPushButton* PrintButton(const FormsDialog& window) {
         return FindControlAs<QPushButton>(&window, idc::DocPrint);
     }
-    static QCheckBox* DirectBox(const CDocPrintDlg& window) {
+    static QCheckBox* DirectBox(const FormsDialog& window) {
         return FindControlAs<QCheckBox>(&window, idc::DocDirect);
     }
 
@@ -78,7 +78,7 @@ TEST_F(FormsWindowTest, ListsTheFilesSortedWithoutRegardToCaseAndSelectsTheFirst
     ASSERT_EQ(mkdir((m_forms + "/map").c_str(), 0700), 0);
     ASSERT_EQ(symlink((m_forms + "/map").c_str(), (m_forms + "/naar map").c_str()), 0);
 
-    CDocPrintDlg window;
+    FormsDialog window;
     ASSERT_TRUE(window.OnInitDialog());
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Formulieren");
@@ -120,7 +120,7 @@ TEST_F(FormsWindowTest, NoDocumentsNamesTheUsersOwnFolderAndOffersToOpenIt) {
         }
         const MsgAnswer answer = folderExists ? MsgAnswer::Yes : MsgAnswer::No;
         MessageBoxHook::PrepareAnswer(answer);
-        CDocPrintDlg window;
+        FormsDialog window;
         EXPECT_EQ(window.DoModal(), QDialog::Rejected);
         EXPECT_FALSE(window.isVisible());
         const auto shown = MessageBoxHook::TakeShown();
@@ -146,7 +146,7 @@ TEST_F(FormsWindowTest, AnInstalledProgramOffersTheUsersFolderBesideTheSharedOne
     const std::string own = m_folder + "/home/.local/share/velmora/pdf";
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::No);
-    CDocPrintDlg window;
+    FormsDialog window;
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(FormsWindowTest, AFormsFolderThatCannotBeMadeIsOnlyReported) {
     WriteFile(m_forms, "a file where the folder should be");
     QWidget main; // the window that opens the forms window
     main.show();
-    CDocPrintDlg window(&main);
+    FormsDialog window(&main);
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(FormsWindowTest, PrintsWithLpOrOpensWithXdgOpenAndStaysOpen) {
     StandIn("xdg-open");
     const auto path = StandInsOnPath();
 
-    CDocPrintDlg window;
+    FormsDialog window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     PrintButton(window)->click();
@@ -207,7 +207,7 @@ TEST_F(FormsWindowTest, ACommandThatFailsOrCannotStartIsReportedWithItsOwnText) 
     StandIn("xdg-open", 4);
     const auto path = StandInsOnPath(true);
 
-    CDocPrintDlg window;
+    FormsDialog window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     PrintButton(window)->click();
@@ -240,14 +240,14 @@ TEST_F(FormsWindowTest, AViewerThatKeepsRunningDoesNotHoldTheWindow) {
               "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + viewer + ".args'\nsleep 1\nexit 1\n");
     chmod(viewer.c_str(), 0700);
     const auto path = StandInsOnPath();
-    CDocPrintDlg::SetCommandWaitLimit(100);
+    FormsDialog::SetCommandWaitLimit(100);
 
-    CDocPrintDlg window;
+    FormsDialog window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     DirectBox(window)->click();
     PrintButton(window)->click();
-    CDocPrintDlg::SetCommandWaitLimit(5000);
+    FormsDialog::SetCommandWaitLimit(5000);
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_TRUE(window.isVisible());
     // It did start (on a slow machine its record may come after the wait).
@@ -258,7 +258,7 @@ TEST_F(FormsWindowTest, AViewerThatKeepsRunningDoesNotHoldTheWindow) {
 
 TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
     CreateDatabase();
-    CZPH_ClientDlg main;
+    MainWindow main;
     ASSERT_TRUE(main.OnInitDialog());
     QPushButton* forms = FindControlAs<QPushButton>(&main, idc::Formulieren);
     ASSERT_NE(forms, nullptr);

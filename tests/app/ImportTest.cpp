@@ -5,9 +5,9 @@
 
 #include "data/EmployeeColumns.h"
 #include "exchange/TransferFile.h"
-#include "import/CDropDlg.h"
-#include "import/CDropTarget.h"
-#include "import/CImportDlg.h"
+#include "import/DropTarget.h"
+#include "import/DropWindow.h"
+#include "import/ImportDialog.h"
 #include "import/ImportMessages.h"
 #include "import/ImportTransferFile.h"
 #include "platform/qt/ControlIds.h"
@@ -55,7 +55,7 @@ protected:
         FileDialogHook::Reset();
         CreateDatabase();
         AddEmployees(kThree);
-        window = std::make_unique<CZPH_ClientDlg>();
+        window = std::make_unique<MainWindow>();
         ASSERT_TRUE(window->OnInitDialog());
         MessageBoxHook::TakeShown();
     }
@@ -125,7 +125,7 @@ protected:
 
     // One drag and drop onto the drop window; the import runs once events are processed.
     bool Drop(const QMimeData& data) {
-        CDropDlg* target = window->GetDropWindow();
+        DropWindow* target = window->GetDropWindow();
         EXPECT_NE(target, nullptr);
         if (!target)
             return false;
@@ -152,10 +152,10 @@ protected:
     // Runs `action`; when the import window shows up meanwhile, `decide` gets it and must close
     // it. Returns whether it showed up.
     bool WithImportWindow(const std::function<void()>& action,
-                          const std::function<void(CImportDlg&)>& decide) {
+                          const std::function<void(ImportDialog&)>& decide) {
         test::ModalWindows windows;
         windows.When(tmpl::Import, [&](QDialog* dialog) {
-            decide(static_cast<CImportDlg&>(*dialog));
+            decide(static_cast<ImportDialog&>(*dialog));
             if (dialog->isVisible())
                 dialog->reject();
         });
@@ -167,13 +167,13 @@ protected:
     // (and is cancelled when it is still open afterwards). Gives the captions seen.
     std::vector<std::string>
     WithImportWindows(const std::function<void()>& action,
-                      const std::vector<std::function<void(CImportDlg&)>>& decide) {
+                      const std::vector<std::function<void(ImportDialog&)>>& decide) {
         std::vector<std::string> captions;
         test::ModalWindows windows;
         windows.Every(test::FromTemplate(tmpl::Import), [&](QDialog* dialog) {
             captions.push_back(dialog->windowTitle().toStdString());
             if (captions.size() <= decide.size())
-                decide[captions.size() - 1](static_cast<CImportDlg&>(*dialog));
+                decide[captions.size() - 1](static_cast<ImportDialog&>(*dialog));
         });
         action();
         return captions;
@@ -186,7 +186,7 @@ protected:
         return path;
     }
 
-    static void Click(CImportDlg& dialog, int id) {
+    static void Click(ImportDialog& dialog, int id) {
         FindControlAs<QPushButton>(&dialog, id)->click();
     }
 
@@ -213,7 +213,7 @@ protected:
         EXPECT_EQ(window->GetDropTarget()->GetPendingCount(), 0);
     }
 
-    std::unique_ptr<CZPH_ClientDlg> window;
+    std::unique_ptr<MainWindow> window;
     std::vector<std::string> m_written;
 };
 
@@ -227,7 +227,7 @@ TEST_F(ImportTest, ADroppedFileStoredAsAMutationBecomesTheCurrentVersionWithItsC
     std::string importedName, matchedName;
     const bool shown = WithImportWindow(
         [] { QCoreApplication::processEvents(); },
-        [&](CImportDlg& dialog) {
+        [&](ImportDialog& dialog) {
             busyMeanwhile =
                 !window->GetDropTarget()->IsEnabled() && !window->GetDropWindow()->IsReady();
             // A second file dragged meanwhile is refused.
@@ -312,7 +312,7 @@ TEST_F(ImportTest, AFileSentByMailImportsAsTheVersionThatWasSent) {
 
     ASSERT_TRUE(DropFiles({attachment}));
     ASSERT_TRUE(WithImportWindow([] { QCoreApplication::processEvents(); },
-                                 [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); }));
+                                 [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); }));
     const std::string newId =
         Value("select ID from Werknemer where Naam = 'Jansen' and Historie = False", "ID");
     ASSERT_NE(newId, std::to_string(sentId));
@@ -341,7 +341,7 @@ TEST_F(ImportTest, APickedFileStoredAsNewGetsTheNextNumber) {
     const std::string file = Received("Bakker", {});
     FileDialogHook::PrepareAnswer(file);
     ASSERT_TRUE(WithImportWindow([&] { window->OnImportFile(); },
-                                 [](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); }));
+                                 [](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); }));
     const auto dialogs = FileDialogHook::TakeShown();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, CUnicodeString(importmsg::FileDialogCaption).GetString());
@@ -373,7 +373,7 @@ TEST_F(ImportTest, WhatCannotBeImportedIsSaidAndLeavesNothingBehind) {
     for (const Case& c : cases) {
         ASSERT_TRUE(c.drop()) << c.name;
         EXPECT_FALSE(
-            WithImportWindow([] { QCoreApplication::processEvents(); }, [](CImportDlg&) {}))
+            WithImportWindow([] { QCoreApplication::processEvents(); }, [](ImportDialog&) {}))
             << c.name;
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u) << c.name;
@@ -416,7 +416,7 @@ TEST_F(ImportTest, ADamagedFileIsCaughtBeforeAnythingIsStored) {
         const std::string file = WriteFile("damaged.txt", c.bytes);
         ASSERT_TRUE(DropFiles({file})) << c.name;
         const auto captions =
-            WithImportWindows([] { QCoreApplication::processEvents(); }, {[](CImportDlg& dialog) {
+            WithImportWindows([] { QCoreApplication::processEvents(); }, {[](ImportDialog& dialog) {
                                   // Enter on the question: its default, No.
                                   Click(dialog, idc::ImportMutatie);
                                   EXPECT_TRUE(dialog.isVisible());
@@ -502,7 +502,7 @@ TEST_F(ImportTest, AantalKinderenIsTheNumberOfChildrenStored) {
     const std::string file = Received("Bakker", kids, {{"Aantal kinderen", "3"}});
     FileDialogHook::PrepareAnswer(file);
     ASSERT_EQ(WithImportWindows([&] { window->OnImportFile(); },
-                                {[](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); }})
+                                {[](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); }})
                   .size(),
               1u);
     const std::string id = Value("select max(ID) as M from Werknemer where Naam = 'Bakker'", "M");
@@ -556,12 +556,12 @@ TEST_F(ImportTest, SeveralFilesDroppedTogetherAreImportedOneAfterAnother) {
     };
     const int before = Count("select * from Werknemer");
     ASSERT_TRUE(DropFiles(files));
-    const auto captions =
-        WithImportWindows([] { QCoreApplication::processEvents(); },
-                          {[](CImportDlg& dialog) { Click(dialog, idc::ImportNieuw); },
-                           [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); },
-                           [](CImportDlg& dialog) { Click(dialog, idc::Sluiten); }, // "&Annuleren"
-                           [](CImportDlg& dialog) { Click(dialog, idc::ImportMutatie); }});
+    const auto captions = WithImportWindows(
+        [] { QCoreApplication::processEvents(); },
+        {[](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); },
+         [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); },
+         [](ImportDialog& dialog) { Click(dialog, idc::Sluiten); }, // "&Annuleren"
+         [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); }});
     EXPECT_EQ(captions, (std::vector<std::string>{
                             "Import werknemer (1 van 5)", "Import werknemer (2 van 5)",
                             "Import werknemer (3 van 5)", "Import werknemer (5 van 5)"}));
@@ -590,7 +590,7 @@ TEST_F(ImportTest, TheCloseBoxAsksWhetherToStopTheRest) {
         MessageBoxHook::PrepareAnswer(stop);
         FileDialogHook::PrepareAnswer(files[0] + "\n" + files[1] + "\n" + files[2]);
         const auto captions = WithImportWindows([&] { window->OnImportFile(); },
-                                                {[](CImportDlg& dialog) { dialog.close(); }});
+                                                {[](ImportDialog& dialog) { dialog.close(); }});
         EXPECT_EQ(captions.size(), stop == MsgAnswer::Yes ? 1u : 3u);
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 2u);
@@ -642,7 +642,7 @@ TEST_F(ImportTest, NamedContentIsImportedFromAPrivateCopyThatIsDeletedInEveryOut
         ASSERT_TRUE(window->GetDropTarget()->GetPending(0, &copy, nullptr));
         EXPECT_TRUE(Exists(copy.ToUtf8()));
         const bool shown = WithImportWindow([] { QCoreApplication::processEvents(); },
-                                            [](CImportDlg& dialog) { dialog.reject(); });
+                                            [](ImportDialog& dialog) { dialog.reject(); });
         EXPECT_EQ(shown, valid);
         EXPECT_EQ(MessageBoxHook::TakeShown().size(), valid ? 0u : 1u);
         EXPECT_FALSE(Exists(copy.ToUtf8())) << (valid ? "after a cancel" : "after a failure");
@@ -656,26 +656,26 @@ TEST_F(ImportTest, AFailedStoreIsSaidAndStoresNothing) {
     CEmployeeStore store(window->GetDatabase(), window->GetMainRecordset());
     struct Case {
         const char* name;
-        std::function<void(CImportDlg&)> decide;
+        std::function<void(ImportDialog&)> decide;
         std::u16string caption;
         std::u16string text; // empty: the store's error text
     };
     const std::vector<Case> cases = {
         {"the new row refused",
-         [&](CImportDlg& dialog) {
+         [&](ImportDialog& dialog) {
              store.SetFailureStep(1);
              dialog.OnNieuw();
          },
          U16(importmsg::AppendCaption),
          {}},
         {"no highest number",
-         [&](CImportDlg& dialog) {
+         [&](ImportDialog& dialog) {
              window->GetMainRecordset().Close();
              dialog.OnNieuw();
          },
          U16("Fout"), U16(importmsg::NumberNotFound)},
         {"the stored version gone meanwhile",
-         [&](CImportDlg& dialog) {
+         [&](ImportDialog& dialog) {
              dialog.OnMutatie();
              CUnicodeString number;
              number.SetInt(static_cast<int>(dialog.ResultStoredIdAangever()));
@@ -692,7 +692,7 @@ TEST_F(ImportTest, AFailedStoreIsSaidAndStoresNothing) {
         context.employeeList = &window->GetEmployeeList();
         context.store = &store;
         context.refreshEmployeeList = [this] { window->RefreshEmployeeList(); };
-        context.runImportWindow = [&](CImportDlg& dialog) {
+        context.runImportWindow = [&](ImportDialog& dialog) {
             c.decide(dialog);
             return dialog.result();
         };
@@ -725,7 +725,7 @@ TEST_F(ImportTest, ACancelledFileDialogLeavesNoTrace) {
 }
 
 TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
-    CDropDlg* drop = window->GetDropWindow();
+    DropWindow* drop = window->GetDropWindow();
     ASSERT_NE(drop, nullptr);
     EXPECT_TRUE(drop->isVisible());
     EXPECT_EQ(drop->y(), 1);
@@ -742,9 +742,9 @@ TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
     // Gone, the command makes it again; a failure to make it or to connect it is said.
     window->GetServerCommands()->DestroyDropWindow();
     EXPECT_EQ(window->GetDropWindow(), nullptr);
-    CDropDlg::SimulateCreationFailure(true);
+    DropWindow::SimulateCreationFailure(true);
     window->OnImportWindow();
-    CDropTarget::SimulateRegistrationFailure(true);
+    DropTarget::SimulateRegistrationFailure(true);
     window->OnImportWindow();
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
@@ -765,14 +765,14 @@ class RunningMainWindowTest : public test::AppWindowTest {};
 
 TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     bool checked = false, menuShown = false;
     QPoint moved;
     int answersLeft = -1;
     test::ModalWindows windows;
     windows.When(test::RunningModal(&window), [&](QWidget*) {
         checked = true;
-        CDropDlg* drop = window.GetDropWindow();
+        DropWindow* drop = window.GetDropWindow();
         if (drop && drop->windowHandle()) {
             QWindow* handle = drop->windowHandle();
             const QPoint middle = drop->rect().center();

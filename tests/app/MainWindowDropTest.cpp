@@ -4,7 +4,7 @@
 // reach the import command.
 #include "AppTestSupport.h"
 
-#include "import/CDropDlg.h"
+#include "import/DropWindow.h"
 #include "import/ImportMessages.h"
 #include "support/gui/ModalWindows.h"
 
@@ -37,18 +37,18 @@ protected:
     // at once when the source failed).
     Outcome RunDrop(const std::string& file, const QStringList& mode) {
         Outcome outcome;
-        CZPH_ClientDlg window;
+        MainWindow window;
         QProcess source;
         source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Once the window runs and its drop window is on the screen.
         const auto dropWindowUp = [&, running = test::RunningModal(&window)](const QWidget& shown) {
-            const CDropDlg* drop = window.GetDropWindow();
+            const DropWindow* drop = window.GetDropWindow();
             return running(shown) && drop && drop->windowHandle() &&
                    drop->windowHandle()->isExposed();
         };
         test::ModalWindows windows;
         windows.When(dropWindowUp, [&](QWidget*) {
-            CDropDlg* drop = window.GetDropWindow();
+            DropWindow* drop = window.GetDropWindow();
             source.start(QString::fromUtf8(DIRECT_SAVE_SOURCE),
                          QStringList{QString::number(drop->winId()), QString::fromStdString(file)} +
                              mode);

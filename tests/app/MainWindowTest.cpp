@@ -3,10 +3,10 @@
 // compaction, and a second running program.
 #include "AppTestSupport.h"
 
-#include "CAboutDlg.h"
-#include "CZPH_ClientApp.h"
+#include "AboutDialog.h"
+#include "Application.h"
 #include "data/DatabaseMessages.h"
-#include "import/CDropDlg.h"
+#include "import/DropWindow.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"
@@ -63,18 +63,18 @@ const std::vector<std::string> kBaseHeaders = {"Naam",
 
 class MainWindowTest : public test::AppWindowTest {
 protected:
-    QPushButton* ButtonOf(CZPH_ClientDlg& window, int id) {
+    QPushButton* ButtonOf(MainWindow& window, int id) {
         return FindControlAs<QPushButton>(&window, id);
     }
     // Whether the four buttons that need a selection are enabled, all four alike.
-    bool SelectionButtonsEnabled(CZPH_ClientDlg& window) {
+    bool SelectionButtonsEnabled(MainWindow& window) {
         const bool first = ButtonOf(window, idc::Bekijken)->isEnabled();
         for (int id : {idc::Historie, idc::Wissen, idc::Versturen})
             EXPECT_EQ(ButtonOf(window, id)->isEnabled(), first) << id;
         return first;
     }
     // Opens the menu's drop-down the way the user does, so that its states are applied.
-    QMenu* OpenMenu(CZPH_ClientDlg& window, const char* objectName) {
+    QMenu* OpenMenu(MainWindow& window, const char* objectName) {
         QMenu* menu = window.findChild<QMenu*>(objectName);
         EXPECT_NE(menu, nullptr);
         if (menu)
@@ -86,7 +86,7 @@ protected:
     void ExpectToldOnceInTwoStarts(const std::string& text,
                                    const std::function<void()>& afterEach = {}) {
         for (int start = 0; start < 2; ++start) {
-            CZPH_ClientDlg window;
+            MainWindow window;
             EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
             window.OnDestroy();
             const auto shown = MessageBoxHook::TakeShown();
@@ -106,7 +106,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithTheCurrentEmployeesByNameInTheConfiguredColumns) {
     CreateDatabase();
     AddEmployees(kFive);
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_FALSE(window.HasEnded());
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, InsuranceColumnsFollowTheSettingsAndWaoColumnsAreHeadedWg
     WriteSettings("[Verzekeringen]\nPensioen=1\nWAO-Gat=1\nWAO-Excedent=0\nLevensloop=abc\n"
                   "[Settings]\nWAO-Excedent=1\n");
     AddEmployees({kFive[0]});
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
 
     std::vector<std::string> expected = kBaseHeaders;
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, InsuranceColumnsFollowTheSettingsAndWaoColumnsAreHeadedWg
 
 TEST_F(MainWindowTest, AnEmptyTableGivesColumnsWithoutRowsAndGreysTheSelectionCommands) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     EXPECT_EQ(Headers(window), kBaseHeaders);
     EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, AnEmptyTableGivesColumnsWithoutRowsAndGreysTheSelectionCo
 TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
     CreateDatabase();
     AddEmployees({kFive[0], kFive[1]});
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     CRecordListView& list = window.GetEmployeeList();
 
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
         {"without", nullptr, {"&Werknemer", "Inf&o"}},
     };
     for (const Case& c : cases) {
-        CZPH_ClientDlg window(c.serverCommands);
+        MainWindow window(c.serverCommands);
         ASSERT_TRUE(window.OnInitDialog()) << c.label;
         std::vector<std::string> menus;
         for (const QAction* item : window.findChild<QMenuBar*>()->actions())
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
         QTest::keyClick(&window, Qt::Key_Escape);
         EXPECT_EQ(MessageBoxHook::TakeShown().size(), 1u) << c.label;
         EXPECT_FALSE(window.HasEnded()) << c.label;
-        if (CDropDlg* drop = window.GetDropWindow()) {
+        if (DropWindow* drop = window.GetDropWindow()) {
             EXPECT_TRUE(drop->IsReady()) << c.label;
         }
         window.OnDestroy();
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
 TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
     CreateDatabase();
     AddEmployees(kFive);
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     QHeaderView* header = window.GetEmployeeList().GetControl()->header();
 
@@ -277,14 +277,14 @@ TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
               (std::vector<std::string>{"9", "50", "80", "100", "100"}));
 
     // The direction belongs to the kind of window and lasts for the run.
-    EXPECT_TRUE(CZPH_ClientDlg::SortState().direction);
+    EXPECT_TRUE(MainWindow::SortState().direction);
     window.OnDestroy();
 }
 
 TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
     CreateDatabase();
     AddEmployees(kFive);
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     CRecordListView& list = window.GetEmployeeList();
 
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
 // A search typed before the rest is in looks through every employee.
 TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee) {
     CreateDatabase();
-    constexpr int kCount = CZPH_ClientDlg::kFirstScreenRows + 30;
+    constexpr int kCount = MainWindow::kFirstScreenRows + 30;
     std::vector<std::string> names;
     for (int i = 0; i < kCount - 1; ++i) // many equal names, in no order
         names.push_back("Werknemer " + std::to_string(10 + i * 37 % 60));
@@ -336,11 +336,11 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         return lines;
     };
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         CRecordListView& list = window.GetEmployeeList();
         const std::vector<std::string> first = rowsOf(list);
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(CZPH_ClientDlg::kFirstScreenRows));
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(MainWindow::kFirstScreenRows));
         EXPECT_EQ(list.GetSelectedCount(), 1);
         // The worker is done long before anyone waits for it; its own call to fill the list
         // is then still due when the waiting starts.
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         window.OnDestroy();
     }
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
         ASSERT_NE(field, nullptr);
@@ -373,7 +373,7 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
 TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
     CreateDatabase();
     AddEmployees(kFive);
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     window.activateWindow();
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
 
 TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
 
@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
 TEST_F(MainWindowTest, SluitenAndAfsluitenCloseAtOnce) {
     CreateDatabase();
     for (int way = 0; way < 2; ++way) {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         if (way == 0)
             ButtonOf(window, idc::Sluiten)->click();
@@ -432,7 +432,7 @@ TEST_F(MainWindowTest, SluitenAndAfsluitenCloseAtOnce) {
 
 TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.setWindowState(Qt::WindowNoState);
     window.show();
@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
 
 TEST_F(MainWindowTest, TheWindowCannotBeMadeSoSmallThatItsControlsAreCut) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.setWindowState(Qt::WindowNoState);
     window.show();
@@ -486,7 +486,7 @@ TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup)
     CreateDatabase();
     AddEmployees(kFive);
     for (int run = 0; run < 2; ++run) {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 5);
         window.OnDestroy();
@@ -523,7 +523,7 @@ TEST_P(ClosingFailureTest, SaysWhatWentWrongAndLeavesTheDatabaseAsItWas) {
     const std::string before = test::ReadWholeFile(DatabasePath());
     SetMaintenanceHook([&](MaintenanceStep step) { return step != c.refused; });
     {
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         window.OnDestroy();
     }
@@ -601,7 +601,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow) {
     CreateDatabase();
     AddEmployees({kFive[0]});
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
 
     // A timer on the GUI thread looks for the progress window while the close work runs; the
@@ -651,7 +651,7 @@ TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow)
 TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
     CreateDatabase();
     AddEmployees({kFive[0]});
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
 
@@ -683,7 +683,7 @@ TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
 
 TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     CreateDatabase();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     std::string title;
     bool overTheMainWindow = false;
@@ -713,7 +713,7 @@ TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpeni
         ASSERT_EQ(database.Execute("DROP TABLE Werknemer"), SqlStatus::Ok)
             << database.LastMessage();
     }
-    CZPH_ClientDlg window;
+    MainWindow window;
     EXPECT_TRUE(window.OnInitDialog()); // opening is over: the window ends at once
     EXPECT_TRUE(window.HasEnded());
     auto shown = MessageBoxHook::TakeShown();
@@ -731,7 +731,7 @@ TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpeni
 }
 
 TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
-    CZPH_ClientDlg window;
+    MainWindow window;
     EXPECT_FALSE(window.OnInitDialog());
     EXPECT_TRUE(window.HasEnded());
     window.OnDestroy();
@@ -792,7 +792,7 @@ TEST_F(MainWindowTest, AWriteProtectedFolderWithItsRegisterIsSaidSoAndGetsNoSeco
                                  "er geen wijzigingen in bewaren en maakt geen tweede, lege "
                                  "database aan.";
     const int outcome = test::RunUnprivileged([&] {
-        CZPH_ClientDlg window;
+        MainWindow window;
         const bool opened = window.OnInitDialog();
         window.OnDestroy();
         const auto shown = MessageBoxHook::TakeShown();
@@ -825,7 +825,7 @@ TEST_F(MainWindowTest, AKeyFileOthersCanReadIsMadePrivateOnceOrRefusedWhenNotThe
     ASSERT_EQ(chmod(key.c_str(), 0644), 0);
     ASSERT_EQ(chown(key.c_str(), 65534, 65534), 0);
     const std::string before = test::ReadWholeFile(DatabasePath());
-    CZPH_ClientDlg window;
+    MainWindow window;
     EXPECT_FALSE(window.OnInitDialog());
     EXPECT_TRUE(window.HasEnded());
     window.OnDestroy();
@@ -862,7 +862,7 @@ TEST_F(MainWindowTest, AMissingOrEmptyKeyFileIsNamedAsTheReasonTheDatabaseDidNot
             ASSERT_TRUE(std::filesystem::remove(key));
         else
             test::WriteFile(key, "\n");
-        CZPH_ClientDlg window;
+        MainWindow window;
         EXPECT_FALSE(window.OnInitDialog());
         window.OnDestroy();
         const auto shown = MessageBoxHook::TakeShown();
@@ -912,7 +912,7 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
     const std::string before = test::ReadWholeFile(DatabasePath());
 
     {
-        CZPH_ClientDlg second;
+        MainWindow second;
         EXPECT_FALSE(second.OnInitDialog());
         second.OnDestroy();
     }
@@ -930,7 +930,7 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
 }
 
 TEST_F(MainWindowTest, TheAboutWindowShowsTheEditionAndItsIconPlaysWithoutBlocking) {
-    CAboutDlg about;
+    AboutDialog about;
     EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Server");
     const QLabel* text = about.findChild<QLabel*>("IDC_ABOUT_TEXT");
     ASSERT_NE(text, nullptr);

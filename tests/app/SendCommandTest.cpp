@@ -2,7 +2,7 @@
 // mail program that records what it was given and keeps a copy of the attachment.
 #include "AppTestSupport.h"
 
-#include "CZPH_ClientApp.h"
+#include "Application.h"
 #include "data/EmployeeColumns.h"
 #include "exchange/TransferFile.h"
 #include "platform/mail/MailAttachments.h"
@@ -92,7 +92,7 @@ protected:
     }
 
     // Opens the main window, answers the question and clicks "&Versturen".
-    void ClickSend(CZPH_ClientDlg& window, MsgAnswer answer = MsgAnswer::Yes) {
+    void ClickSend(MainWindow& window, MsgAnswer answer = MsgAnswer::Yes) {
         QPushButton* send = FindControlAs<QPushButton>(&window, idc::Versturen);
         ASSERT_NE(send, nullptr);
         ASSERT_TRUE(send->isEnabled());
@@ -102,7 +102,7 @@ protected:
 
     // Opens the window and sends its selected employee; the one mail the stand-in got, which
     // must have come without a message and with one attachment.
-    test::ScratchMailDesktop::Call SendWithoutMessage(CZPH_ClientDlg& window,
+    test::ScratchMailDesktop::Call SendWithoutMessage(MainWindow& window,
                                                       const test::ScratchMailDesktop& desktop) {
         EXPECT_TRUE(window.OnInitDialog());
         ClickSend(window);
@@ -137,7 +137,7 @@ protected:
     }
 
     // The stored current version of the only employee, read the way the program reads it.
-    CRecordTable StoredEmployee(CZPH_ClientDlg& window) {
+    CRecordTable StoredEmployee(MainWindow& window) {
         CRecordTable record;
         EXPECT_TRUE(window.GetMainRecordset().ReadRecordAt(0, &record));
         return record;
@@ -188,7 +188,7 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
     WriteSettings("[Settings]\nEMail=loonadmin@example.nl\n[Verzekeringen]\nPensioen=1\n");
     StoreEmployee("Jansen", "123456782", {{"Piet", "03-04-2005", "M"}, {"Els", "05-06-2008", "V"}});
     test::ScratchMailDesktop desktop(Mailer::Generic);
-    CZPH_ClientDlg window;
+    MainWindow window;
     const auto call = SendWithoutMessage(window, desktop);
     ASSERT_EQ(call.attachments.size(), 1u);
     const auto seen = test::ScratchMailDesktop::Interpret(call);
@@ -256,7 +256,7 @@ TEST_P(SendFailureTest, TellsTheUserAndLeavesNoTransferFileUnlessAMailProgramHas
     test::ScratchMailDesktop desktop(Mailer::Generic, c.mailerExit);
     if (c.withoutXdgEmail)
         desktop.HideXdgEmail();
-    CZPH_ClientDlg window;
+    MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     ClickSend(window, c.answer);
 
@@ -304,7 +304,7 @@ TEST_F(SendCommandTest, AMailProgramThatCannotStartOrDoesNotEndLeavesNoTransferF
         ProcessRecorder::Enable(true);
         ProcessRecorder::Reset();
         ProcessRecorder::PrepareResult(result);
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
         ClickSend(window);
         const auto runs = ProcessRecorder::TakeRuns();
@@ -335,7 +335,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
         test::ScratchMailDesktop desktop(Mailer::Generic, c.mailerExit);
         if (c.withoutXdgEmail)
             desktop.HideXdgEmail();
-        CZPH_ClientDlg window;
+        MainWindow window;
         ASSERT_TRUE(window.OnInitDialog());
 
         struct Seen {
@@ -373,7 +373,7 @@ TEST_F(SendCommandTest, TwoAddressesWithASemicolonGoToTheMailProgramAsOneRecipie
     WriteSettings("[Settings]\nEMail=loon@example.nl;kopie@example.nl\n");
     StoreEmployee("Jansen", "123456782");
     test::ScratchMailDesktop desktop(Mailer::Generic);
-    CZPH_ClientDlg window;
+    MainWindow window;
     EXPECT_EQ(test::ScratchMailDesktop::Interpret(SendWithoutMessage(window, desktop)).to,
               std::vector<std::string>{"loon@example.nl;kopie@example.nl"});
     window.OnDestroy();
@@ -390,7 +390,7 @@ TEST_P(SendInjectionTest, ANaamCannotAttachAnotherFile) {
     WriteSettings("[Settings]\nEMail=loonadmin@example.nl\n");
     StoreEmployee(naam, "123456782");
     test::ScratchMailDesktop desktop(GetParam());
-    CZPH_ClientDlg window;
+    MainWindow window;
     const auto call = SendWithoutMessage(window, desktop);
     ASSERT_EQ(call.attachments.size(), 1u);
     const auto seen = test::ScratchMailDesktop::Interpret(call);
@@ -428,7 +428,7 @@ TEST_F(SendCommandTest, TheAttachmentLivesUntilTheProgramClosesAndOldLeftOversGo
     std::string attachment;
     // Opening runs event loops of its own: act once the window is up.
     test::ModalWindows windows;
-    windows.When(test::OfClass<CZPH_ClientDlg>(), [&](CZPH_ClientDlg* window) {
+    windows.When(test::OfClass<MainWindow>(), [&](MainWindow* window) {
         oldGoneAtStart = !Exists(old);
         ClickSend(*window);
         const auto calls = desktop.Calls();
@@ -449,8 +449,7 @@ TEST_F(SendCommandTest, TheAttachmentLivesUntilTheProgramClosesAndOldLeftOversGo
             top->close();
     });
     giveUp.start(10000);
-    CZPH_ClientApp app;
-    app.InitInstance();
+    RunMainWindow();
 
     EXPECT_TRUE(oldGoneAtStart);
     EXPECT_TRUE(attachmentThereWhileRunning);

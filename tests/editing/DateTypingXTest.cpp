@@ -1,11 +1,11 @@
 // Date typing with real keyboard and mouse input on an X server (run under Xvfb with a window
 // manager): the keys and clicks go through the X server (XTest) to the focused window, as a
 // user's do, which the offscreen platform cannot show.
-#include "CEditDlg.h"
+#include "EmployeeEditorDialog.h"
 
-#include "CWerknemerAlgemeenDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
+#include "GeneralPage.h"
 #include "platform/qt/ControlIds.h"
 #include "widgets/DateControl.h"
 
@@ -139,7 +139,7 @@ TEST_F(DateTypingXTest, TypedDatesAreTakenInEverySectionAndAsAWhole) {
 }
 
 TEST_F(DateTypingXTest, ANewEmployeesTypedBirthDateIsStored) {
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     editor.SetEmployeeTable(test::DemoEmployee());
     editor.SetEditable(true);
     editor.SetMutationAllowed(true);
@@ -148,7 +148,7 @@ TEST_F(DateTypingXTest, ANewEmployeesTypedBirthDateIsStored) {
     CSettingsFile settings;
     editor.SetSettingsFile(&settings);
     ASSERT_TRUE(Activate(&editor));
-    auto* birth = test::Control<QWidget>(editor.GeneralPage(), idc::algemeen::Geboortedatum);
+    auto* birth = test::Control<QWidget>(editor.General(), idc::algemeen::Geboortedatum);
     QLineEdit* line = birth->findChild<QLineEdit*>();
     m_input.Click(line, TextPoint(line, 1));
     ASSERT_EQ(QApplication::focusWidget(), birth);

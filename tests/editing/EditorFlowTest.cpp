@@ -1,12 +1,12 @@
 // The editor as its callers use it: a new employee typed in through the widgets and stored
 // with the store's operations, a change made through "&Mutatie", tab switching with the
 // checks of the page being left, and cancelled runs that leave the callers' tables alone.
-#include "CDagenUrenDlg.h"
-#include "CEditDlg.h"
-#include "CWerknemerAlgemeenDlg.h"
-#include "CWerknemerLoonadmDlg.h"
+#include "DaysHoursDialog.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
+#include "EmployeeEditorDialog.h"
+#include "GeneralPage.h"
+#include "PayrollPage.h"
 #include "data/CalendarDate.h"
 #include "data/DbTestSupport.h"
 #include "platform/qt/ControlIds.h"
@@ -34,11 +34,11 @@ std::string Today() {
     return CCalendarDate().ToText();
 }
 
-QLineEdit* GeneralEdit(CEditDlg& editor, int control) {
-    return test::Control<QLineEdit>(editor.GeneralPage(), control);
+QLineEdit* GeneralEdit(EmployeeEditorDialog& editor, int control) {
+    return test::Control<QLineEdit>(editor.General(), control);
 }
 
-QCheckBox* NewEmployeeBox(CEditDlg& editor) {
+QCheckBox* NewEmployeeBox(EmployeeEditorDialog& editor) {
     return editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
 }
 
@@ -49,7 +49,7 @@ QPushButton* Button(QWidget* window, int control) {
 // The editor on its own (no database).
 class EditorTest : public test::EditingTest {
 protected:
-    void OpenView(CEditDlg& editor, const CRecordTable& employee) {
+    void OpenView(EmployeeEditorDialog& editor, const CRecordTable& employee) {
         editor.SetEmployeeTable(employee);
         editor.SetChildrenTable(test::DemoChildren());
         editor.SetEmployeeNumber(3);
@@ -62,7 +62,7 @@ protected:
 TEST_F(EditorTest, ACancelledEditorLeavesTheCallersTablesAsTheyWere) {
     const CRecordTable employee = test::DemoEmployee();
     const CRecordTable children = test::DemoChildren();
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.SetEditable(true);
     editor.show();
@@ -77,7 +77,7 @@ TEST_F(EditorTest, ACancelledEditorLeavesTheCallersTablesAsTheyWere) {
 }
 
 TEST_F(EditorTest, LeavingAPageThatFailsItsChecksIsRefused) {
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, test::DemoEmployee());
     editor.SetEditable(true);
     editor.SetDaysHoursFeature(false); // leaving service below asks for no days or hours
@@ -89,24 +89,23 @@ TEST_F(EditorTest, LeavingAPageThatFailsItsChecksIsRefused) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(editor.CurrentPage(), 0);
     EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes("Geen adres gegeven"));
-    EXPECT_EQ(test::FocusId(editor.GeneralPage()), id::Adres);
+    EXPECT_EQ(test::FocusId(editor.General()), id::Adres);
 
     GeneralEdit(editor, id::Adres)->setText("Dorpsstraat 1");
-    test::Control<QCheckBox>(editor.GeneralPage(), id::UitDienst)->click();
+    test::Control<QCheckBox>(editor.General(), id::UitDienst)->click();
     tabs->setCurrentIndex(1);
     ASSERT_EQ(editor.CurrentPage(), 1);
-    EXPECT_TRUE(editor.PayrollPage()->isVisible());
-    EXPECT_FALSE(editor.GeneralPage()->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.Payroll()->isVisible());
+    EXPECT_FALSE(editor.General()->isVisibleTo(&editor));
     // Out of service reaches the Payroll tab, which is then frozen.
-    EXPECT_TRUE(editor.PayrollPage()->IsOutOfService());
-    EXPECT_TRUE(
-        test::Control<QLineEdit>(editor.PayrollPage(), idc::loonadm::Banknummer)->isReadOnly());
+    EXPECT_TRUE(editor.Payroll()->IsOutOfService());
+    EXPECT_TRUE(test::Control<QLineEdit>(editor.Payroll(), idc::loonadm::Banknummer)->isReadOnly());
 }
 
 TEST_F(EditorTest, SavingBringsTheFailingPageToTheFrontWithItsFocus) {
     CRecordTable employee = test::DemoEmployee();
     employee.SetValue(0, "Reiskosten bedrag", u""); // deviating travel needs its amount
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.SetEditable(true);
     editor.show();
@@ -124,7 +123,7 @@ TEST_F(EditorTest, SavingBringsTheFailingPageToTheFrontWithItsFocus) {
 TEST_F(EditorTest, InViewModeTabsSwitchFreelyAndNothingIsStored) {
     CRecordTable employee = test::DemoEmployee();
     employee.SetValue(0, "Naam", u""); // would fail the checks
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.show();
     test::Control<QTabWidget>(&editor, idc::edit::Tabs)->setCurrentIndex(1);
@@ -136,7 +135,7 @@ TEST_F(EditorTest, InViewModeTabsSwitchFreelyAndNothingIsStored) {
 TEST_F(EditorTest, MutatieOnAHistoryVersionIsRefused) {
     CRecordTable employee = test::DemoEmployee();
     employee.SetValue(0, "Historie", u"Ja");
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.Prepare();
     Button(&editor, idc::edit::Mutatie)->click();
@@ -145,7 +144,7 @@ TEST_F(EditorTest, MutatieOnAHistoryVersionIsRefused) {
 }
 
 TEST_F(EditorTest, SavingANewEmployeeAsksForTheFirstPeriod) {
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     OpenView(editor, test::DemoEmployee());
     editor.SetEditable(true);
     editor.SetNewEmployee(true);
@@ -187,7 +186,7 @@ TEST_F(EditorTest, NewEmployeeBoxAndTheDaysHoursFeature) {
         SCOPED_TRACE(c.name);
         CRecordTable employee = test::DemoEmployee();
         employee.SetValue(0, "In-Uit dienst periode dagen", u"3");
-        CEditDlg editor;
+        EmployeeEditorDialog editor;
         OpenView(editor, employee);
         editor.SetEditable(true);
         editor.SetNewEmployee(true);
@@ -223,7 +222,7 @@ TEST_F(EditorTest, MutatieMakesANewVersionInASecondEditor) {
         CRecordTable shown = test::DemoEmployee();
         shown.SetValue(0, "Nieuwe medewerker", CUnicodeString(c.nieuwe));
         shown.SetValue(0, "In-Uit dienst periode dagen", u"4");
-        CEditDlg view;
+        EmployeeEditorDialog view;
         OpenView(view, shown);
         view.Prepare();
         const bool asks = std::string(c.nieuwe) == "Ja";
@@ -231,7 +230,7 @@ TEST_F(EditorTest, MutatieMakesANewVersionInASecondEditor) {
             MessageBoxHook::PrepareAnswer(c.answer);
         test::ModalWindows dialogs;
         dialogs.When(tmpl::Edit, [&](QDialog* dialog) {
-            auto* change = static_cast<CEditDlg*>(dialog);
+            auto* change = static_cast<EmployeeEditorDialog*>(dialog);
             EXPECT_EQ(test::Control<QDateEdit>(change, idc::edit::Ingangsdatum)->date(),
                       QDate::currentDate());
             EXPECT_FALSE(Button(change, idc::edit::Mutatie)->isEnabled());
@@ -262,7 +261,7 @@ TEST_F(EditorTest, MutatieMakesANewVersionInASecondEditor) {
 }
 
 TEST_F(EditorTest, CancellingTheSecondEditorKeepsTheFirstOpen) {
-    CEditDlg view;
+    EmployeeEditorDialog view;
     OpenView(view, test::DemoEmployee());
     view.show();
     test::ModalWindows dialogs;
@@ -298,7 +297,7 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     CRecordTable children;
     ASSERT_TRUE(store.LoadChildren(0, &children)); // the columns, no rows
 
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     editor.SetEmployeeTable(employee);
     editor.SetChildrenTable(children);
     editor.SetEditable(true);
@@ -306,7 +305,7 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     editor.SetNewEmployee(true);
     editor.SetSettingsFile(&settings);
     editor.show();
-    QWidget* page = editor.GeneralPage();
+    QWidget* page = editor.General();
     const std::pair<int, const char*> typed[] = {
         {id::Naam, "Visser"},          {id::Voorletters, "E."},   {id::Voornaam, "Emma"},
         {id::Adres, "Molenweg 3"},     {id::Postcode, "9711 AA"}, {id::Woonplaats, "Groningen"},
@@ -373,7 +372,7 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
 
     // A change through "&Mutatie", stored as the new version.
     CRecordTable current = read;
-    CEditDlg view;
+    EmployeeEditorDialog view;
     view.SetEmployeeTable(current);
     view.SetChildrenTable(readChildren);
     view.SetMutationAllowed(true);
@@ -381,7 +380,7 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     view.Prepare();
     MessageBoxHook::PrepareAnswer(MsgAnswer::No); // its data have been sent
     dialogs.When(tmpl::Edit, [](QDialog* dialog) {
-        auto* change = static_cast<CEditDlg*>(dialog);
+        auto* change = static_cast<EmployeeEditorDialog*>(dialog);
         GeneralEdit(*change, id::Woonplaats)->setText("Haren");
         Button(change, idc::Ok)->click();
     });

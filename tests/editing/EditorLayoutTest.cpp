@@ -1,13 +1,13 @@
 // The editor's windows as laid out on screen: every labelled control shows its whole text,
 // no two controls overlap and the window fits a 1280 x 800 screen. The test program runs twice,
 // once as it is and once with QT_SCALE_FACTOR=2.
-#include "CDagenUrenDlg.h"
-#include "CEditDlg.h"
-#include "CKindDlg.h"
-#include "CKindEditDlg.h"
-#include "COpmerkingDlg.h"
+#include "ChildDialog.h"
+#include "ChildrenDialog.h"
+#include "DaysHoursDialog.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
+#include "EmployeeEditorDialog.h"
+#include "RemarkDialog.h"
 #include "platform/qt/ControlIds.h"
 
 #include <QAbstractButton>
@@ -75,7 +75,7 @@ TEST_F(EditorLayoutTest, EditorPagesInEveryMode) {
         for (int page : {0, 1}) {
             SCOPED_TRACE(std::string(editable ? "change" : "view") + " page " +
                          std::to_string(page));
-            CEditDlg editor;
+            EmployeeEditorDialog editor;
             editor.SetEmployeeTable(test::DemoEmployee());
             editor.SetChildrenTable(test::DemoChildren());
             editor.SetEditable(editable);
@@ -90,18 +90,18 @@ TEST_F(EditorLayoutTest, EditorPagesInEveryMode) {
 }
 
 TEST_F(EditorLayoutTest, SmallWindows) {
-    CKindDlg children;
+    ChildrenDialog children;
     children.SetChildrenTable(test::DemoChildren());
     children.SetEditable(true);
     ExpectLaidOutWell(&children);
-    CKindEditDlg child;
+    ChildDialog child;
     child.SetName(CUnicodeString("Pieter"));
     ExpectLaidOutWell(&child);
-    CDagenUrenDlg days;
+    DaysHoursDialog days;
     days.SetLabel(CUnicodeString(kLastPeriodLabel));
     days.SetEditable(true);
     ExpectLaidOutWell(&days);
-    COpmerkingDlg remark;
+    RemarkDialog remark;
     remark.SetRemark(CUnicodeString("Werkt op vrijdag thuis."));
     remark.SetEditable(true);
     ExpectLaidOutWell(&remark);

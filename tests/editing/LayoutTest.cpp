@@ -1,10 +1,10 @@
 // The small editing windows and the Payroll tab as laid out: every caption whole, no two
 // controls on top of each other, and the window within a 1280 x 800 screen.
-#include "CDagenUrenDlg.h"
-#include "CKindDlg.h"
-#include "CKindEditDlg.h"
-#include "COpmerkingDlg.h"
-#include "CWerknemerLoonadmDlg.h"
+#include "ChildDialog.h"
+#include "ChildrenDialog.h"
+#include "DaysHoursDialog.h"
+#include "PayrollPage.h"
+#include "RemarkDialog.h"
 
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
@@ -71,13 +71,13 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
 
 CRecordTable g_employee;
 
-std::unique_ptr<QWidget> PayrollPage(bool editable) {
+std::unique_ptr<QWidget> HostedPayrollPage(bool editable) {
     g_employee = test::EmployeeTable({{"Reiskosten JN", "Ja"},
                                       {"Reiskosten soort", "Afwijkend namelijk"},
                                       {"Reiskosten bedrag", "1234,56"},
                                       {"Opmerkingen loonadm", "abc"}});
     auto host = std::make_unique<QWidget>();
-    auto* page = new CWerknemerLoonadmDlg(host.get());
+    auto* page = new PayrollPage(host.get());
     (new QVBoxLayout(host.get()))->addWidget(page);
     EditorInputs inputs;
     inputs.employee = &g_employee;
@@ -100,33 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"DagenUren",
                    [] {
-                       auto d = std::make_unique<CDagenUrenDlg>();
+                       auto d = std::make_unique<DaysHoursDialog>();
                        d->SetLabel(CUnicodeString(kLastPeriodLabel));
                        d->SetEditable(true);
                        return std::unique_ptr<QWidget>(std::move(d));
                    }},
         LayoutCase{"DagenUrenReadOnly",
                    [] {
-                       auto d = std::make_unique<CDagenUrenDlg>();
+                       auto d = std::make_unique<DaysHoursDialog>();
                        d->SetEditable(false);
                        return std::unique_ptr<QWidget>(std::move(d));
                    }},
         LayoutCase{"Opmerking",
                    [] {
-                       auto d = std::make_unique<COpmerkingDlg>();
+                       auto d = std::make_unique<RemarkDialog>();
                        d->SetEditable(true);
                        return std::unique_ptr<QWidget>(std::move(d));
                    }},
         LayoutCase{"Kinderen",
                    [] {
-                       auto d = std::make_unique<CKindDlg>();
+                       auto d = std::make_unique<ChildrenDialog>();
                        d->SetChildrenTable(test::ChildrenTable({{"Pieter", "05-01-2007", "M"}}));
                        d->SetEditable(true);
                        return std::unique_ptr<QWidget>(std::move(d));
                    }},
-        LayoutCase{"Kind", [] { return std::unique_ptr<QWidget>(new CKindEditDlg()); }},
-        LayoutCase{"Loonadm", [] { return PayrollPage(true); }},
-        LayoutCase{"LoonadmReadOnly", [] { return PayrollPage(false); }}),
+        LayoutCase{"Kind", [] { return std::unique_ptr<QWidget>(new ChildDialog()); }},
+        LayoutCase{"Loonadm", [] { return HostedPayrollPage(true); }},
+        LayoutCase{"LoonadmReadOnly", [] { return HostedPayrollPage(false); }}),
     test::CaseName());
 
 } // namespace

@@ -1,10 +1,10 @@
 // The questions "&Bewaren" asks before storing values that are allowed but often a slip.
 #include "SoftChecks.h"
 
-#include "CEditDlg.h"
-#include "CWerknemerAlgemeenDlg.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
+#include "EmployeeEditorDialog.h"
+#include "GeneralPage.h"
 #include "data/CalendarDate.h"
 #include "platform/qt/ControlIds.h"
 
@@ -99,7 +99,7 @@ class SoftCheckEditorTest : public test::EditingTest {};
 // The user types a birth date of today and a postcode in another form, presses Enter: one
 // question lists both; Enter (No) keeps the window with the focus on the birth date; Ja stores.
 TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
-    CEditDlg editor;
+    EmployeeEditorDialog editor;
     editor.SetEmployeeTable(test::DemoEmployee());
     editor.SetChildrenTable(test::DemoChildren());
     editor.SetEditable(true);
@@ -110,12 +110,12 @@ TEST_F(SoftCheckEditorTest, OneQuestionListsEverySlipAndNoGoesBackToTheField) {
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    test::Control<QWidget>(editor.GeneralPage(), id::Postcode)->setFocus(Qt::TabFocusReason);
+    test::Control<QWidget>(editor.General(), id::Postcode)->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), "1234ab");
-    test::Control<QWidget>(editor.GeneralPage(), id::Geboortedatum)->setFocus(Qt::TabFocusReason);
+    test::Control<QWidget>(editor.General(), id::Geboortedatum)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QDate::currentDate().toString("dd-MM-yyyy"));
-    test::Control<QWidget>(editor.GeneralPage(), id::Naam)->setFocus(Qt::TabFocusReason);
+    test::Control<QWidget>(editor.General(), id::Naam)->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto boxes = MessageBoxHook::TakeShown();

@@ -1,10 +1,10 @@
 // Leaving a window without "&Bewaren" (Escape, "&Annuleren", the close box) after something
 // was changed asks first; Enter in that question keeps the window open with the changes.
-#include "CEditDlg.h"
-#include "CKindDlg.h"
-#include "COpmerkingDlg.h"
+#include "ChildrenDialog.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
+#include "EmployeeEditorDialog.h"
+#include "RemarkDialog.h"
 #include "platform/qt/ControlIds.h"
 
 #include <QPushButton>
@@ -25,7 +25,7 @@ struct Window {
 };
 
 Window Editor() {
-    auto editor = std::make_unique<CEditDlg>();
+    auto editor = std::make_unique<EmployeeEditorDialog>();
     editor->SetEmployeeTable(test::DemoEmployee());
     editor->SetChildrenTable(test::DemoChildren());
     editor->SetEditable(true);
@@ -37,7 +37,7 @@ Window Editor() {
 }
 
 Window Remark() {
-    auto remark = std::make_unique<COpmerkingDlg>();
+    auto remark = std::make_unique<RemarkDialog>();
     remark->SetRemark(test::U("Werkt op vrijdag thuis."));
     remark->SetEditable(true);
     return {std::move(remark),
@@ -45,10 +45,10 @@ Window Remark() {
 }
 
 Window Children() {
-    auto children = std::make_unique<CKindDlg>();
+    auto children = std::make_unique<ChildrenDialog>();
     children->SetChildrenTable(test::DemoChildren());
     children->SetEditable(true);
-    CKindDlg* window = children.get();
+    ChildrenDialog* window = children.get();
     return {std::move(children), [window] {
                 window->GetList().SelectRow(1);
                 MessageBoxHook::PrepareAnswer(MsgAnswer::Yes); // "Geselecteerde regel wissen?"

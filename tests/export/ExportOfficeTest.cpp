@@ -119,7 +119,7 @@ protected:
                                     std::string(run.selection ? "Selection" : "Single") +
                                     "\r\nExportTemplate1=" + templatePath +
                                     "\r\nExportTemplate2=" + templatePath + "\r\n");
-        CExportDlg dialog;
+        ExportDialog dialog;
         dialog.SetSettingsFile(&settings);
         dialog.SetAllEmployees(employees ? *employees : AllEmployees());
         dialog.SetCurrentIndex(run.current);
@@ -414,7 +414,7 @@ TEST_F(ExportOfficeTest, BlocksWriteWhatCellByCellWrites) {
     Store({"Visser", "333444555", "", "=1+1", {}, nullptr});
     const std::string templatePath = MakeTemplate(*app, "");
     // The default cell map, written by the window, read back by the run.
-    CExportDlg writer;
+    ExportDialog writer;
     writer.SetAllEmployees(AllEmployees());
     ASSERT_TRUE(writer.WriteDefaultCellMap(CUnicodeString::FromUtf8(CellMapPath(templatePath))));
     const int columns = AllEmployees().GetColumnCount();

@@ -2,7 +2,7 @@
 // message boxes, file dialogs and started programs switched on, and a small employee table.
 #pragma once
 
-#include "CExportDlg.h"
+#include "ExportDialog.h"
 #include "ExportRun.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
@@ -61,8 +61,8 @@ protected:
     }
 
     // A window ready as the export command leaves it before it runs.
-    std::unique_ptr<CExportDlg> Open(const CRecordTable& employees, int current) {
-        auto dialog = std::make_unique<CExportDlg>();
+    std::unique_ptr<ExportDialog> Open(const CRecordTable& employees, int current) {
+        auto dialog = std::make_unique<ExportDialog>();
         dialog->SetSettingsFile(&settings);
         dialog->SetAllEmployees(employees);
         dialog->SetCurrentIndex(current);
@@ -70,7 +70,7 @@ protected:
         return dialog;
     }
 
-    template <class T> static T* Control(const CExportDlg& dialog, int id) {
+    template <class T> static T* Control(const ExportDialog& dialog, int id) {
         T* control = FindControlAs<T>(&dialog, id);
         EXPECT_NE(control, nullptr) << id;
         return control;

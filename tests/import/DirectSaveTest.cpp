@@ -2,8 +2,8 @@
 // program offers a promised file, the drop window asks it to save into a private "qz_" file
 // and takes that file; a source that refuses leaves nothing behind.
 #include "platform/qt/DirectSave.h"
-#include "import/CDropDlg.h"
-#include "import/CDropTarget.h"
+#include "import/DropTarget.h"
+#include "import/DropWindow.h"
 #include "platform/qt/ControlIds.h"
 #include "posix/FileIo.h"
 
@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
         ::setenv("TMPDIR", tmp.c_str(), 1);
         std::ofstream(content, std::ios::binary) << "Q29kZWQgdHJhbnNmZXIgZmlsZQ";
-        window = std::make_unique<CDropDlg>();
+        window = std::make_unique<DropWindow>();
         ASSERT_TRUE(window->Create());
         window->move(100, 100);
         window->show();
@@ -79,9 +79,9 @@ protected:
     }
 
     std::string folder, content, tmp;
-    std::unique_ptr<CDropDlg> window;
+    std::unique_ptr<DropWindow> window;
     Drops drops;
-    CDropTarget target;
+    DropTarget target;
 };
 
 // Saved under the name asked for, or under one of the source's own beside it: either way the

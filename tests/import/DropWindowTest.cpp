@@ -1,8 +1,8 @@
 // The drop window and its drop target on Qt's offscreen platform, driven by Qt's own drag
 // and drop events: what a drop takes into the pending list, the private copies of named
 // content, the busy state, and the window's size, pictures and menu.
-#include "import/CDropDlg.h"
-#include "import/CDropTarget.h"
+#include "import/DropWindow.h"
+#include "import/DropTarget.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
@@ -129,9 +129,9 @@ protected:
 
     std::string m_folder, m_tmp, m_previousTmp;
     int m_copiesBefore = 0;
-    CDropDlg m_window;
+    DropWindow m_window;
     DropCounter m_counter;
-    CDropTarget m_target;
+    DropTarget m_target;
 };
 
 // Folders and links that lead nowhere are taken too, so that the import can say why it
@@ -261,13 +261,13 @@ TEST_F(DropWindowTest, WhileBusyEveryDragIsRefused) {
 
 TEST_F(DropWindowTest, RegisteringTwiceIsRefusedUntilTheWindowIsGone) {
     EXPECT_FALSE(m_target.Register(&m_window, &m_counter));
-    auto other = std::make_unique<CDropDlg>();
+    auto other = std::make_unique<DropWindow>();
     ASSERT_TRUE(other->Create());
-    CDropTarget second;
+    DropTarget second;
     ASSERT_TRUE(second.Register(other.get(), &m_counter));
     other.reset();
     EXPECT_FALSE(second.IsRegistered());
-    CDropDlg again;
+    DropWindow again;
     ASSERT_TRUE(again.Create());
     EXPECT_TRUE(second.Register(&again, &m_counter));
 }
@@ -284,7 +284,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
 
     // Resized down to its minimum, the picture follows; the standard size comes back.
     m_window.resize(5, 5);
-    EXPECT_EQ(m_window.size(), QSize(CDropDlg::kMinimumSize, CDropDlg::kMinimumSize));
+    EXPECT_EQ(m_window.size(), QSize(DropWindow::kMinimumSize, DropWindow::kMinimumSize));
     EXPECT_EQ(picture->geometry(), m_window.ClientArea());
     QMenu* menu = m_window.GetMenu();
     ASSERT_NE(menu, nullptr);

@@ -11,22 +11,22 @@ inline constexpr char kControlIdProperty[] = "controlId";
 inline constexpr char kTemplateProperty[] = "templateId";
 
 namespace tmpl {
-inline constexpr int About = 100;      // CAboutDlg
-inline constexpr int MainWindow = 102; // CZPH_ClientDlg
-inline constexpr int Edit = 129;       // CEditDlg
-inline constexpr int Kind = 130;       // CKindDlg
-inline constexpr int WerknemerAlgemeen = 132; // CWerknemerAlgemeenDlg, page "Algemeen"
-inline constexpr int KindEdit = 134;          // CKindEditDlg
-inline constexpr int WerknemerLoonadm = 135;  // CWerknemerLoonadmDlg, page "Loonadm."
-inline constexpr int Opmerking = 136;         // COpmerkingDlg
-inline constexpr int Historie = 137;   // CHistorieDlg
-inline constexpr int Forms = 138;      // CDocPrintDlg
-inline constexpr int Drop = 140;      // CDropDlg
-inline constexpr int DagenUren = 142; // CDagenUrenDlg
-inline constexpr int Import = 143;    // CImportDlg
-inline constexpr int Verschil = 144;  // CVerschilDlg
-inline constexpr int Export = 145;    // CExportDlg
-inline constexpr int Selection = 146; // CSelectionDlg
+inline constexpr int About = 100;             // AboutDialog
+inline constexpr int MainWindow = 102;        // MainWindow
+inline constexpr int Edit = 129;              // EmployeeEditorDialog
+inline constexpr int Kind = 130;              // ChildrenDialog
+inline constexpr int WerknemerAlgemeen = 132; // GeneralPage
+inline constexpr int KindEdit = 134;          // ChildDialog
+inline constexpr int WerknemerLoonadm = 135;  // PayrollPage
+inline constexpr int Opmerking = 136;         // RemarkDialog
+inline constexpr int Historie = 137;          // HistoryDialog
+inline constexpr int Forms = 138;             // FormsDialog
+inline constexpr int Drop = 140;              // DropWindow
+inline constexpr int DagenUren = 142;         // DaysHoursDialog
+inline constexpr int Import = 143;            // ImportDialog
+inline constexpr int Verschil = 144;          // VersionDifferencesDialog
+inline constexpr int Export = 145;            // ExportDialog
+inline constexpr int Selection = 146;         // SelectionDialog
 inline constexpr int MainMenu = 135;
 } // namespace tmpl
 

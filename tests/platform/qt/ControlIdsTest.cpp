@@ -4,6 +4,7 @@
 // (namespaces, constants and the class named in a template number's comment), so that an id
 // changed in a template or in the header alone fails here instead of in a window at run time.
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -114,9 +115,10 @@ Template ReadTemplate(const QString& path) {
 
 std::vector<Template> AllTemplates() {
     std::vector<Template> templates;
-    const QDir folder(QString::fromStdString(kSourceDir + "/resources"));
-    for (const QString& name : folder.entryList({"*.ui"}, QDir::Files, QDir::Name))
-        templates.push_back(ReadTemplate(folder.filePath(name)));
+    QDirIterator it(QString::fromStdString(kSourceDir + "/src"), {"*.ui"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        templates.push_back(ReadTemplate(it.next()));
     return templates;
 }
 
@@ -171,26 +173,26 @@ struct NamedOtherwise {
     int offset;
 };
 constexpr NamedOtherwise kNamedOtherwise[] = {
-    {"CEditDlg.ui", "IDC_TAB", "idc::edit::Tabs", 0},
-    {"CHistorieDlg.ui", "IDC_HISTORIE_LIST", "idc::EmployeeList", 0},
-    {"CImportDlg.ui", "IDC_IMPORT_ANNULEREN", "idc::Sluiten", 0},
-    {"COpmerkingDlg.ui", "IDC_OPMERKING", "idc::opmerking::Text", 0},
-    {"CSelectionDlg.ui", "IDC_SELECTIE_LIST", "idc::EmployeeList", 0},
-    {"CSelectionDlg.ui", "IDC_ANNULEREN", "idc::Sluiten", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_REISKOSTEN", "idc::loonadm::ReiskostenJN", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_TWEEDE_WERKGEVER", "idc::loonadm::TweeWerkgevers", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_VERGOEDING1_OPM", "idc::loonadm::Vergoeding1", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_VERGOEDING2_OPM", "idc::loonadm::Vergoeding2", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_VERGOEDING3_OPM", "idc::loonadm::Vergoeding3", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_VERGOEDING4_OPM", "idc::loonadm::Vergoeding4", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING1", "idc::loonadm::Inhoudingen1", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING2", "idc::loonadm::Inhoudingen2", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING3", "idc::loonadm::Inhoudingen3", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING4", "idc::loonadm::Inhoudingen4", 0},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING1_OPM", "idc::loonadm::Inhoudingen1", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING2_OPM", "idc::loonadm::Inhoudingen2", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING3_OPM", "idc::loonadm::Inhoudingen3", 1},
-    {"CWerknemerLoonadmDlg.ui", "IDC_INHOUDING4_OPM", "idc::loonadm::Inhoudingen4", 1},
+    {"EmployeeEditorDialog.ui", "IDC_TAB", "idc::edit::Tabs", 0},
+    {"HistoryDialog.ui", "IDC_HISTORIE_LIST", "idc::EmployeeList", 0},
+    {"ImportDialog.ui", "IDC_IMPORT_ANNULEREN", "idc::Sluiten", 0},
+    {"RemarkDialog.ui", "IDC_OPMERKING", "idc::opmerking::Text", 0},
+    {"SelectionDialog.ui", "IDC_SELECTIE_LIST", "idc::EmployeeList", 0},
+    {"SelectionDialog.ui", "IDC_ANNULEREN", "idc::Sluiten", 0},
+    {"PayrollPage.ui", "IDC_REISKOSTEN", "idc::loonadm::ReiskostenJN", 0},
+    {"PayrollPage.ui", "IDC_TWEEDE_WERKGEVER", "idc::loonadm::TweeWerkgevers", 0},
+    {"PayrollPage.ui", "IDC_VERGOEDING1_OPM", "idc::loonadm::Vergoeding1", 1},
+    {"PayrollPage.ui", "IDC_VERGOEDING2_OPM", "idc::loonadm::Vergoeding2", 1},
+    {"PayrollPage.ui", "IDC_VERGOEDING3_OPM", "idc::loonadm::Vergoeding3", 1},
+    {"PayrollPage.ui", "IDC_VERGOEDING4_OPM", "idc::loonadm::Vergoeding4", 1},
+    {"PayrollPage.ui", "IDC_INHOUDING1", "idc::loonadm::Inhoudingen1", 0},
+    {"PayrollPage.ui", "IDC_INHOUDING2", "idc::loonadm::Inhoudingen2", 0},
+    {"PayrollPage.ui", "IDC_INHOUDING3", "idc::loonadm::Inhoudingen3", 0},
+    {"PayrollPage.ui", "IDC_INHOUDING4", "idc::loonadm::Inhoudingen4", 0},
+    {"PayrollPage.ui", "IDC_INHOUDING1_OPM", "idc::loonadm::Inhoudingen1", 1},
+    {"PayrollPage.ui", "IDC_INHOUDING2_OPM", "idc::loonadm::Inhoudingen2", 1},
+    {"PayrollPage.ui", "IDC_INHOUDING3_OPM", "idc::loonadm::Inhoudingen3", 1},
+    {"PayrollPage.ui", "IDC_INHOUDING4_OPM", "idc::loonadm::Inhoudingen4", 1},
 };
 
 const NamedOtherwise* FindNamedOtherwise(const std::string& file, const std::string& control) {
@@ -229,7 +231,8 @@ TEST_F(ControlIdsTest, EveryTemplateIsNamedAfterItsClassAndCarriesItsNumber) {
     ASSERT_GE(s_templates->size(), 10u);
     std::map<std::string, int> numbers; // class named in the comment -> template number
     for (const Constant& c : *s_constants) {
-        if (c.space == "tmpl" && c.comment.rfind('C', 0) == 0)
+        if (c.space == "tmpl" && !c.comment.empty() &&
+            std::isupper(static_cast<unsigned char>(c.comment[0])))
             numbers[c.comment] = c.value;
     }
     for (const Template& t : *s_templates) {

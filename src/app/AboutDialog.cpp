@@ -1,0 +1,26 @@
+#include "AboutDialog.h"
+
+#include "Edition.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/Resources.h"
+#include "ui_AboutDialog.h"
+
+namespace velmora {
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::AboutDialog>()) {
+    LoadTemplate(this, *m_ui, tmpl::About);
+    setWindowTitle(QString::fromLatin1(edition::kAboutCaption));
+    m_ui->IDC_ABOUT_TEXT->setText(QString::fromLatin1(edition::kAboutText));
+    m_ui->IDC_ABOUT_ICON->setIcon(ProgramIcon());
+    connect(m_ui->IDC_ABOUT_ICON, &QAbstractButton::clicked, this, [this] { OnIconClicked(); });
+    setFixedSize(sizeHint());
+}
+
+AboutDialog::~AboutDialog() = default;
+
+void AboutDialog::OnIconClicked() {
+    PlayWaveResource(res::AboutSound);
+}
+
+} // namespace velmora

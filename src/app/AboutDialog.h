@@ -1,0 +1,26 @@
+// The About window (template 100): the program icon, the edition's name and version, and a
+// close button. A click on the icon plays the About chime without blocking the window.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class AboutDialog;
+}
+
+namespace velmora {
+
+class AboutDialog : public QDialog {
+public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+    ~AboutDialog() override;
+
+    int DoModal() { return exec(); }
+    void OnIconClicked();
+
+private:
+    std::unique_ptr<Ui::AboutDialog> m_ui;
+};
+
+} // namespace velmora
