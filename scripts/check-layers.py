@@ -31,8 +31,8 @@ LAYERS = [
     ["velmora_overview"],
     ["velmora_widgets"],
     ["velmora_exchange", "velmora_exchange_reader", "velmora_exchange_mail"],
-    ["velmora_editing", "velmora_history", "velmora_import", "velmora_export",
-     "velmora_server_commands"],
+    ["velmora_editing", "velmora_history", "velmora_overview_window", "velmora_import",
+     "velmora_export", "velmora_server_commands"],
     ["velmora_app_server", "velmora_app_client"],
 ]
 RANK = {name: rank for rank, names in enumerate(LAYERS) for name in names}

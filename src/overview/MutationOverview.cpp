@@ -186,7 +186,11 @@ bool ParsePeriod(const std::string& from, const std::string& to, CCalendarDate* 
             return false;
         }
     }
-    if (first->GetDayNumber() > last->GetDayNumber()) {
+    return CheckPeriod(*first, *last, message);
+}
+
+bool CheckPeriod(const CCalendarDate& first, const CCalendarDate& last, CUnicodeString* message) {
+    if (first.GetDayNumber() > last.GetDayNumber()) {
         *message = CUnicodeString(kReversed);
         return false;
     }

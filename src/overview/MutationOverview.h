@@ -49,6 +49,8 @@ CUnicodeString ChangesText(const MutationRow& row);
 // "12 mutaties, 3 nieuw, 1 uit dienst".
 CUnicodeString CountText(const std::vector<MutationRow>& rows);
 
+// False, with the message the user is shown, when `first` lies after `last`.
+bool CheckPeriod(const CCalendarDate& first, const CCalendarDate& last, CUnicodeString* message);
 // A period "DD-MM-YYYY" to "DD-MM-YYYY", both days included. False, with the Dutch message
 // the user is shown, for a date that is no date or a start after the end.
 bool ParsePeriod(const std::string& from, const std::string& to, CCalendarDate* first,

@@ -113,13 +113,22 @@ Template ReadTemplate(const QString& path) {
     return result;
 }
 
-std::vector<Template> AllTemplates() {
-    std::vector<Template> templates;
+// Every form of src/: the templates, which carry a template number and control ids, when
+// `numbered`; else the windows laid out in the .ui that address their controls by name.
+std::vector<Template> AllForms(bool numbered) {
+    std::vector<Template> forms;
     QDirIterator it(QString::fromStdString(kSourceDir + "/src"), {"*.ui"}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        templates.push_back(ReadTemplate(it.next()));
-    return templates;
+    while (it.hasNext()) {
+        Template form = ReadTemplate(it.next());
+        if (form.templateId.has_value() == numbered)
+            forms.push_back(std::move(form));
+    }
+    return forms;
+}
+
+std::vector<Template> AllTemplates() {
+    return AllForms(true);
 }
 
 // Upper-case letters and digits only: "IDC_SOFINUMMER" and "SofiNummer" compare equal.
@@ -239,6 +248,25 @@ TEST_F(ControlIdsTest, EveryTemplateIsNamedAfterItsClassAndCarriesItsNumber) {
         EXPECT_EQ(t.file, t.className + ".ui");
         ASSERT_TRUE(numbers.count(t.className)) << t.className << " has no number in tmpl";
         EXPECT_EQ(t.templateId, numbers[t.className]) << t.file;
+    }
+}
+
+// A window laid out in its .ui is found by names alone: no control carries an id, and each
+// has a name of its own in camelCase ("vanDate", "sluitenButton").
+TEST(LayoutFormsTest, CarryNoIdsAndNameEveryControlInCamelCase) {
+    const std::vector<Template> forms = AllForms(false);
+    for (const Template& form : forms) {
+        EXPECT_EQ(form.file, form.className + ".ui");
+        for (const Control& control : form.controls) {
+            const std::string where = form.file + " " + control.name;
+            EXPECT_FALSE(control.id.has_value()) << where << " carries a controlId";
+            ASSERT_FALSE(control.name.empty()) << form.file << " has a control without a name";
+            if (control.name == form.className)
+                continue; // the form itself
+            EXPECT_TRUE(std::islower(static_cast<unsigned char>(control.name[0])) &&
+                        control.name.find('_') == std::string::npos)
+                << where << " is not named in camelCase";
+        }
     }
 }
 
