@@ -1,6 +1,7 @@
 #include "MutationOverview.h"
 
 #include "VersionComparison.h"
+#include "data/DatabaseMessages.h"
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/Schema.h"
@@ -226,15 +227,18 @@ bool CMutationOverview::Read(CDbConnection& connection, const CCalendarDate& fir
     return true;
 }
 
+bool CMutationOverview::Failed(const CUnicodeString& errorText) {
+    // Without a connection the recordset has no error text of its own.
+    m_errorText = errorText.IsEmpty() ? CUnicodeString(dbmsg::NotConnected) : errorText;
+    return false;
+}
+
 bool CMutationOverview::ReadVersions(CDbConnection& connection,
                                      const std::vector<DbValue>& period) {
     CDbRecordset versions;
     versions.SetConnection(connection.GetConnection());
     if (!versions.Open(VersionsQuery(), period) || !versions.ReadRecords(&m_columns, &m_versions)) {
-        m_errorText = versions.GetErrorText();
-        if (m_errorText.IsEmpty())
-            m_errorText = connection.GetErrorText();
-        return false;
+        return Failed(versions.GetErrorText());
     }
     const int idIndex = m_columns.FindNoCase(col::ID);
     m_ids.reserve(m_versions.size());
@@ -251,10 +255,7 @@ bool CMutationOverview::ReadChildren(CDbConnection& connection,
     children.SetConnection(connection.GetConnection());
     std::vector<CUnicodeStringArray> rows;
     if (!children.Open(ChildrenQuery(), period) || !children.ReadRecords(&m_childColumns, &rows)) {
-        m_errorText = children.GetErrorText();
-        if (m_errorText.IsEmpty())
-            m_errorText = connection.GetErrorText();
-        return false;
+        return Failed(children.GetErrorText());
     }
     const int versionIndex = m_childColumns.FindNoCase(col::IdAangever);
     for (CUnicodeStringArray& row : rows)

@@ -77,6 +77,7 @@ public:
     bool Children(long long versionId, CRecordTable* children) const;
 
 private:
+    bool Failed(const CUnicodeString& errorText);
     bool ReadVersions(CDbConnection& connection, const std::vector<DbValue>& period);
     bool ReadChildren(CDbConnection& connection, const std::vector<DbValue>& period);
     void BuildRows(const CCalendarDate& first, const CCalendarDate& last,

@@ -128,10 +128,7 @@ bool MutationOverviewDialog::OnVernieuwen() {
         return false;
     }
     if (!m_overview.Read(m_database, first, last, m_settings)) {
-        CUnicodeString text = m_overview.GetErrorText();
-        if (text.IsEmpty())
-            text.SetString(dbmsg::NotConnected);
-        ShowErrorBox(this, text, CUnicodeString(dbmsg::ReadFailedCaption));
+        ShowErrorBox(this, m_overview.GetErrorText(), CUnicodeString(dbmsg::ReadFailedCaption));
         FillList(); // the list shows nothing it cannot stand for
         return false;
     }
