@@ -7,6 +7,8 @@
 
 #include "data/DbTestSupport.h"
 #include "data/EmployeeStore.h"
+#include "posix/FileIo.h"
+#include "support/ResourceString.h"
 
 #include <string>
 #include <utility>
@@ -97,6 +99,18 @@ protected:
 
     static std::string NumberOf(const CRecordTable& table) {
         return ValueOf(table, col::IdAangever);
+    }
+
+    // The register as the database of a program `velmora` beside it, for velmora-db: its key
+    // file is written and the test's connection closed (the program opens it exclusively).
+    std::string HandToProgram() {
+        const std::string program = db.Folder() + "/velmora";
+        std::string error;
+        EXPECT_TRUE(WriteWholeFile(program + ".key", PackText(kTestKey) + "\n", 0600, &error))
+            << error;
+        main.Close();
+        connection.Close();
+        return program;
     }
 
     void BuildMarchRegister() {
