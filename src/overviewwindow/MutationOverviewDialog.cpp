@@ -15,6 +15,7 @@
 #include "widgets/RecordListView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTreeWidget>
 #include <sys/stat.h>
@@ -96,11 +97,26 @@ MutationOverviewDialog::MutationOverviewDialog(CDbConnection& database, QWidget*
     connect(m_ui->opslaanButton, &QPushButton::clicked, this, [this] { OnOpslaan(); });
     connect(m_ui->sluitenButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnVerschillen(); });
+    // A double click on a row compares it, one below the last row does nothing; the list
+    // reports every double click of its viewport here.
+    list->viewport()->installEventFilter(this);
     UpdateButtons();
 }
 
 MutationOverviewDialog::~MutationOverviewDialog() = default;
+
+bool MutationOverviewDialog::eventFilter(QObject* watched, QEvent* event) {
+    QTreeWidget* list = m_ui->mutationList;
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QTreeWidgetItem* item = list->itemAt(at)) {
+            list->setCurrentItem(item);
+            OnVerschillen();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void MutationOverviewDialog::SetSettingsFile(const CSettingsFile* settings) {
     m_settings = CSettingsFile::ProgramFile(settings);

@@ -48,6 +48,9 @@ public:
 
     const CMutationOverview& Overview() const { return m_overview; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const MutationRow* SelectedRow() const;
     void FillList();
