@@ -35,29 +35,33 @@ std::string DateKey(const std::string& table) {
            ", 1, 2))";
 }
 
-// The IDs of the versions of the period (parameters 1 and 2: the first and last day as
-// YYYYMMDD) and of the version stored before each of them for the same employee.
-std::string PeriodVersionIds() {
+// The versions of the period (parameters 1 and 2: the first and last day as YYYYMMDD), each
+// with its employee number and the ID of the version stored before it for the same employee
+// (none: NULL): one pass over the table, the earlier versions found through the index of the
+// employee number.
+CUnicodeString PeriodQuery() {
     const std::string werknemer = Quoted(kWerknemerTable);
     const std::string id = Quoted(col::ID);
     const std::string number = Quoted(col::IdAangever);
-    return "SELECT p." + id + " FROM " + werknemer + " p WHERE " + DateKey("p") +
-           " BETWEEN ?1 AND ?2 UNION SELECT (SELECT max(q." + id + ") FROM " + werknemer +
-           " q WHERE q." + number + " = p." + number + " AND q." + id + " < p." + id + ") FROM " +
-           werknemer + " p WHERE " + DateKey("p") + " BETWEEN ?1 AND ?2";
-}
-
-CUnicodeString VersionsQuery() {
-    const std::string sql = "SELECT * FROM " + Quoted(kWerknemerTable) + " WHERE " +
-                            Quoted(col::ID) + " IN (" + PeriodVersionIds() + ") ORDER BY " +
-                            Quoted(col::IdAangever) + ", " + Quoted(col::ID);
+    const std::string sql = "SELECT p." + id + ", p." + number + ", (SELECT max(q." + id +
+                            ") FROM " + werknemer + " q WHERE q." + number + " = p." + number +
+                            " AND q." + id + " < p." + id + ") FROM " + werknemer + " p WHERE " +
+                            DateKey("p") + " BETWEEN ?1 AND ?2";
     return CUnicodeString::FromUtf8(sql);
 }
 
-CUnicodeString ChildrenQuery() {
-    const std::string sql = "SELECT * FROM " + Quoted(kKinderenTable) + " WHERE " +
-                            Quoted(col::IdAangever) + " IN (" + PeriodVersionIds() + ") ORDER BY " +
-                            Quoted(col::IdAangever) + ", " + Quoted(col::ID);
+// The rows of `table` whose `keyColumn` is one of kChunk bound values, in the order of their ID.
+// Always kChunk parameters, the unused ones 0 (no row has ID 0), so one prepared statement
+// serves every chunk.
+constexpr std::size_t kChunk = 200;
+
+CUnicodeString RowsByKeyQuery(const char* table, const char* keyColumn) {
+    std::string sql = "SELECT * FROM " + Quoted(table) + " WHERE " + Quoted(keyColumn) + " IN (";
+    for (std::size_t i = 0; i < kChunk; ++i)
+        sql += i == 0 ? "?" : ", ?";
+    // By ID only: an order by the key column would have the versions' lookup walk that
+    // column's index over the whole table.
+    sql += ") ORDER BY " + Quoted(col::ID);
     return CUnicodeString::FromUtf8(sql);
 }
 
@@ -217,13 +221,14 @@ bool CMutationOverview::Read(CDbConnection& connection, const CCalendarDate& fir
     m_ids.clear();
     m_indexOfId.clear();
     m_children.clear();
-    const std::vector<DbValue> period = {DbValue::Text(KeyOf(first)), DbValue::Text(KeyOf(last))};
-    if (!ReadVersions(connection, period) || !ReadChildren(connection, period)) {
+    std::vector<PeriodVersion> period;
+    if (!ReadPeriod(connection, first, last, &period) || !ReadVersions(connection, period) ||
+        !ReadChildren(connection)) {
         m_versions.clear();
         m_children.clear();
         return false;
     }
-    BuildRows(first, last, settings);
+    BuildRows(period, first, last, settings);
     return true;
 }
 
@@ -233,13 +238,56 @@ bool CMutationOverview::Failed(const CUnicodeString& errorText) {
     return false;
 }
 
-bool CMutationOverview::ReadVersions(CDbConnection& connection,
-                                     const std::vector<DbValue>& period) {
+bool CMutationOverview::ReadPeriod(CDbConnection& connection, const CCalendarDate& first,
+                                   const CCalendarDate& last, std::vector<PeriodVersion>* period) {
     CDbRecordset versions;
     versions.SetConnection(connection.GetConnection());
-    if (!versions.Open(VersionsQuery(), period) || !versions.ReadRecords(&m_columns, &m_versions)) {
+    CUnicodeStringArray columns;
+    std::vector<CUnicodeStringArray> rows;
+    if (!versions.Open(PeriodQuery(), {DbValue::Text(KeyOf(first)), DbValue::Text(KeyOf(last))}) ||
+        !versions.ReadRecords(&columns, &rows))
         return Failed(versions.GetErrorText());
+    period->reserve(rows.size());
+    for (const CUnicodeStringArray& row : rows)
+        period->push_back({NumberOf(row.ElementAt(0)), NumberOf(row.ElementAt(2))});
+    return true;
+}
+
+bool CMutationOverview::ReadByKeys(CDbConnection& connection, const char* table,
+                                   const char* keyColumn, const std::vector<long long>& keys,
+                                   CUnicodeStringArray* columns,
+                                   std::vector<CUnicodeStringArray>* rows) {
+    const CUnicodeString sql = RowsByKeyQuery(table, keyColumn);
+    CDbRecordset recordset;
+    recordset.SetConnection(connection.GetConnection());
+    // At least one round, so that the columns are known without rows too.
+    for (std::size_t start = 0; start == 0 || start < keys.size(); start += kChunk) {
+        std::vector<DbValue> parameters;
+        parameters.reserve(kChunk);
+        for (std::size_t i = start; i < start + kChunk; ++i)
+            parameters.push_back(DbValue::Int(vt::I8, i < keys.size() ? keys[i] : 0));
+        std::vector<CUnicodeStringArray> chunk;
+        if (!recordset.Open(sql, std::move(parameters)) || !recordset.ReadRecords(columns, &chunk))
+            return Failed(recordset.GetErrorText());
+        for (CUnicodeStringArray& row : chunk)
+            rows->push_back(std::move(row));
     }
+    return true;
+}
+
+bool CMutationOverview::ReadVersions(CDbConnection& connection,
+                                     const std::vector<PeriodVersion>& period) {
+    std::vector<long long> ids;
+    ids.reserve(2 * period.size());
+    for (const PeriodVersion& version : period) {
+        ids.push_back(version.id);
+        if (version.previousId != 0)
+            ids.push_back(version.previousId);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (!ReadByKeys(connection, kWerknemerTable, col::ID, ids, &m_columns, &m_versions))
+        return false;
     const int idIndex = m_columns.FindNoCase(col::ID);
     m_ids.reserve(m_versions.size());
     for (std::size_t i = 0; i < m_versions.size(); ++i) {
@@ -249,101 +297,112 @@ bool CMutationOverview::ReadVersions(CDbConnection& connection,
     return true;
 }
 
-bool CMutationOverview::ReadChildren(CDbConnection& connection,
-                                     const std::vector<DbValue>& period) {
-    CDbRecordset children;
-    children.SetConnection(connection.GetConnection());
+bool CMutationOverview::ReadChildren(CDbConnection& connection) {
     std::vector<CUnicodeStringArray> rows;
-    if (!children.Open(ChildrenQuery(), period) || !children.ReadRecords(&m_childColumns, &rows)) {
-        return Failed(children.GetErrorText());
-    }
+    if (!ReadByKeys(connection, kKinderenTable, col::IdAangever, m_ids, &m_childColumns, &rows))
+        return false;
     const int versionIndex = m_childColumns.FindNoCase(col::IdAangever);
     for (CUnicodeStringArray& row : rows)
         m_children[NumberOf(row.ElementAt(versionIndex))].push_back(std::move(row));
     return true;
 }
 
-void CMutationOverview::BuildRows(const CCalendarDate& first, const CCalendarDate& last,
+void CMutationOverview::BuildRows(const std::vector<PeriodVersion>& period,
+                                  const CCalendarDate& first, const CCalendarDate& last,
                                   const CSettingsFile& settings) {
-    const int numberIndex = m_columns.FindNoCase(col::IdAangever);
-    const int dateIndex = m_columns.FindNoCase(col::DatumMutatie);
-    for (int i = 0; i < static_cast<int>(m_versions.size()); ++i) {
+    PlanColumns(settings);
+    for (const PeriodVersion& version : period) {
+        const auto found = m_indexOfId.find(version.id);
+        if (found == m_indexOfId.end())
+            continue; // deleted between the two reads
         CCalendarDate date;
-        const CUnicodeString& dateText = At(m_versions[i], dateIndex);
+        const CUnicodeString& dateText =
+            At(m_versions[static_cast<std::size_t>(found->second)], m_plan.date);
+        // The query compares texts; only a real date of the period counts.
         if (!date.Parse(dateText.GetStringA()))
             continue;
         const int day = date.GetDayNumber();
         if (day < first.GetDayNumber() || day > last.GetDayNumber())
-            continue; // a version read only as the one before another
-        // The versions come by employee number, then ID, and the one before each version of
-        // the period was read with it: the row just above, when it is the same employee's.
-        const bool hasPrevious = i > 0 && NumberOf(m_versions[i - 1].ElementAt(numberIndex)) ==
-                                              NumberOf(m_versions[i].ElementAt(numberIndex));
-        m_rows.push_back(RowOf(i, hasPrevious ? i - 1 : -1, day, settings));
+            continue;
+        const auto previous = m_indexOfId.find(version.previousId);
+        m_rows.push_back(
+            RowOf(found->second, previous == m_indexOfId.end() ? -1 : previous->second, day));
     }
     std::sort(m_rows.begin(), m_rows.end(), SortsBefore);
 }
 
-MutationRow CMutationOverview::RowOf(int index, int previous, int dayNumber,
-                                     const CSettingsFile& settings) const {
+void CMutationOverview::PlanColumns(const CSettingsFile& settings) {
+    // Found once per read: a row looks its columns up by position only.
+    m_plan = ColumnPlan();
+    m_plan.number = m_columns.FindNoCase(col::IdAangever);
+    m_plan.date = m_columns.FindNoCase(col::DatumMutatie);
+    m_plan.naam = m_columns.FindNoCase(col::Naam);
+    m_plan.tussenvoegsel = m_columns.FindNoCase(kTussenvoegsel);
+    m_plan.voorletters = m_columns.FindNoCase(kVoorletters);
+    m_plan.personeelsnummer = m_columns.FindNoCase(kPersoneelsnummer);
+    m_plan.uitDienst = m_columns.FindNoCase(col::UitDienst);
+    m_plan.childName = m_childColumns.FindNoCase(col::NaamKind);
+    for (int c = 0; c < m_columns.GetCount(); ++c) {
+        const CUnicodeString& name = *m_columns.ElementAt(c);
+        // The date of the change is the row's own column.
+        if (SkippedInDifferences(name, settings) || c == m_plan.date)
+            continue;
+        const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
+        m_plan.compared.push_back(
+            {c, name, column ? CUnicodeString(ColumnCaption(*column)) : name});
+    }
+}
+
+MutationRow CMutationOverview::RowOf(int index, int previous, int dayNumber) const {
     const CUnicodeStringArray& values = m_versions[static_cast<std::size_t>(index)];
-    const auto value = [&](const char* column) -> const CUnicodeString& {
-        return At(values, m_columns.FindNoCase(column));
-    };
     MutationRow row;
     row.versionId = m_ids[static_cast<std::size_t>(index)];
-    row.employeeNumber = NumberOf(&value(col::IdAangever));
+    row.employeeNumber = NumberOf(&At(values, m_plan.number));
     row.dayNumber = dayNumber;
-    row.datumMutatie = value(col::DatumMutatie);
-    row.naam = value(col::Naam);
-    row.tussenvoegsel = value(kTussenvoegsel);
-    row.voorletters = value(kVoorletters);
-    row.personeelsnummer = value(kPersoneelsnummer);
+    row.datumMutatie = At(values, m_plan.date);
+    row.naam = At(values, m_plan.naam);
+    row.tussenvoegsel = At(values, m_plan.tussenvoegsel);
+    row.voorletters = At(values, m_plan.voorletters);
+    row.personeelsnummer = At(values, m_plan.personeelsnummer);
     if (previous < 0) {
         row.kind = MutationKind::New;
         return row;
     }
     const CUnicodeStringArray& before = m_versions[static_cast<std::size_t>(previous)];
-    const int leftIndex = m_columns.FindNoCase(col::UitDienst);
     row.previousId = m_ids[static_cast<std::size_t>(previous)];
-    row.kind = IsYes(At(values, leftIndex)) && !IsYes(At(before, leftIndex)) ? MutationKind::Leaving
-                                                                             : MutationKind::Change;
-    row.changes = Changes(index, previous, settings);
+    row.kind = IsYes(At(values, m_plan.uitDienst)) && !IsYes(At(before, m_plan.uitDienst))
+                   ? MutationKind::Leaving
+                   : MutationKind::Change;
+    row.changes = Changes(index, previous);
     return row;
 }
 
-std::vector<FieldChange> CMutationOverview::Changes(int index, int previous,
-                                                    const CSettingsFile& settings) const {
+std::vector<CUnicodeString> CMutationOverview::ChildNames(long long versionId) const {
+    std::vector<CUnicodeString> names;
+    const auto found = m_children.find(versionId);
+    if (found != m_children.end()) {
+        for (const CUnicodeStringArray& child : found->second)
+            names.push_back(At(child, m_plan.childName));
+    }
+    return names;
+}
+
+std::vector<FieldChange> CMutationOverview::Changes(int index, int previous) const {
     const CUnicodeStringArray& after = m_versions[static_cast<std::size_t>(index)];
     const CUnicodeStringArray& before = m_versions[static_cast<std::size_t>(previous)];
     std::vector<FieldChange> changes;
-    for (int c = 0; c < m_columns.GetCount(); ++c) {
-        const CUnicodeString& name = *m_columns.ElementAt(c);
-        // The date of the change is the row's own column.
-        if (SkippedInDifferences(name, settings) ||
-            name.StringCompareNoCaseA(col::DatumMutatie) == 0)
-            continue;
-        const CUnicodeString& a = At(before, c);
-        const CUnicodeString& b = At(after, c);
+    for (const ComparedColumn& column : m_plan.compared) {
+        const CUnicodeString& a = At(before, column.index);
+        const CUnicodeString& b = At(after, column.index);
         if (a == b) // exact: a change of case is a change of the value
             continue;
-        const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
-        changes.push_back({column ? CUnicodeString(ColumnCaption(*column)) : name,
-                           ComparedValueText(name, a), ComparedValueText(name, b)});
+        changes.push_back(
+            {column.caption, ComparedValueText(column.name, a), ComparedValueText(column.name, b)});
     }
-    const auto names = [&](long long versionId) {
-        std::vector<CUnicodeString> list;
-        const auto found = m_children.find(versionId);
-        const int nameIndex = m_childColumns.FindNoCase(col::NaamKind);
-        if (found != m_children.end()) {
-            for (const CUnicodeStringArray& child : found->second)
-                list.push_back(At(child, nameIndex));
-        }
-        return list;
-    };
     const std::vector<CUnicodeString> namesBefore =
-        names(m_ids[static_cast<std::size_t>(previous)]);
-    const std::vector<CUnicodeString> namesAfter = names(m_ids[static_cast<std::size_t>(index)]);
+        ChildNames(m_ids[static_cast<std::size_t>(previous)]);
+    const std::vector<CUnicodeString> namesAfter =
+        ChildNames(m_ids[static_cast<std::size_t>(index)]);
     if (namesBefore != namesAfter)
         changes.push_back(
             {CUnicodeString(kChildrenField), ChildrenText(namesBefore), ChildrenText(namesAfter)});

@@ -1,7 +1,8 @@
 // The mutation overview of a period: one row per stored version whose "Datum mutatie" lies in
 // the period, with what kind of change it is and the fields it changed against the version
 // stored before it of the same employee (a deleted version is passed over, so the one before
-// it takes its place). Read in two queries on the program's connection; shows no window.
+// it takes its place). Read on the program's connection in one pass over the versions and
+// lookups by key; shows no window.
 #pragma once
 
 #include "data/CalendarDate.h"
@@ -77,21 +78,47 @@ public:
     bool Children(long long versionId, CRecordTable* children) const;
 
 private:
+    struct PeriodVersion {
+        long long id = 0;
+        long long previousId = 0; // 0: none
+    };
+
     bool Failed(const CUnicodeString& errorText);
-    bool ReadVersions(CDbConnection& connection, const std::vector<DbValue>& period);
-    bool ReadChildren(CDbConnection& connection, const std::vector<DbValue>& period);
-    void BuildRows(const CCalendarDate& first, const CCalendarDate& last,
-                   const CSettingsFile& settings);
-    MutationRow RowOf(int index, int previous, int dayNumber, const CSettingsFile& settings) const;
-    std::vector<FieldChange> Changes(int index, int previous, const CSettingsFile& settings) const;
+    bool ReadPeriod(CDbConnection& connection, const CCalendarDate& first,
+                    const CCalendarDate& last, std::vector<PeriodVersion>* period);
+    bool ReadByKeys(CDbConnection& connection, const char* table, const char* keyColumn,
+                    const std::vector<long long>& keys, CUnicodeStringArray* columns,
+                    std::vector<CUnicodeStringArray>* rows);
+    bool ReadVersions(CDbConnection& connection, const std::vector<PeriodVersion>& period);
+    bool ReadChildren(CDbConnection& connection);
+    void BuildRows(const std::vector<PeriodVersion>& period, const CCalendarDate& first,
+                   const CCalendarDate& last, const CSettingsFile& settings);
+    void PlanColumns(const CSettingsFile& settings);
+    MutationRow RowOf(int index, int previous, int dayNumber) const;
+    std::vector<FieldChange> Changes(int index, int previous) const;
+    std::vector<CUnicodeString> ChildNames(long long versionId) const;
+
+    // A column the comparison takes part in: its place, its name and the caption it is shown by.
+    struct ComparedColumn {
+        int index;
+        CUnicodeString name;
+        CUnicodeString caption;
+    };
+    // Where the columns of the versions read stand.
+    struct ColumnPlan {
+        int number = -1, date = -1, naam = -1, tussenvoegsel = -1, voorletters = -1,
+            personeelsnummer = -1, uitDienst = -1, childName = -1;
+        std::vector<ComparedColumn> compared;
+    };
 
     CUnicodeString m_errorText;
     CUnicodeStringArray m_columns;
-    std::vector<CUnicodeStringArray> m_versions; // in the order of employee number, then ID
+    std::vector<CUnicodeStringArray> m_versions; // the period's and the ones before them
     std::vector<long long> m_ids;                // ID of each of m_versions
     std::map<long long, int> m_indexOfId;
     CUnicodeStringArray m_childColumns;
     std::map<long long, std::vector<CUnicodeStringArray>> m_children; // by version ID
+    ColumnPlan m_plan;
     std::vector<MutationRow> m_rows;
 };
 

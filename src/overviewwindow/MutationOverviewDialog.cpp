@@ -35,6 +35,7 @@ constexpr char kPreviousCaption[] = "Vorige versie";
 constexpr char kThisCaption[] = "Deze versie";
 // The CSV holds salaries and addresses: for its owner only, as the exported workbooks.
 constexpr unsigned kCsvMode = 0600;
+constexpr int kMeasuredRows = 100;
 // The row's position in the overview's rows, kept on its list item.
 constexpr int kRowRole = Qt::UserRole;
 
@@ -77,6 +78,9 @@ MutationOverviewDialog::MutationOverviewDialog(CDbConnection& database, QWidget*
         headers.push_back(ToQString(*captions.ElementAt(c)));
     list->setHeaderLabels(headers);
     list->header()->setStretchLastSection(true);
+    // The widths follow the first rows: measuring every row of a year would cost more than
+    // reading them.
+    list->header()->setResizeContentsPrecision(kMeasuredRows);
     // The house's lists: white on blue.
     QPalette palette = list->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
