@@ -6,7 +6,8 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <array>
+#include <QPen>
+#include <algorithm>
 
 namespace velmora {
 
@@ -17,9 +18,10 @@ constexpr char kPeriodPrefix[] = "Periode ";
 constexpr char kPeriodJoin[] = " t/m ";
 constexpr char kPagePrefix[] = "Pagina ";
 
-// The share of the page's width each column takes, in the order of the overview's columns;
-// the changes take what is left.
-constexpr std::array<double, 6> kColumnShares = {0.085, 0.14, 0.075, 0.075, 0.085, 0.07};
+// The most of the page's width one of the columns before the changes takes, and the least the
+// changes keep.
+constexpr double kColumnShare = 0.2;
+constexpr double kChangesShare = 0.4;
 
 QString DateText(const CCalendarDate& date) {
     return QString::fromStdString(date.ToText());
@@ -36,16 +38,10 @@ public:
         m_bold = m_text;
         m_bold.setBold(true);
         m_gap = QFontMetrics(m_text, &m_device).height() / 3;
-        int left = 0;
-        for (double share : kColumnShares) {
-            const int width = static_cast<int>(share * m_body.width());
-            m_columns.push_back({left, width});
-            left += width;
-        }
-        m_columns.push_back({left, m_body.width() - left});
     }
 
     void Paint(const std::vector<MutationRow>& rows) {
+        LayOutColumns(rows);
         StartPage();
         for (const MutationRow& row : rows)
             PaintRow(row);
@@ -61,6 +57,41 @@ private:
     struct Column {
         int left, width;
     };
+
+    // Each column as wide as its heading or its widest text, within a share of the page; the
+    // changes take the rest, at least kChangesShare of it.
+    void LayOutColumns(const std::vector<MutationRow>& rows) {
+        const QFontMetrics bold(m_bold, &m_device), text(m_text, &m_device);
+        const CUnicodeStringArray& captions = MutationColumnCaptions();
+        const int fixed = captions.GetCount() - 1;
+        std::vector<int> widths(static_cast<std::size_t>(fixed));
+        for (int c = 0; c < fixed; ++c)
+            widths[static_cast<std::size_t>(c)] =
+                bold.horizontalAdvance(ToQString(*captions.ElementAt(c)));
+        for (const MutationRow& row : rows) {
+            const std::vector<CUnicodeString> texts = RowTexts(row);
+            for (int c = 0; c < fixed; ++c) {
+                int& width = widths[static_cast<std::size_t>(c)];
+                width = std::max(
+                    width, text.horizontalAdvance(ToQString(texts[static_cast<std::size_t>(c)])));
+            }
+        }
+        const int page = m_body.width();
+        int total = 0;
+        for (int& width : widths) {
+            width = std::min(width + 2 * m_gap, static_cast<int>(kColumnShare * page));
+            total += width;
+        }
+        const int most = static_cast<int>((1.0 - kChangesShare) * page);
+        m_columns.clear();
+        int left = 0;
+        for (int width : widths) {
+            const int fitted = total > most ? width * most / total : width;
+            m_columns.push_back({left, fitted});
+            left += fitted;
+        }
+        m_columns.push_back({left, page - left});
+    }
 
     void StartPage() {
         ++m_page;
@@ -126,6 +157,14 @@ private:
         // page is cut off at its end.
         if (m_y + height > m_body.bottom() && m_y > m_pageTop)
             NextPage();
+        // A fine line between the rows of a page, so that a row's lines of changes stay its own.
+        if (m_y > m_pageTop) {
+            const int line = m_y - m_gap / 4;
+            const QPen pen = m_painter.pen();
+            m_painter.setPen(QPen(QColor(190, 190, 190), 0));
+            m_painter.drawLine(0, line, m_body.width(), line);
+            m_painter.setPen(pen);
+        }
         for (std::size_t c = 0; c < texts.size(); ++c)
             m_painter.drawText(Cell(static_cast<int>(c), m_y, height),
                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts[c]);
