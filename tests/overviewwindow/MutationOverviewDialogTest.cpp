@@ -62,15 +62,20 @@ protected:
         return window;
     }
 
-    // Types both dates whole, from the first field on, and presses Enter.
-    static void TypePeriod(MutationOverviewDialog& window, const char* from, const char* to) {
+    // Types both dates whole, from the first field on, then clicks "Vernieuwen" or, with
+    // `enter`, presses Enter in the second field.
+    static void TypePeriod(MutationOverviewDialog& window, const char* from, const char* to,
+                           bool enter = false) {
         window.findChild<QWidget*>("vanDate")->setFocus(Qt::TabFocusReason);
-        for (const char* date : {from, to}) {
+        const char* dates[] = {from, to};
+        for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), date);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), dates[i]);
+            QTest::keyClick(QApplication::focusWidget(),
+                            i == 1 && enter ? Qt::Key_Return : Qt::Key_Tab);
         }
-        QTest::mouseClick(Button(window, "vernieuwenButton"), Qt::LeftButton);
+        if (!enter)
+            QTest::mouseClick(Button(window, "vernieuwenButton"), Qt::LeftButton);
     }
 
     static QPushButton* Button(MutationOverviewDialog& window, const char* name) {
@@ -126,8 +131,8 @@ TEST_F(MutationOverviewDialogTest, ShowsTheRowsOfTheTypedPeriodAndTheirCount) {
     EXPECT_EQ(window->findChild<QLabel*>("countLabel")->text().toStdString(), kMarchCount);
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 
-    // Another period: the rows of that one only.
-    TypePeriod(*window, "20-03-2026", "20-03-2026");
+    // Another period, taken with Enter: the rows of that one only.
+    TypePeriod(*window, "20-03-2026", "20-03-2026", true);
     EXPECT_EQ(Shown(*window).size(), 2u);
     EXPECT_EQ(window->findChild<QLabel*>("countLabel")->text().toStdString(),
               "2 mutaties, 1 nieuw, 0 uit dienst");
