@@ -1,6 +1,6 @@
 // The employee editor on a full employee with four children (Qt offscreen): opening it until
 // it is on screen, split into its parts (building the window and both pages from their
-// templates; loading and refreshing the pages; showing), and validate-and-store of both pages.
+// layout files; loading and refreshing the pages; showing), and validate-and-store of both pages.
 // The anchor is the smallest window of the editor, the worked days/hours dialog, opened and
 // shown the same way in the same run.
 #include "DaysHoursDialog.h"

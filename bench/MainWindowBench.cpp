@@ -230,7 +230,7 @@ void BM_OpenHistory(benchmark::State& state) {
         for (auto _ : state) {
             HistoryDialog history(window.GetDatabase(), &window);
             history.SetEmployeeNumber(1);
-            history.OnInitDialog();
+            history.ReadVersions();
             rows = history.GetList().GetRowCount();
         }
         state.counters["rows"] = rows;
@@ -271,7 +271,7 @@ void BM_OpenImportWindow(benchmark::State& state) {
             window.GetEmployeeList().GetAllRows(&stored);
             dialog.SetImportedEmployee(imported);
             dialog.SetStoredEmployees(stored);
-            dialog.OnInitDialog();
+            dialog.FillLists();
             benchmark::DoNotOptimize(dialog.GetStoredList().GetRowCount());
         }
         state.counters["rows"] = window.GetEmployeeList().GetRowCount();
@@ -306,8 +306,7 @@ void BM_ImportFromDropToWindow(benchmark::State& state) {
             double shownAfter = 0;
             QTimer probe;
             QObject::connect(&probe, &QTimer::timeout, [&] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (dialog && TemplateLoaded(dialog, tmpl::Import)) {
+                if (auto* dialog = dynamic_cast<ImportDialog*>(QApplication::activeModalWidget())) {
                     shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e9;
                     dialog->reject();
                 }

@@ -69,6 +69,16 @@ void Click(QWidget* window, int id, bool later = false) {
         button->click();
 }
 
+void Click(QWidget* window, const char* name, bool later = false) {
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!button)
+        return;
+    if (later)
+        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    else
+        button->click();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,10 +125,9 @@ int main(int argc, char** argv) {
 
         // The history: its three versions, then the two changes compared.
         QTimer::singleShot(300, [] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !TemplateLoaded(dialog, tmpl::Historie))
+            auto* history = dynamic_cast<HistoryDialog*>(QApplication::activeModalWidget());
+            if (!history)
                 return;
-            auto* history = static_cast<HistoryDialog*>(dialog);
             SaveScreen("historie");
             QTreeView* view = history->GetList().GetControl();
             view->selectionModel()->clearSelection();
@@ -132,9 +141,9 @@ int main(int argc, char** argv) {
                     SaveScreen("verschillen");
                     differences->close();
                 }
-                Click(history, idc::Sluiten, true);
+                Click(history, "sluitenButton", true);
             });
-            Click(history, idc::HistorieVerschillen, true);
+            Click(history, "verschillenButton", true);
         });
         Click(&window, idc::Historie);
         window.hide();

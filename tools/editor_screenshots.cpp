@@ -8,7 +8,6 @@
 #include "RemarkDialog.h"
 #include "ScreenCapture.h"
 #include "editing/DemoEmployee.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
     view.SetMutationAllowed(true);
     view.SetSettingsFile(&settings);
     Save(&view, "editor-view-algemeen");
-    FindControlAs<QTabWidget>(&view, idc::edit::Tabs)->setCurrentIndex(1);
+    view.findChild<QTabWidget*>(QStringLiteral("werknemerTabs"))->setCurrentIndex(1);
     Save(&view, "editor-view-loonadm");
     view.hide();
 
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     change.SetMutationAllowed(true);
     change.SetSettingsFile(&settings);
     Save(&change, "editor-change-algemeen");
-    FindControlAs<QTabWidget>(&change, idc::edit::Tabs)->setCurrentIndex(1);
+    change.findChild<QTabWidget*>(QStringLiteral("werknemerTabs"))->setCurrentIndex(1);
     Save(&change, "editor-change-loonadm");
     change.hide();
 

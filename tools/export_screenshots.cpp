@@ -6,7 +6,6 @@
 #include "ExportDialog.h"
 #include "ExportRun.h"
 #include "ScreenCapture.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
 #include "posix/FileIo.h"
@@ -104,10 +103,10 @@ int main(int argc, char** argv) {
     ExportDialog dialog;
     dialog.SetAllEmployees(employees);
     dialog.SetCurrentIndex(0);
-    dialog.OnInitDialog();
-    FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::Selectie)->click();
-    FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::NieuwTabblad)->click();
-    FindControlAs<QLineEdit>(&dialog, idc::exportdlg::Template2)
+    dialog.ReadExportSettings();
+    dialog.findChild<QAbstractButton*>(QStringLiteral("selectieRadio"))->click();
+    dialog.findChild<QAbstractButton*>(QStringLiteral("nieuwTabbladRadio"))->click();
+    dialog.findChild<QLineEdit*>(QStringLiteral("template2Edit"))
         ->setText(QString::fromStdString(templatePath));
     dialog.show();
     SaveScreen(folder, "export-window");

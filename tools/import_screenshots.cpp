@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         {"4", "9", "de Vries", "K.", "Kees", "10-10-1990", "Verkoop", "100,5", "01-09-2015"},
         {"5", "14", "Visser", "M.", "Marie", "29-02-1988", "Inkoop", "60", "01-04-2012"},
     }));
-    import.OnInitDialog();
+    import.FillLists();
     import.move(100, 80);
     import.show();
     saved = QTest::qWaitForWindowExposed(&import) && saved;

@@ -6,7 +6,6 @@
 #include "GeneralPage.h"
 #include "ScreenCapture.h"
 #include "editing/DemoEmployee.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 
 #include <QAbstractButton>
@@ -32,7 +31,7 @@ void Type(const QString& text) {
 }
 
 void TypeDate(EmployeeEditorDialog& editor, const QString& date) {
-    QWidget* field = FindControl(editor.General(), idc::algemeen::Geboortedatum);
+    QWidget* field = editor.General()->findChild<QWidget*>(QStringLiteral("geboortedatumDate"));
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     Type(date);

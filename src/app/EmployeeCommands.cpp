@@ -273,7 +273,7 @@ void MainWindow::OnHistory() {
     // needs no refresh afterwards.
     HistoryDialog history(m_database, this);
     history.SetEmployeeNumber(ValueOf(selected, col::IdAangever).ToLong());
-    history.DoModal();
+    history.exec();
     SetDropReady();
 }
 

@@ -40,7 +40,7 @@ bool RunEmployeeEditor(QWidget* owner, EmployeeEditorSession* session) {
     editor.SetDaysHoursFeature(session->daysHours);
     editor.SetSettingsFile(session->settings);
     editor.SetSofiHolderLookup(session->sofiHolder);
-    session->saved = editor.DoModal() == QDialog::Accepted;
+    session->saved = editor.exec() == QDialog::Accepted;
     if (!session->saved)
         return false;
     if (isNew) {

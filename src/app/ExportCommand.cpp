@@ -28,7 +28,7 @@ void ServerEditionCommands::Export() {
     dialog.SetCurrentIndex(employeeList.GetSelectedCount() >= 1 ? employeeList.GetFocusedIndex()
                                                                 : -1);
     dialog.SetEmployeeStore(&store);
-    dialog.DoModal();
+    dialog.exec();
     SetDropReady();
 }
 

@@ -2,7 +2,6 @@
 
 #include "ColumnFit.h"
 
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "ui_ChildDialog.h"
@@ -19,15 +18,15 @@ constexpr char kNoGender[] = "Geen geslacht geselecteerd";
 
 ChildDialog::ChildDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ChildDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::KindEdit);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_nameEdit.Attach(m_ui->IDC_KIND_NAAM);
-    m_manButton.Attach(m_ui->IDC_KIND_MAN);
-    m_womanButton.Attach(m_ui->IDC_KIND_VROUW);
-    m_dateControl.Attach(m_ui->IDC_KIND_GEBOORTEDATUM);
+    m_nameEdit.Attach(m_ui->naamEdit);
+    m_manButton.Attach(m_ui->manRadio);
+    m_womanButton.Attach(m_ui->vrouwRadio);
+    m_dateControl.Attach(m_ui->geboortedatumDate);
     m_dateControl.SetBirthDate(true);
-    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ChildDialog::~ChildDialog() = default;
@@ -49,7 +48,7 @@ void ChildDialog::SetGender(bool man, bool woman) {
     m_womanButton.SetCheck(woman && !man);
 }
 
-void ChildDialog::OnOK() {
+void ChildDialog::accept() {
     CUnicodeString name;
     m_nameEdit.GetText(&name);
     if (name.IsEmpty()) {
@@ -84,7 +83,7 @@ void ChildDialog::OnOK() {
     m_date = date;
     m_man = man != 0;
     m_woman = woman != 0;
-    accept();
+    QDialog::accept();
 }
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-// The child form (template 134, "Kind"): name, date of birth and gender of one child. The
+// The child form ("Kind"): name, date of birth and gender of one child. The
 // children window fills it and reads it back after the form closed with Accepted.
 #pragma once
 
@@ -31,10 +31,8 @@ public:
     bool IsMan() const { return m_man; }
     bool IsWoman() const { return m_woman; }
 
-    int DoModal() { return exec(); }
-
-    // "&Bewaren": checks the form in order and closes with Accepted when it passes.
-    void OnOK();
+    // "&Bewaren" and Enter: checks the form in order and closes with Accepted when it passes.
+    void accept() override;
 
 private:
     std::unique_ptr<Ui::ChildDialog> m_ui;

@@ -5,7 +5,6 @@
 #include "ChildDialog.h"
 #include "SaveButtons.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "ui_ChildrenDialog.h"
@@ -54,23 +53,23 @@ void StoreChild(const ChildDialog& form, const CUnicodeStringArray& names,
 
 ChildrenDialog::ChildrenDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ChildrenDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Kind);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_list.Attach(m_ui->IDC_KIND_LIST);
+    m_list.Attach(m_ui->kinderenList);
     // The children keep the order they were entered in.
     m_list.GetControl()->header()->setSectionsClickable(false);
-    m_addButton.Attach(m_ui->IDC_KIND_TOEVOEGEN);
-    m_changeButton.Attach(m_ui->IDC_KIND_AANPASSEN);
-    m_deleteButton.Attach(m_ui->IDC_KIND_WISSEN);
-    m_okButton.Attach(m_ui->IDOK);
-    m_cancelButton.Attach(m_ui->IDCANCEL);
+    m_addButton.Attach(m_ui->toevoegenButton);
+    m_changeButton.Attach(m_ui->aanpassenButton);
+    m_deleteButton.Attach(m_ui->wissenButton);
+    m_okButton.Attach(m_ui->bewarenButton);
+    m_cancelButton.Attach(m_ui->annulerenButton);
     m_list.OnSelectionChange([this] { UpdateButtons(); });
     m_list.OnDoubleClick([this] { OnAanpassen(); });
-    connect(m_ui->IDC_KIND_TOEVOEGEN, &QPushButton::clicked, this, [this] { OnToevoegen(); });
-    connect(m_ui->IDC_KIND_AANPASSEN, &QPushButton::clicked, this, [this] { OnAanpassen(); });
-    connect(m_ui->IDC_KIND_WISSEN, &QPushButton::clicked, this, [this] { OnWissen(); });
-    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->toevoegenButton, &QPushButton::clicked, this, [this] { OnToevoegen(); });
+    connect(m_ui->aanpassenButton, &QPushButton::clicked, this, [this] { OnAanpassen(); });
+    connect(m_ui->wissenButton, &QPushButton::clicked, this, [this] { OnWissen(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
     SetEditable(false);
 }
 
@@ -102,8 +101,8 @@ void ChildrenDialog::SetEditable(bool editable) {
     m_addButton.EnableIf(editable);
     ShowSaveButtons(m_okButton, m_cancelButton, editable);
     // Enter ends the window keeping the children; it never starts a new child.
-    m_ui->IDOK->setDefault(editable);
-    m_ui->IDCANCEL->setDefault(!editable);
+    m_ui->bewarenButton->setDefault(editable);
+    m_ui->annulerenButton->setDefault(!editable);
     UpdateButtons();
 }
 
@@ -142,7 +141,7 @@ void ChildrenDialog::OnToevoegen() {
     form.SetName(CUnicodeString());
     form.SetDate(CCalendarDate());
     form.SetGender(false, false);
-    if (form.DoModal() != QDialog::Accepted)
+    if (form.exec() != QDialog::Accepted)
         return;
     StoreChild(form, names, values);
     m_changed = true;
@@ -177,7 +176,7 @@ void ChildrenDialog::OnAanpassen() {
     const CUnicodeString* gender = ValueIn(names, values, col::Geslacht);
     form.SetGender(gender && gender->StringCompareNoCaseA(kMan) == 0,
                    gender && gender->StringCompareNoCaseA(kWoman) == 0);
-    if (form.DoModal() != QDialog::Accepted)
+    if (form.exec() != QDialog::Accepted)
         return;
     StoreChild(form, names, values);
     m_changed = true;
@@ -205,7 +204,7 @@ void ChildrenDialog::reject() {
     QDialog::reject();
 }
 
-void ChildrenDialog::OnOK() {
+void ChildrenDialog::accept() {
     CRecordTable rebuilt;
     if (!m_list.GetAllRows(&rebuilt)) {
         ShowErrorBox(this, CUnicodeString(kCopyFailed));
@@ -213,7 +212,7 @@ void ChildrenDialog::OnOK() {
         return;
     }
     m_children = std::move(rebuilt);
-    accept();
+    QDialog::accept();
 }
 
 } // namespace velmora

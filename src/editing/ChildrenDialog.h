@@ -1,4 +1,4 @@
-// The children window (template 130, "Kinderen"): the children of one employee version in a
+// The children window ("Kinderen"): the children of one employee version in a
 // list, with commands to add, change and delete them. It works on its own copy of the children
 // table; after the window closed with Accepted, ChildrenTable() holds the list's rows in list
 // order and the caller takes it over. Nothing here touches the database.
@@ -33,13 +33,12 @@ public:
     // Whether a child was added, changed or deleted.
     bool HasChanges() const { return m_changed; }
 
-    int DoModal() { return exec(); }
-
     // The commands, also for tests.
     void OnToevoegen();
     void OnAanpassen();
     void OnWissen();
-    void OnOK();
+    // "&Bewaren" and Enter: closes with Accepted when the children may be kept.
+    void accept() override;
 
     CRecordListView& GetList() { return m_list; }
 

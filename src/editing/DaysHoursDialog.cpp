@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 
 #include "SaveButtons.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "ui_DaysHoursDialog.h"
@@ -30,18 +29,18 @@ constexpr char kHelpText[] =
 
 DaysHoursDialog::DaysHoursDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::DaysHoursDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::DagenUren);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_daysEdit.Attach(m_ui->IDC_DAGEN);
-    m_hoursEdit.Attach(m_ui->IDC_UREN);
-    m_label.Attach(m_ui->IDC_DAGENUREN_LABEL);
-    m_okButton.Attach(m_ui->IDOK);
-    m_cancelButton.Attach(m_ui->IDCANCEL);
+    m_daysEdit.Attach(m_ui->dagenEdit);
+    m_hoursEdit.Attach(m_ui->urenEdit);
+    m_label.Attach(m_ui->periodeLabel);
+    m_okButton.Attach(m_ui->bewarenButton);
+    m_cancelButton.Attach(m_ui->annulerenButton);
     m_daysEdit.SetLimit(kTextLimit);
     m_hoursEdit.SetLimit(kTextLimit);
-    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->IDC_DAGENUREN_HELP, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnHelp(); });
     FitTitle();
 }
 
@@ -55,7 +54,7 @@ void DaysHoursDialog::FitTitle() {
     // The window takes the size its layout asks for; the label, which spans it, asks for more.
     if (layout())
         layout()->activate();
-    QWidget* label = m_ui->IDC_DAGENUREN_LABEL;
+    QWidget* label = m_ui->periodeLabel;
     if (const int extra = needed - width(); extra > 0) {
         label->setMinimumWidth(label->width() + extra);
         if (layout())
@@ -84,11 +83,11 @@ void DaysHoursDialog::SetEditable(bool editable) {
     m_hoursEdit.SetReadOnly(!editable);
     ShowSaveButtons(m_okButton, m_cancelButton, editable);
     // With "&Bewaren" gone, Enter closes the window as Escape does.
-    m_ui->IDCANCEL->setDefault(!editable);
-    m_ui->IDOK->setDefault(editable);
+    m_ui->annulerenButton->setDefault(!editable);
+    m_ui->bewarenButton->setDefault(editable);
 }
 
-void DaysHoursDialog::OnOK() {
+void DaysHoursDialog::accept() {
     CUnicodeString days;
     CUnicodeString hours;
     m_daysEdit.GetText(&days);
@@ -110,7 +109,7 @@ void DaysHoursDialog::OnOK() {
     }
     m_days = days;
     m_hours = hours;
-    accept();
+    QDialog::accept();
 }
 
 void DaysHoursDialog::OnHelp() {

@@ -1,4 +1,4 @@
-// The worked days/hours window (template 142): the days and hours worked in an incomplete pay
+// The worked days/hours window: the days and hours worked in an incomplete pay
 // period, the first period of a new employee (opened by the editor) or the last period of an
 // employee leaving service (opened by the General tab). The caller reads back the two texts
 // as typed after the window closed with Accepted.
@@ -38,10 +38,8 @@ public:
     const CUnicodeString& Days() const { return m_days; }
     const CUnicodeString& Hours() const { return m_hours; }
 
-    int DoModal() { return exec(); }
-
-    // "&Bewaren": checks the two texts and closes with Accepted when they pass.
-    void OnOK();
+    // "&Bewaren" and Enter: checks the two texts and closes with Accepted when they pass.
+    void accept() override;
     // "&?": what the numbers are for.
     void OnHelp();
 

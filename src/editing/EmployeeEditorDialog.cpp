@@ -5,7 +5,6 @@
 #include "GeneralPage.h"
 #include "PayrollPage.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
@@ -40,35 +39,33 @@ CUnicodeString Value(const CRecordTable& table, const char* column) {
 
 EmployeeEditorDialog::EmployeeEditorDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::EmployeeEditorDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Edit);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_ingangsdatum.Attach(m_ui->IDC_INGANGSDATUM);
-    m_ui->IDC_NIEUWE_MEDEWERKER->hide();
-    m_ui->IDC_EERSTE_PERIODE->hide();
+    m_ingangsdatum.Attach(m_ui->ingangsdatumDate);
+    m_ui->nieuweMedewerkerCheck->hide();
+    m_ui->eerstePeriodeButton->hide();
 
-    m_general = new GeneralPage(m_ui->IDC_TAB_ALGEMEEN);
-    m_ui->IDC_TAB_ALGEMEEN->layout()->addWidget(m_general);
-    m_payroll = new PayrollPage(m_ui->IDC_TAB_LOONADM);
-    m_ui->IDC_TAB_LOONADM->layout()->addWidget(m_payroll);
+    m_general = m_ui->generalPage;
+    m_payroll = m_ui->payrollPage;
 
     ChainTabOrder();
 
-    connect(m_ui->IDC_TAB, &QTabWidget::currentChanged, this, [this](int i) { OnTabChanged(i); });
-    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->IDC_MUTATIE, &QPushButton::clicked, this, [this] { OnMutatie(); });
-    connect(m_ui->IDC_NIEUWE_MEDEWERKER, &QCheckBox::clicked, this,
+    connect(m_ui->werknemerTabs, &QTabWidget::currentChanged, this,
+            [this](int i) { OnTabChanged(i); });
+    connect(m_ui->bewarenButton, &QPushButton::clicked, this, [this] { Save(); });
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->mutatieButton, &QPushButton::clicked, this, [this] { OnMutatie(); });
+    connect(m_ui->nieuweMedewerkerCheck, &QCheckBox::clicked, this,
             [this] { OnNieuweMedewerker(); });
-    connect(m_ui->IDC_EERSTE_PERIODE, &QPushButton::clicked, this, [this] { OnEerstePeriode(); });
+    connect(m_ui->eerstePeriodeButton, &QPushButton::clicked, this, [this] { OnEerstePeriode(); });
 }
 
 EmployeeEditorDialog::~EmployeeEditorDialog() = default;
 
 void EmployeeEditorDialog::ChainTabOrder() {
-    // The pages join the window after its own controls; Tab goes from the tab bar through the
-    // controls of the shown page, in the order of its template, and then to the window's row
-    // of commands.
-    QWidget* previous = m_ui->IDC_TAB;
+    // Tab goes from the tab bar through the controls of the shown page, in the order of its
+    // layout file, and then to the window's row of commands.
+    QWidget* previous = m_ui->werknemerTabs;
     for (QWidget* page : {static_cast<QWidget*>(m_general), static_cast<QWidget*>(m_payroll)}) {
         QList<QWidget*> chain;
         for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w);
@@ -81,7 +78,7 @@ void EmployeeEditorDialog::ChainTabOrder() {
             previous = w;
         }
     }
-    QWidget::setTabOrder(previous, m_ui->IDC_MUTATIE);
+    QWidget::setTabOrder(previous, m_ui->mutatieButton);
 }
 
 void EmployeeEditorDialog::SetEmployeeTable(const CRecordTable& employee) {
@@ -151,22 +148,23 @@ void EmployeeEditorDialog::Prepare() {
     m_ingangsdatum.SetText(Value(m_employee, col::DatumMutatie));
     m_firstPeriodDays = Value(m_employee, col::PeriodeDagen);
     m_firstPeriodHours = Value(m_employee, col::PeriodeUren);
-    m_ui->IDC_NIEUWE_MEDEWERKER->setChecked(IsYesWord(Value(m_employee, col::NieuweMedewerker)));
+    m_ui->nieuweMedewerkerCheck->setChecked(IsYesWord(Value(m_employee, col::NieuweMedewerker)));
     m_current = Value(m_employee, col::Historie).StringCompareNoCaseA("Nee") == 0;
 
     // Command states.
-    m_ui->IDC_MUTATIE->setEnabled(!m_editable);
-    m_ui->IDC_MUTATIE->setVisible(m_current);
+    m_ui->mutatieButton->setEnabled(!m_editable);
+    m_ui->mutatieButton->setVisible(m_current);
     if (!m_mutationAllowed) {
-        m_ui->IDC_MUTATIE->hide();
+        m_ui->mutatieButton->hide();
         m_editable = false;
     }
-    m_ui->IDC_INGANGSDATUM->setEnabled(m_editable);
-    m_ui->IDOK->setVisible(m_editable);
-    m_ui->IDCANCEL->setText(m_editable ? QStringLiteral("&Annuleren") : QStringLiteral("&Sluiten"));
-    m_ui->IDC_NIEUWE_MEDEWERKER->setEnabled(m_editable);
+    m_ui->ingangsdatumDate->setEnabled(m_editable);
+    m_ui->bewarenButton->setVisible(m_editable);
+    m_ui->annulerenButton->setText(m_editable ? QStringLiteral("&Annuleren")
+                                              : QStringLiteral("&Sluiten"));
+    m_ui->nieuweMedewerkerCheck->setEnabled(m_editable);
     if (!m_editable)
-        m_ui->IDCANCEL->setDefault(true);
+        m_ui->annulerenButton->setDefault(true);
 
     // The pages.
     EditorInputs inputs;
@@ -182,7 +180,7 @@ void EmployeeEditorDialog::Prepare() {
     m_payroll->SetOutOfService(m_general->IsOutOfService());
     m_payroll->Open(inputs);
     m_switching = true;
-    m_ui->IDC_TAB->setCurrentIndex(kGeneralPage);
+    m_ui->werknemerTabs->setCurrentIndex(kGeneralPage);
     m_switching = false;
     m_page = kGeneralPage;
     m_payroll->HideKeepingFocus();
@@ -192,11 +190,11 @@ void EmployeeEditorDialog::Prepare() {
 }
 
 void EmployeeEditorDialog::ShowFirstPeriodButton(bool show) {
-    m_ui->IDC_EERSTE_PERIODE->setVisible(show && m_daysHours);
+    m_ui->eerstePeriodeButton->setVisible(show && m_daysHours);
 }
 
 void EmployeeEditorDialog::SetUpNewEmployeeBox() {
-    QCheckBox* box = m_ui->IDC_NIEUWE_MEDEWERKER;
+    QCheckBox* box = m_ui->nieuweMedewerkerCheck;
     if (m_newEmployee) {
         box->setChecked(true);
         box->show();
@@ -218,11 +216,11 @@ void EmployeeEditorDialog::SetUpNewEmployeeBox() {
         } else {
             box->setChecked(false);
             box->hide();
-            m_ui->IDC_EERSTE_PERIODE->hide();
+            m_ui->eerstePeriodeButton->hide();
         }
     }
     if (!m_daysHours)
-        m_ui->IDC_EERSTE_PERIODE->hide();
+        m_ui->eerstePeriodeButton->hide();
 }
 
 void EmployeeEditorDialog::OnTabChanged(int index) {
@@ -232,14 +230,14 @@ void EmployeeEditorDialog::OnTabChanged(int index) {
     if (m_editable) {
         // The page being left is checked first; while it fails, it stays.
         m_switching = true;
-        m_ui->IDC_TAB->setCurrentIndex(from);
+        m_ui->werknemerTabs->setCurrentIndex(from);
         m_switching = false;
         const bool stored =
             from == kGeneralPage ? m_general->ValidateAndStore() : m_payroll->ValidateAndStore();
         if (!stored)
             return;
         m_switching = true;
-        m_ui->IDC_TAB->setCurrentIndex(index);
+        m_ui->werknemerTabs->setCurrentIndex(index);
         m_switching = false;
     }
     SwitchPage(from, index);
@@ -264,13 +262,13 @@ void EmployeeEditorDialog::ShowPage(int page) {
     if (page == m_page)
         return;
     m_switching = true;
-    m_ui->IDC_TAB->setCurrentIndex(page);
+    m_ui->werknemerTabs->setCurrentIndex(page);
     m_switching = false;
     SwitchPage(m_page, page);
 }
 
 void EmployeeEditorDialog::OnNieuweMedewerker() {
-    m_general->SetNewEmployee(m_ui->IDC_NIEUWE_MEDEWERKER->isChecked());
+    m_general->SetNewEmployee(m_ui->nieuweMedewerkerCheck->isChecked());
 }
 
 void EmployeeEditorDialog::OnEerstePeriode() {
@@ -340,7 +338,7 @@ bool EmployeeEditorDialog::Save() {
     }
     SetRowValue(names, &values, col::DatumMutatie, date);
 
-    const bool isNew = m_ui->IDC_NIEUWE_MEDEWERKER->isChecked();
+    const bool isNew = m_ui->nieuweMedewerkerCheck->isChecked();
     if (isNew) {
         if (m_daysHours && m_firstPeriodDays.IsEmpty() && m_firstPeriodHours.IsEmpty()) {
             ShowErrorBox(this, CUnicodeString(kNoDaysOrHoursMessage));
@@ -375,8 +373,10 @@ bool EmployeeEditorDialog::StoreAnyway(const CUnicodeStringArray& names,
         return true;
     const SoftFinding& first = findings.front();
     ShowPage(first.payrollPage ? kPayrollPage : kGeneralPage);
-    CEditorPage* page = first.payrollPage ? static_cast<CEditorPage*>(m_payroll) : m_general;
-    page->FocusAtFault(FindControlAs<QWidget>(page, first.controlId));
+    if (first.payrollPage)
+        m_payroll->FocusAtFault(m_payroll->Binding().ControlOf(first.column));
+    else
+        m_general->FocusAtFault(m_general->Binding().ControlOf(first.column));
     return false;
 }
 

@@ -1,4 +1,4 @@
-// The employee editor (template 129, "Werknemer"): one version of one employee shown, created
+// The employee editor ("Werknemer"): one version of one employee shown, created
 // or changed on two pages, "Algemeen" (GeneralPage) and "Loonadm."
 // (PayrollPage), with the effective date "Ingangsdatum", "&Mutatie" (a change made in a
 // second editor), "&Nieuwe medewerker" and "!" (worked days/hours of a new employee's first
@@ -55,8 +55,6 @@ public:
     bool HasMutation() const { return m_hasMutation; } // view mode: "&Mutatie" was saved
     const CRecordTable& MutationEmployeeTable() const { return m_mutationEmployee; }
     const CRecordTable& MutationChildrenTable() const { return m_mutationChildren; }
-
-    int DoModal() { return exec(); }
 
     // For tests and the benchmark.
     GeneralPage* General() const { return m_general; }

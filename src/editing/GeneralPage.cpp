@@ -5,10 +5,8 @@
 #include "DaysHoursDialog.h"
 #include "EditorDialogs.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/Resources.h"
 #include "ui_GeneralPage.h"
 
 #include <QButtonGroup>
@@ -16,64 +14,71 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <array>
+#include <vector>
+
 namespace velmora {
 
 namespace {
 
-namespace id = idc::algemeen;
-
 // The page's bound controls. Kind, typing limit and items come from the column table.
-constexpr PageField kFields[] = {
-    {id::Naam, "Naam"},
-    {id::Tussenvoegsel, "Tussenvoegsel"},
-    {id::Voorletters, "Voorletters"},
-    {id::Voornaam, "Voornaam"},
-    {id::Adres, "Adres"},
-    {id::Postcode, "Postcode"},
-    {id::Woonplaats, "Woonplaats"},
-    {id::SofiNummer, "Sofi-nummer"},
-    {id::Telefoon, "Telefoon"},
-    {id::Geboortedatum, "Geboortedatum"},
-    {id::Man, "Geslacht", "M"},
-    {id::Vrouw, "Geslacht", "V"},
-    {id::Salaris, "Salaris", nullptr, 0}, // typed freely, normalised on leaving
-    {id::UitDienst, "Uit dienst"},
-    {id::DatumUitDienst, "Datum uit dienst"},
-    {id::Nationaliteit, "Nationaliteit"},
-    {id::Functie, "Functie"},
-    {id::DatumInDienst, "Datum in dienst"},
-    {id::Contract, "Contract"},
-    {id::Parttime, "Parttime Percentage"},
-    {id::Afdeling, "Afdeling"},
-    {id::Personeelsnummer, "Personeelsnummer"},
-    {id::BurgelijkeStaat, "Burgelijke staat"},
-    {id::SamenwonendSinds, "Samenwonend sinds"},
-    {id::NaamPartner, "Naam Partner"},
-    {id::TussenvoegselPartner, "Tussenvoegsel Partner"},
-    {id::VoorlettersPartner, "Voorletters Partner"},
-    {id::VoornaamPartner, "Voornaam Partner"},
-    {id::GeboortedatumPartner, "Geboortedatum partner"},
-    {id::ManPartner, "Geslacht partner", "M"},
-    {id::VrouwPartner, "Geslacht partner", "V"},
-    {id::Pensioen, "Pensioen"},
-    {id::AnwHiaat, "ANW-Hiaat"},
-    {id::WaoGat, "WAO-Gat"},
-    {id::WaoExcedent, "WAO-Excedent"},
-    {id::Spaarloon, "Spaarloon"},
-    {id::Premiespaarregeling, "Premiespaarregeling"},
-    {id::Levensloop, "Levensloop"},
-    {id::Ziektekosten, "Ziektekosten"},
-    {id::Ongevallen, "Ongevallen"},
-};
+std::vector<PageField> Fields(const Ui::GeneralPage& ui) {
+    return {
+        {ui.naamEdit, "Naam"},
+        {ui.tussenvoegselEdit, "Tussenvoegsel"},
+        {ui.voorlettersEdit, "Voorletters"},
+        {ui.voornaamEdit, "Voornaam"},
+        {ui.adresEdit, "Adres"},
+        {ui.postcodeEdit, "Postcode"},
+        {ui.woonplaatsEdit, "Woonplaats"},
+        {ui.sofinummerEdit, "Sofi-nummer"},
+        {ui.telefoonEdit, "Telefoon"},
+        {ui.geboortedatumDate, "Geboortedatum"},
+        {ui.manRadio, "Geslacht", "M"},
+        {ui.vrouwRadio, "Geslacht", "V"},
+        {ui.salarisEdit, "Salaris", nullptr, 0}, // typed freely, normalised on leaving
+        {ui.uitDienstCheck, "Uit dienst"},
+        {ui.datumUitDienstDate, "Datum uit dienst"},
+        {ui.nationaliteitEdit, "Nationaliteit"},
+        {ui.functieEdit, "Functie"},
+        {ui.datumInDienstDate, "Datum in dienst"},
+        {ui.contractCombo, "Contract"},
+        {ui.parttimeEdit, "Parttime Percentage"},
+        {ui.afdelingEdit, "Afdeling"},
+        {ui.personeelsnummerEdit, "Personeelsnummer"},
+        {ui.burgelijkeStaatCombo, "Burgelijke staat"},
+        {ui.samenwonendSindsDate, "Samenwonend sinds"},
+        {ui.naamPartnerEdit, "Naam Partner"},
+        {ui.tussenvoegselPartnerEdit, "Tussenvoegsel Partner"},
+        {ui.voorlettersPartnerEdit, "Voorletters Partner"},
+        {ui.voornaamPartnerEdit, "Voornaam Partner"},
+        {ui.geboortedatumPartnerDate, "Geboortedatum partner"},
+        {ui.manPartnerRadio, "Geslacht partner", "M"},
+        {ui.vrouwPartnerRadio, "Geslacht partner", "V"},
+        {ui.pensioenCheck, "Pensioen"},
+        {ui.anwHiaatCheck, "ANW-Hiaat"},
+        {ui.waoGatCheck, "WAO-Gat"},
+        {ui.waoExcedentCheck, "WAO-Excedent"},
+        {ui.spaarloonCheck, "Spaarloon"},
+        {ui.premiespaarregelingCheck, "Premiespaarregeling"},
+        {ui.levensloopCheck, "Levensloop"},
+        {ui.ziektekostenCheck, "Ziektekosten"},
+        {ui.ongevallenCheck, "Ongevallen"},
+    };
+}
 
-constexpr int kInsuranceBoxes[] = {id::Pensioen,    id::AnwHiaat,     id::WaoGat,
-                                   id::WaoExcedent, id::Spaarloon,    id::Premiespaarregeling,
-                                   id::Levensloop,  id::Ziektekosten, id::Ongevallen};
+std::array<QCheckBox*, 9> InsuranceBoxes(const Ui::GeneralPage& ui) {
+    return {ui.pensioenCheck,    ui.anwHiaatCheck,     ui.waoGatCheck,
+            ui.waoExcedentCheck, ui.spaarloonCheck,    ui.premiespaarregelingCheck,
+            ui.levensloopCheck,  ui.ziektekostenCheck, ui.ongevallenCheck};
+}
 
 // The partner's controls, usable only with a partner.
-constexpr int kPartnerControls[] = {
-    id::NaamPartner,          id::TussenvoegselPartner, id::VoorlettersPartner, id::VoornaamPartner,
-    id::GeboortedatumPartner, id::ManPartner,           id::VrouwPartner};
+std::array<QWidget*, 7> PartnerControls(const Ui::GeneralPage& ui) {
+    return {ui.naamPartnerEdit,     ui.tussenvoegselPartnerEdit, ui.voorlettersPartnerEdit,
+            ui.voornaamPartnerEdit, ui.geboortedatumPartnerDate, ui.manPartnerRadio,
+            ui.vrouwPartnerRadio};
+}
 
 // Marital-status items that the page treats specially.
 constexpr char kOngehuwd[] = "Ongehuwd";
@@ -101,19 +106,19 @@ bool PassesElevenTest(const CUnicodeString& sofinummer) {
 
 GeneralPage::GeneralPage(QWidget* parent)
     : CEditorPage(parent), m_ui(std::make_unique<Ui::GeneralPage>()) {
-    LoadTemplate(this, *m_ui, tmpl::WerknemerAlgemeen);
-    m_allBound = m_binding.Bind(this, kFields);
-    m_childCount.Attach(m_ui->IDC_AANTAL_KINDEREN);
-    m_remarkDisplay.Attach(m_ui->IDC_OPMERKINGEN);
+    m_ui->setupUi(this);
+    m_allBound = m_binding.Bind(Fields(*m_ui));
+    m_childCount.Attach(m_ui->aantalKinderenEdit);
+    m_remarkDisplay.Attach(m_ui->opmerkingenEdit);
     m_remarkDisplay.SetLimit(100);
-    m_childrenButton.Attach(m_ui->IDC_WIJZIG_KIND);
-    m_lastPeriodButton.Attach(m_ui->IDC_LAATSTE_PERIODE);
-    m_sindsLabel.Attach(m_ui->IDC_SINDS_LABEL);
+    m_childrenButton.Attach(m_ui->wijzigKindButton);
+    m_lastPeriodButton.Attach(m_ui->laatstePeriodeButton);
+    m_sindsLabel.Attach(m_ui->sindsLabel);
 
     // Each pair of gender buttons is a group of its own (the partner's sits inside the page's
     // frame, and Qt's automatic groups would otherwise meet when tabbing).
-    for (auto [man, vrouw] : {std::pair{m_ui->IDC_MAN, m_ui->IDC_VROUW},
-                              std::pair{m_ui->IDC_MAN_PARTNER, m_ui->IDC_VROUW_PARTNER}}) {
+    for (auto [man, vrouw] : {std::pair{m_ui->manRadio, m_ui->vrouwRadio},
+                              std::pair{m_ui->manPartnerRadio, m_ui->vrouwPartnerRadio}}) {
         auto* group = new QButtonGroup(this);
         group->addButton(man);
         group->addButton(vrouw);
@@ -130,25 +135,26 @@ GeneralPage::GeneralPage(QWidget* parent)
 
     // Digits only where the column holds a number; the postal code in capitals.
     const auto digits = QRegularExpression(QStringLiteral("[0-9]*"));
-    m_ui->IDC_SOFINUMMER->setValidator(new QRegularExpressionValidator(digits, this));
-    m_ui->IDC_PARTTIME->setValidator(new QRegularExpressionValidator(digits, this));
-    connect(m_ui->IDC_POSTCODE, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_ui->sofinummerEdit->setValidator(new QRegularExpressionValidator(digits, this));
+    m_ui->parttimeEdit->setValidator(new QRegularExpressionValidator(digits, this));
+    connect(m_ui->postcodeEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {
-            const int position = m_ui->IDC_POSTCODE->cursorPosition();
-            m_ui->IDC_POSTCODE->setText(upper);
-            m_ui->IDC_POSTCODE->setCursorPosition(position);
+            const int position = m_ui->postcodeEdit->cursorPosition();
+            m_ui->postcodeEdit->setText(upper);
+            m_ui->postcodeEdit->setCursorPosition(position);
         }
     });
-    NormaliseAmountOnLeave(m_ui->IDC_SALARIS, this);
+    NormaliseAmountOnLeave(m_ui->salarisEdit, this);
 
-    connect(m_ui->IDC_UIT_DIENST, &QCheckBox::clicked, this, [this] { Refresh(); });
-    connect(m_ui->IDC_BURGELIJKE_STAAT, &QComboBox::currentIndexChanged, this,
+    connect(m_ui->uitDienstCheck, &QCheckBox::clicked, this, [this] { Refresh(); });
+    connect(m_ui->burgelijkeStaatCombo, &QComboBox::currentIndexChanged, this,
             [this] { Refresh(); });
-    connect(m_ui->IDC_SALARIS_HELP, &QPushButton::clicked, this, [this] { OnSalarisHelp(); });
-    connect(m_ui->IDC_WIJZIG_KIND, &QPushButton::clicked, this, [this] { OnWijzigKind(); });
-    connect(m_ui->IDC_OPMERKINGEN_KNOP, &QPushButton::clicked, this, [this] { OnOpmerkingen(); });
-    connect(m_ui->IDC_LAATSTE_PERIODE, &QPushButton::clicked, this, [this] { OnLaatstePeriode(); });
+    connect(m_ui->salarisHelpButton, &QPushButton::clicked, this, [this] { OnSalarisHelp(); });
+    connect(m_ui->wijzigKindButton, &QPushButton::clicked, this, [this] { OnWijzigKind(); });
+    connect(m_ui->opmerkingenButton, &QPushButton::clicked, this, [this] { OnOpmerkingen(); });
+    connect(m_ui->laatstePeriodeButton, &QPushButton::clicked, this,
+            [this] { OnLaatstePeriode(); });
 }
 
 GeneralPage::~GeneralPage() = default;
@@ -157,10 +163,9 @@ void GeneralPage::Open(const EditorInputs& inputs) {
     m_inputs = inputs;
     const CSettingsFile ownSettings = CSettingsFile::ProgramFile(m_inputs.settings);
     const CSettingsFile* settings = &ownSettings;
-    for (int box : kInsuranceBoxes) {
+    for (QCheckBox* box : InsuranceBoxes(*m_ui)) {
         const ColumnDef* column = m_binding.Column(box);
-        if (QWidget* control = m_binding.Control(box))
-            control->setVisible(column && InsuranceInUse(*settings, column->name));
+        box->setVisible(column && InsuranceInUse(*settings, column->name));
     }
 
     CUnicodeStringArray names;
@@ -183,13 +188,13 @@ void GeneralPage::SetNewEmployee(bool isNew) {
 }
 
 CUnicodeString GeneralPage::MaritalStatus() const {
-    return m_binding.Value(id::BurgelijkeStaat);
+    return m_binding.Value(m_ui->burgelijkeStaatCombo);
 }
 
 void GeneralPage::Refresh() {
     const bool editable = m_inputs.editable;
     const bool isNew = m_inputs.newEmployee;
-    Button* uitDienst = m_binding.Check(id::UitDienst);
+    Button* uitDienst = m_binding.Check(m_ui->uitDienstCheck);
     if (!uitDienst)
         return;
     if (isNew)
@@ -199,7 +204,7 @@ void GeneralPage::Refresh() {
     const bool usable = editable && !m_outOfService;
     m_binding.SetAllUsable(usable);
     uitDienst->EnableIf(editable && !isNew);
-    m_binding.SetUsable(id::DatumUitDienst, editable && m_outOfService);
+    m_binding.SetUsable(m_ui->datumUitDienstDate, editable && m_outOfService);
     m_lastPeriodButton.EnableIf(true);
     if (m_inputs.daysHoursFeature && m_outOfService)
         m_lastPeriodButton.Show();
@@ -209,12 +214,12 @@ void GeneralPage::Refresh() {
     const CUnicodeString status = MaritalStatus();
     const bool samenwonend = status.StringCompareNoCaseA(kSamenwonend) == 0;
     const bool partner = !status.IsEmpty() && status.StringCompareNoCaseA(kOngehuwd) != 0;
-    if (DateControl* sinds = m_binding.Date(id::SamenwonendSinds)) {
+    if (DateControl* sinds = m_binding.Date(m_ui->samenwonendSindsDate)) {
         samenwonend ? sinds->Show() : sinds->Hide();
         samenwonend ? m_sindsLabel.Show() : m_sindsLabel.Hide();
         sinds->EnableIf(samenwonend && usable);
     }
-    for (int control : kPartnerControls)
+    for (QWidget* control : PartnerControls(*m_ui))
         m_binding.SetUsable(control, partner && usable);
 
     CUnicodeString count;
@@ -223,8 +228,8 @@ void GeneralPage::Refresh() {
     m_childrenButton.EnableIf(!m_outOfService);
 }
 
-bool GeneralPage::Refuse(int controlId, const char* message) {
-    FocusAtFault(m_binding.Control(controlId));
+bool GeneralPage::Refuse(QWidget* field, const char* message) {
+    FocusAtFault(field);
     ShowErrorBox(this, CUnicodeString(message));
     return false;
 }
@@ -236,86 +241,86 @@ bool GeneralPage::ValidateAndStore() {
         return false;
     // Every bound control into the working copy; the checks below decide whether it is kept.
     if (m_inputs.editable) {
-        if (EditBox* salaris = m_binding.Edit(id::Salaris)) {
+        if (EditBox* salaris = m_binding.Edit(m_ui->salarisEdit)) {
             CUnicodeString typed;
             salaris->GetText(&typed);
             salaris->SetText(NormaliseAmount(typed));
         }
     }
     m_binding.Store(names, &values);
-    auto empty = [this](int controlId) { return m_binding.Value(controlId).IsEmpty(); };
+    auto empty = [this](const QWidget* field) { return m_binding.Value(field).IsEmpty(); };
     auto set = [&](const char* column, const CUnicodeString& value) {
         SetRowValue(names, &values, column, value);
     };
 
-    const bool uitDienst = m_binding.Value(id::UitDienst).StringCompareNoCaseA("Ja") == 0;
+    const bool uitDienst = m_binding.Value(m_ui->uitDienstCheck).StringCompareNoCaseA("Ja") == 0;
     if (!uitDienst)
         set(col::DatumUitDienst, CUnicodeString());
 
-    if (empty(id::Naam))
-        return Refuse(id::Naam, "Geen naam gegeven");
-    if (empty(id::Voorletters))
-        return Refuse(id::Voorletters, "Geen voorletters gegeven");
-    if (empty(id::Adres))
-        return Refuse(id::Adres, "Geen adres gegeven");
-    if (empty(id::Postcode))
-        return Refuse(id::Postcode, "Geen postcode gegeven");
-    if (empty(id::Woonplaats))
-        return Refuse(id::Woonplaats, "Geen woonplaats gegeven");
-    if (empty(id::SofiNummer))
-        return Refuse(id::SofiNummer, "Geen sofinummer gegeven");
-    if (!PassesElevenTest(m_binding.Value(id::SofiNummer)))
-        return Refuse(id::SofiNummer, "Ongeldig sofinummer gegeven");
-    if (empty(id::Man))
-        return Refuse(id::Man, "Geen geslacht gegeven");
-    if (empty(id::Geboortedatum))
-        return Refuse(id::Geboortedatum, "Geen geboortedatum gegeven");
-    if (empty(id::Salaris))
-        return Refuse(id::Salaris, "Geen salaris gegeven");
-    if (const ColumnDef* salaris = m_binding.Column(id::Salaris);
-        salaris && !FitsColumn(m_binding.Value(id::Salaris), salaris)) {
-        FocusAtFault(m_binding.Control(id::Salaris));
+    if (empty(m_ui->naamEdit))
+        return Refuse(m_ui->naamEdit, "Geen naam gegeven");
+    if (empty(m_ui->voorlettersEdit))
+        return Refuse(m_ui->voorlettersEdit, "Geen voorletters gegeven");
+    if (empty(m_ui->adresEdit))
+        return Refuse(m_ui->adresEdit, "Geen adres gegeven");
+    if (empty(m_ui->postcodeEdit))
+        return Refuse(m_ui->postcodeEdit, "Geen postcode gegeven");
+    if (empty(m_ui->woonplaatsEdit))
+        return Refuse(m_ui->woonplaatsEdit, "Geen woonplaats gegeven");
+    if (empty(m_ui->sofinummerEdit))
+        return Refuse(m_ui->sofinummerEdit, "Geen sofinummer gegeven");
+    if (!PassesElevenTest(m_binding.Value(m_ui->sofinummerEdit)))
+        return Refuse(m_ui->sofinummerEdit, "Ongeldig sofinummer gegeven");
+    if (empty(m_ui->manRadio))
+        return Refuse(m_ui->manRadio, "Geen geslacht gegeven");
+    if (empty(m_ui->geboortedatumDate))
+        return Refuse(m_ui->geboortedatumDate, "Geen geboortedatum gegeven");
+    if (empty(m_ui->salarisEdit))
+        return Refuse(m_ui->salarisEdit, "Geen salaris gegeven");
+    if (const ColumnDef* salaris = m_binding.Column(m_ui->salarisEdit);
+        salaris && !FitsColumn(m_binding.Value(m_ui->salarisEdit), salaris)) {
+        FocusAtFault(m_ui->salarisEdit);
         ShowErrorBox(this, TooLongMessage("Salaris", *salaris));
         return false;
     }
-    if (empty(id::Contract))
-        return Refuse(id::Contract, "Geen contract soort geselecteerd");
-    if (empty(id::Parttime))
-        return Refuse(id::Parttime, "Geen parttime percentage gegeven");
-    if (LeadingLong(m_binding.Value(id::Parttime).View()) > kMaxParttime)
-        return Refuse(id::Parttime, "Parttime percentage kan niet groter zijn dan 100");
-    if (empty(id::BurgelijkeStaat))
-        return Refuse(id::BurgelijkeStaat, "Geen burgelijke staat geselecteerd");
+    if (empty(m_ui->contractCombo))
+        return Refuse(m_ui->contractCombo, "Geen contract soort geselecteerd");
+    if (empty(m_ui->parttimeEdit))
+        return Refuse(m_ui->parttimeEdit, "Geen parttime percentage gegeven");
+    if (LeadingLong(m_binding.Value(m_ui->parttimeEdit).View()) > kMaxParttime)
+        return Refuse(m_ui->parttimeEdit, "Parttime percentage kan niet groter zijn dan 100");
+    if (empty(m_ui->burgelijkeStaatCombo))
+        return Refuse(m_ui->burgelijkeStaatCombo, "Geen burgelijke staat geselecteerd");
 
     const CUnicodeString status = MaritalStatus();
     if (status.StringCompareNoCaseA(kSamenwonend) == 0) {
-        if (empty(id::SamenwonendSinds))
-            return Refuse(id::SamenwonendSinds, "Geen datum gegeven");
+        if (empty(m_ui->samenwonendSindsDate))
+            return Refuse(m_ui->samenwonendSindsDate, "Geen datum gegeven");
     } else {
         set("Samenwonend sinds", CUnicodeString());
     }
     if (status.StringCompareNoCaseA(kOngehuwd) == 0) {
-        for (int control : kPartnerControls) {
+        for (QWidget* control : PartnerControls(*m_ui)) {
             if (const ColumnDef* column = m_binding.Column(control))
                 set(column->name, CUnicodeString());
         }
     } else {
-        if (empty(id::NaamPartner))
-            return Refuse(id::NaamPartner, "Geen partnernaam gegeven");
-        if (empty(id::VoorlettersPartner))
-            return Refuse(id::VoorlettersPartner, "Geen partner voorletters gegeven");
-        if (empty(id::GeboortedatumPartner))
-            return Refuse(id::GeboortedatumPartner, "Geen geboortedatum partner gegeven");
-        if (empty(id::ManPartner))
-            return Refuse(id::ManPartner, "Geen geslacht gegeven van partner");
+        if (empty(m_ui->naamPartnerEdit))
+            return Refuse(m_ui->naamPartnerEdit, "Geen partnernaam gegeven");
+        if (empty(m_ui->voorlettersPartnerEdit))
+            return Refuse(m_ui->voorlettersPartnerEdit, "Geen partner voorletters gegeven");
+        if (empty(m_ui->geboortedatumPartnerDate))
+            return Refuse(m_ui->geboortedatumPartnerDate, "Geen geboortedatum partner gegeven");
+        if (empty(m_ui->manPartnerRadio))
+            return Refuse(m_ui->manPartnerRadio, "Geen geslacht gegeven van partner");
     }
 
     CUnicodeString count;
     count.SetInt(m_inputs.children ? m_inputs.children->GetRowCount() : 0);
     set(col::AantalKinderen, count);
 
-    if (empty(id::Nationaliteit))
-        return Refuse(id::Nationaliteit, "Geen nationaliteit gegeven");
+    if (empty(m_ui->nationaliteitEdit))
+        return Refuse(m_ui->nationaliteitEdit, "Geen nationaliteit gegeven");
 
     if (uitDienst && m_inputs.daysHoursFeature && m_lastPeriodDays.IsEmpty() &&
         m_lastPeriodHours.IsEmpty()) {

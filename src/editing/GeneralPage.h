@@ -1,4 +1,4 @@
-// The General tab (template 132, page "Algemeen" of the employee editor): personal data,
+// The General tab (page "Algemeen" of the employee editor): personal data,
 // partner, children count, insurances, the general remark and the end of employment. Loads
 // from and stores into row 0 of the editor's employee table (EditorPage.h); opens the children
 // window, the remark window and the worked days/hours of the last period.
@@ -40,7 +40,7 @@ public:
     const CUnicodeString& LastPeriodDays() const { return m_lastPeriodDays; }
     const CUnicodeString& LastPeriodHours() const { return m_lastPeriodHours; }
     CPageBinding& Binding() { return m_binding; }
-    // Whether every control of the page's table was found in the template with its column.
+    // Whether every control of the page's table was bound to its column.
     bool AllControlsBound() const { return m_allBound; }
 
     // The buttons, also for tests.
@@ -51,7 +51,7 @@ public:
 
 private:
     // Focus on the control, the message as an error box; false.
-    bool Refuse(int controlId, const char* message);
+    bool Refuse(QWidget* field, const char* message);
     CUnicodeString MaritalStatus() const;
 
     std::unique_ptr<Ui::GeneralPage> m_ui;

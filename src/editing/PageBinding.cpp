@@ -1,7 +1,5 @@
 #include "PageBinding.h"
 
-#include "platform/qt/Resources.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,11 +30,10 @@ struct CPageBinding::Field {
 CPageBinding::CPageBinding() = default;
 CPageBinding::~CPageBinding() = default;
 
-bool CPageBinding::Bind(QWidget* page, std::span<const PageField> fields,
-                        std::span<const ColumnDef> columns) {
-    bool all = page != nullptr;
+bool CPageBinding::Bind(std::span<const PageField> fields, std::span<const ColumnDef> columns) {
+    bool all = true;
     for (const PageField& entry : fields) {
-        QWidget* control = FindControl(page, entry.controlId);
+        QWidget* control = entry.control;
         const ColumnDef* column = FindColumn(columns, entry.column);
         if (!control || !column) {
             all = false;
@@ -105,8 +102,8 @@ void CPageBinding::Load(const CUnicodeStringArray& names, const CUnicodeStringAr
     }
 }
 
-CUnicodeString CPageBinding::Value(int controlId) const {
-    const Field* field = Find(controlId);
+CUnicodeString CPageBinding::Value(const QWidget* control) const {
+    const Field* field = Find(control);
     CUnicodeString value;
     if (!field)
         return value;
@@ -144,89 +141,71 @@ void CPageBinding::Store(const CUnicodeStringArray& names, CUnicodeStringArray* 
     for (const auto& field : m_fields) {
         const int index = names.FindNoCase(field->column->name);
         if (index >= 0)
-            values->SetAt(index, Value(field->entry.controlId));
+            values->SetAt(index, Value(field->entry.control));
     }
 }
 
-void CPageBinding::SetUsable(int controlId, bool usable) {
-    Field* field = Find(controlId);
+void CPageBinding::SetUsable(const QWidget* control, bool usable) {
+    Field* field = Find(control);
     if (!field)
         return;
     if (field->kind == FieldKind::Edit)
         field->edit.SetReadOnly(!usable);
-    else if (QWidget* control = Control(controlId))
-        control->setEnabled(usable);
+    else
+        field->entry.control->setEnabled(usable);
 }
 
 void CPageBinding::SetAllUsable(bool usable) {
     for (const auto& field : m_fields)
-        SetUsable(field->entry.controlId, usable);
+        SetUsable(field->entry.control, usable);
 }
 
-QWidget* CPageBinding::Control(int controlId) const {
-    const Field* field = Find(controlId);
-    if (!field)
-        return nullptr;
-    switch (field->kind) {
-    case FieldKind::Edit:
-        return field->edit.GetControl();
-    case FieldKind::List:
-        return field->list.GetControl();
-    case FieldKind::Check:
-    case FieldKind::Radio:
-        return field->button.GetControl();
-    case FieldKind::Date:
-        return field->date.GetControl();
-    }
-    return nullptr;
-}
-
-EditBox* CPageBinding::Edit(int controlId) {
-    Field* field = Find(controlId);
+EditBox* CPageBinding::Edit(const QWidget* control) {
+    Field* field = Find(control);
     return field && field->kind == FieldKind::Edit ? &field->edit : nullptr;
 }
 
-ComboBox* CPageBinding::List(int controlId) {
-    Field* field = Find(controlId);
+ComboBox* CPageBinding::List(const QWidget* control) {
+    Field* field = Find(control);
     return field && field->kind == FieldKind::List ? &field->list : nullptr;
 }
 
-Button* CPageBinding::Check(int controlId) {
-    Field* field = Find(controlId);
+Button* CPageBinding::Check(const QWidget* control) {
+    Field* field = Find(control);
     return field && (field->kind == FieldKind::Check || field->kind == FieldKind::Radio)
                ? &field->button
                : nullptr;
 }
 
-DateControl* CPageBinding::Date(int controlId) {
-    Field* field = Find(controlId);
+DateControl* CPageBinding::Date(const QWidget* control) {
+    Field* field = Find(control);
     return field && field->kind == FieldKind::Date ? &field->date : nullptr;
 }
 
-const ColumnDef* CPageBinding::Column(int controlId) const {
-    const Field* field = Find(controlId);
+const ColumnDef* CPageBinding::Column(const QWidget* control) const {
+    const Field* field = Find(control);
     return field ? field->column : nullptr;
 }
 
-bool CPageBinding::SetFocus(int controlId) {
-    QWidget* control = Control(controlId);
-    if (!control)
-        return false;
-    control->setFocus(Qt::OtherFocusReason);
-    return true;
+QWidget* CPageBinding::ControlOf(const char* column) const {
+    for (const auto& field : m_fields) {
+        if (std::string_view(field->column->name) == column)
+            return field->entry.control;
+    }
+    return nullptr;
 }
 
-CPageBinding::Field* CPageBinding::Find(int controlId) {
+CPageBinding::Field* CPageBinding::Find(const QWidget* control) {
     for (const auto& field : m_fields) {
-        if (field->entry.controlId == controlId)
+        if (field->entry.control == control)
             return field.get();
     }
     return nullptr;
 }
 
-const CPageBinding::Field* CPageBinding::Find(int controlId) const {
+const CPageBinding::Field* CPageBinding::Find(const QWidget* control) const {
     for (const auto& field : m_fields) {
-        if (field->entry.controlId == controlId)
+        if (field->entry.control == control)
             return field.get();
     }
     return nullptr;

@@ -1,4 +1,4 @@
-// A page's controls described once, as a table of {control id, column}. The column table
+// A page's controls described once, as a table of {control, column}. The column table
 // (data/EmployeeColumns) gives each column its kind, typing limit and choice items, and the
 // control's class says how it shows the value:
 //   QLineEdit, QPlainTextEdit  edit: the text as it stands, typing limited to the column's limit;
@@ -27,7 +27,7 @@ class QWidget;
 namespace velmora {
 
 struct PageField {
-    int controlId;
+    QWidget* control;
     const char* column;
     const char* value = nullptr; // radio buttons: the value the button stands for
     int limit = -1;              // typing limit; -1 takes the column's, 0 is none
@@ -40,39 +40,38 @@ public:
     CPageBinding(const CPageBinding&) = delete;
     CPageBinding& operator=(const CPageBinding&) = delete;
 
-    // Finds each field's control in `page` by id and its column in `columns`, sets typing
-    // limits and fills the lists with their items. False when a control or a column is missing
-    // (the fields found are bound all the same).
-    bool Bind(QWidget* page, std::span<const PageField> fields,
+    // Binds each field's control to its column in `columns`, sets typing limits and fills the
+    // lists with their items. False when a control or a column is missing, or a control is of
+    // a class the binding does not know (the other fields are bound all the same).
+    bool Bind(std::span<const PageField> fields,
               std::span<const ColumnDef> columns = WerknemerColumns());
 
     // Shows the row's values in every bound control (columns not in the row are left alone).
     void Load(const CUnicodeStringArray& names, const CUnicodeStringArray& values);
     // Writes every bound control's value into the row (columns not in the row are skipped).
     void Store(const CUnicodeStringArray& names, CUnicodeStringArray* values) const;
-    // The value a control would store; the empty text for an unbound id.
-    CUnicodeString Value(int controlId) const;
+    // The value a control would store; the empty text for a control that is not bound.
+    CUnicodeString Value(const QWidget* control) const;
 
     // Makes a bound control usable or not: an edit writable or read-only, any other control
     // enabled or disabled. SetAllUsable does so for every bound control.
-    void SetUsable(int controlId, bool usable);
+    void SetUsable(const QWidget* control, bool usable);
     void SetAllUsable(bool usable);
 
-    // The wrappers of bound controls, null for an id that is not bound as that kind.
-    QWidget* Control(int controlId) const;
-    EditBox* Edit(int controlId);
-    ComboBox* List(int controlId);
-    Button* Check(int controlId); // check boxes and radio buttons
-    DateControl* Date(int controlId);
-    const ColumnDef* Column(int controlId) const;
-
-    // Puts the focus on a bound control; false when not bound.
-    bool SetFocus(int controlId);
+    // The wrappers of bound controls, null for a control that is not bound as that kind.
+    EditBox* Edit(const QWidget* control);
+    ComboBox* List(const QWidget* control);
+    Button* Check(const QWidget* control); // check boxes and radio buttons
+    DateControl* Date(const QWidget* control);
+    const ColumnDef* Column(const QWidget* control) const;
+    // The bound control of a column (the first, for a column of radio buttons); null when none.
+    QWidget* ControlOf(const char* column) const;
+    bool IsBound(const QWidget* control) const { return Find(control) != nullptr; }
 
 private:
     struct Field;
-    Field* Find(int controlId);
-    const Field* Find(int controlId) const;
+    Field* Find(const QWidget* control);
+    const Field* Find(const QWidget* control) const;
 
     std::vector<std::unique_ptr<Field>> m_fields;
 };

@@ -2,21 +2,20 @@
 
 #include "RemarkDialog.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/Resources.h"
 #include "ui_PayrollPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <array>
+#include <vector>
+
 namespace velmora {
 
 namespace {
-
-namespace id = idc::loonadm;
 
 constexpr char kYes[] = "Ja";
 constexpr char kDeviating[] = "Afwijkend namelijk";
@@ -29,71 +28,81 @@ constexpr char kTooManyDays[] = "Er zitten maar 7 dagen in de week!";
 constexpr char kTooManyHours[] = "Er zitten maar 7*24=168 uren in de week!";
 
 // The page's controls and their columns, in the order of the page.
-constexpr PageField kFields[] = {
-    {id::Banknummer, "Banknummer"},
-    {id::Zw, "ZW"},
-    {id::Ww, "WW"},
-    {id::Wao, "WAO"},
-    {id::Zfw, "ZFW"},
-    {id::SalarisFrequentie, "Salaris frequentie"},
-    {id::ReiskostenJN, "Reiskosten JN"},
-    {id::ReiskostenSoort, "Reiskosten soort"},
-    {id::ReiskostenBedrag, "Reiskosten bedrag"},
-    {id::Auto, "Auto"},
-    {id::AutoSoort, "Auto soort"},
-    {id::AutoBedrag, "Auto bedrag"},
-    {id::SoortWerknemer, "Soort werknemer"},
-    {id::DagenPerWeek, "Dagen per week"},
-    {id::UrenPerWeek, "Uren per week"},
-    {id::Vergoeding1, "Vergoeding 1"},
-    {id::Vergoeding1 + 1, "Vergoeding 1 Opm"},
-    {id::Vergoeding2, "Vergoeding 2"},
-    {id::Vergoeding2 + 1, "Vergoeding 2 Opm"},
-    {id::Vergoeding3, "Vergoeding 3"},
-    {id::Vergoeding3 + 1, "Vergoeding 3 Opm"},
-    {id::Vergoeding4, "Vergoeding 4"},
-    {id::Vergoeding4 + 1, "Vergoeding 4 Opm"},
-    {id::Inhoudingen1, "Inhoudingen 1"},
-    {id::Inhoudingen1 + 1, "Inhoudingen 1 Opm"},
-    {id::Inhoudingen2, "Inhoudingen 2"},
-    {id::Inhoudingen2 + 1, "Inhoudingen 2 Opm"},
-    {id::Inhoudingen3, "Inhoudingen 3"},
-    {id::Inhoudingen3 + 1, "Inhoudingen 3 Opm"},
-    {id::Inhoudingen4, "Inhoudingen 4"},
-    {id::Inhoudingen4 + 1, "Inhoudingen 4 Opm"},
-    {id::Familie, "Werknemer familie"},
-    {id::ExEigenaar, "Werknemer exeigenaar"},
-    {id::Dga, "Werknemer dga"},
-    {id::Oproepkracht, "Werknemer oproepkracht"},
-    {id::TweeWerkgevers, "Heffingskorting 2 werkgevers"},
-    {id::DeelUitkering, "Heffingskorting deel uitkering"},
-};
+std::vector<PageField> Fields(const Ui::PayrollPage& ui) {
+    return {
+        {ui.banknummerEdit, "Banknummer"},
+        {ui.zwCheck, "ZW"},
+        {ui.wwCheck, "WW"},
+        {ui.waoCheck, "WAO"},
+        {ui.zfwCheck, "ZFW"},
+        {ui.salarisFrequentieCombo, "Salaris frequentie"},
+        {ui.reiskostenCombo, "Reiskosten JN"},
+        {ui.reiskostenSoortCombo, "Reiskosten soort"},
+        {ui.reiskostenBedragEdit, "Reiskosten bedrag"},
+        {ui.autoCombo, "Auto"},
+        {ui.autoSoortCombo, "Auto soort"},
+        {ui.autoBedragEdit, "Auto bedrag"},
+        {ui.soortWerknemerCombo, "Soort werknemer"},
+        {ui.dagenPerWeekEdit, "Dagen per week"},
+        {ui.urenPerWeekEdit, "Uren per week"},
+        {ui.vergoeding1Edit, "Vergoeding 1"},
+        {ui.vergoeding1OpmEdit, "Vergoeding 1 Opm"},
+        {ui.vergoeding2Edit, "Vergoeding 2"},
+        {ui.vergoeding2OpmEdit, "Vergoeding 2 Opm"},
+        {ui.vergoeding3Edit, "Vergoeding 3"},
+        {ui.vergoeding3OpmEdit, "Vergoeding 3 Opm"},
+        {ui.vergoeding4Edit, "Vergoeding 4"},
+        {ui.vergoeding4OpmEdit, "Vergoeding 4 Opm"},
+        {ui.inhouding1Edit, "Inhoudingen 1"},
+        {ui.inhouding1OpmEdit, "Inhoudingen 1 Opm"},
+        {ui.inhouding2Edit, "Inhoudingen 2"},
+        {ui.inhouding2OpmEdit, "Inhoudingen 2 Opm"},
+        {ui.inhouding3Edit, "Inhoudingen 3"},
+        {ui.inhouding3OpmEdit, "Inhoudingen 3 Opm"},
+        {ui.inhouding4Edit, "Inhoudingen 4"},
+        {ui.inhouding4OpmEdit, "Inhoudingen 4 Opm"},
+        {ui.familieCheck, "Werknemer familie"},
+        {ui.exEigenaarCheck, "Werknemer exeigenaar"},
+        {ui.dgaCheck, "Werknemer dga"},
+        {ui.oproepkrachtCheck, "Werknemer oproepkracht"},
+        {ui.tweedeWerkgeverCheck, "Heffingskorting 2 werkgevers"},
+        {ui.deelUitkeringCheck, "Heffingskorting deel uitkering"},
+    };
+}
 
 // The amount fields, normalised when they lose the focus.
-constexpr int kAmounts[] = {
-    id::ReiskostenBedrag, id::AutoBedrag,   id::Vergoeding1,  id::Vergoeding2,  id::Vergoeding3,
-    id::Vergoeding4,      id::Inhoudingen1, id::Inhoudingen2, id::Inhoudingen3, id::Inhoudingen4};
+std::array<QLineEdit*, 10> Amounts(const Ui::PayrollPage& ui) {
+    return {ui.reiskostenBedragEdit, ui.autoBedragEdit,  ui.vergoeding1Edit, ui.vergoeding2Edit,
+            ui.vergoeding3Edit,      ui.vergoeding4Edit, ui.inhouding1Edit,  ui.inhouding2Edit,
+            ui.inhouding3Edit,       ui.inhouding4Edit};
+}
 
-constexpr int kSituations[] = {id::Familie, id::ExEigenaar, id::Dga, id::Oproepkracht};
-constexpr int kCorrections[] = {id::TweeWerkgevers, id::DeelUitkering};
+std::array<QCheckBox*, 4> Situations(const Ui::PayrollPage& ui) {
+    return {ui.familieCheck, ui.exEigenaarCheck, ui.dgaCheck, ui.oproepkrachtCheck};
+}
+std::array<QCheckBox*, 2> Corrections(const Ui::PayrollPage& ui) {
+    return {ui.tweedeWerkgeverCheck, ui.deelUitkeringCheck};
+}
 
 // The lists whose choice decides what else can be used, each with the amount it empties when
-// it is found without a selection (0: none).
+// it is found without a selection (null: none).
 struct DefaultedList {
-    int list;
-    int emptiedAmount;
+    QComboBox* list;
+    QLineEdit* emptiedAmount;
 };
-constexpr DefaultedList kDefaultedLists[] = {
-    {id::SoortWerknemer, 0},
-    {id::SalarisFrequentie, 0},
-    {id::ReiskostenJN, id::ReiskostenBedrag},
-    {id::ReiskostenSoort, 0},
-    {id::Auto, 0},
-    {id::AutoSoort, id::AutoBedrag},
-};
+std::array<DefaultedList, 6> DefaultedLists(const Ui::PayrollPage& ui) {
+    return {{
+        {ui.soortWerknemerCombo, nullptr},
+        {ui.salarisFrequentieCombo, nullptr},
+        {ui.reiskostenCombo, ui.reiskostenBedragEdit},
+        {ui.reiskostenSoortCombo, nullptr},
+        {ui.autoCombo, nullptr},
+        {ui.autoSoortCombo, ui.autoBedragEdit},
+    }};
+}
 
-bool AnyChecked(const CPageBinding& binding, std::span<const int> ids) {
-    for (int box : ids) {
+bool AnyChecked(const CPageBinding& binding, std::span<QCheckBox* const> boxes) {
+    for (const QCheckBox* box : boxes) {
         if (binding.Value(box).StringCompareNoCaseA(kYes) == 0)
             return true;
     }
@@ -104,37 +113,35 @@ bool AnyChecked(const CPageBinding& binding, std::span<const int> ids) {
 
 PayrollPage::PayrollPage(QWidget* parent)
     : CEditorPage(parent), m_ui(std::make_unique<Ui::PayrollPage>()) {
-    LoadTemplate(this, *m_ui, tmpl::WerknemerLoonadm);
-    m_binding.Bind(this, kFields);
-    m_remarkSummary.Attach(m_ui->IDC_OPMERKINGEN);
-    for (int amount : kAmounts)
-        NormaliseAmountOnLeave(m_binding.Control(amount), this);
+    m_ui->setupUi(this);
+    m_binding.Bind(Fields(*m_ui));
+    m_remarkSummary.Attach(m_ui->opmerkingenEdit);
+    for (QLineEdit* amount : Amounts(*m_ui))
+        NormaliseAmountOnLeave(amount, this);
     Connect();
 }
 
 PayrollPage::~PayrollPage() = default;
 
 void PayrollPage::Connect() {
-    for (int listId : {id::ReiskostenJN, id::ReiskostenSoort, id::Auto, id::AutoSoort}) {
-        if (auto* list = qobject_cast<QComboBox*>(m_binding.Control(listId)))
-            connect(list, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-    }
-    for (int box : {id::Familie, id::ExEigenaar, id::Dga, id::Oproepkracht, id::TweeWerkgevers,
-                    id::DeelUitkering}) {
-        if (auto* check = qobject_cast<QCheckBox*>(m_binding.Control(box)))
-            connect(check, &QCheckBox::clicked, this, [this] { Refresh(); });
-    }
+    for (QComboBox* list :
+         {m_ui->reiskostenCombo, m_ui->reiskostenSoortCombo, m_ui->autoCombo, m_ui->autoSoortCombo})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+    for (QCheckBox* box :
+         {m_ui->familieCheck, m_ui->exEigenaarCheck, m_ui->dgaCheck, m_ui->oproepkrachtCheck,
+          m_ui->tweedeWerkgeverCheck, m_ui->deelUitkeringCheck})
+        connect(box, &QCheckBox::clicked, this, [this] { Refresh(); });
     // A "Geen" box clears its group; the refresh then checks it again, so it cannot be cleared
     // by clicking it.
-    connect(m_ui->IDC_GEEN_SITUATIE, &QCheckBox::clicked, this, [this] {
-        ClearBoxes({id::Familie, id::ExEigenaar, id::Dga, id::Oproepkracht});
+    connect(m_ui->geenSituatieCheck, &QCheckBox::clicked, this, [this] {
+        ClearBoxes(Situations(*m_ui));
         Refresh();
     });
-    connect(m_ui->IDC_GEEN_CORRECTIE, &QCheckBox::clicked, this, [this] {
-        ClearBoxes({id::TweeWerkgevers, id::DeelUitkering});
+    connect(m_ui->geenCorrectieCheck, &QCheckBox::clicked, this, [this] {
+        ClearBoxes(Corrections(*m_ui));
         Refresh();
     });
-    connect(m_ui->IDC_OPMERKINGEN_KNOP, &QPushButton::clicked, this, [this] { OnOpmerkingen(); });
+    connect(m_ui->opmerkingenButton, &QPushButton::clicked, this, [this] { OnOpmerkingen(); });
 }
 
 void PayrollPage::Open(const EditorInputs& inputs) {
@@ -151,15 +158,15 @@ void PayrollPage::Open(const EditorInputs& inputs) {
     Refresh();
 }
 
-void PayrollPage::ClearBoxes(std::initializer_list<int> ids) {
-    for (int box : ids) {
+void PayrollPage::ClearBoxes(std::span<QCheckBox* const> boxes) {
+    for (const QCheckBox* box : boxes) {
         if (Button* check = m_binding.Check(box))
             check->SetCheck(false);
     }
 }
 
-bool PayrollPage::SelectedIs(int listId, const char* item) const {
-    return m_binding.Value(listId).StringCompareNoCaseA(item) == 0;
+bool PayrollPage::SelectedIs(const QComboBox* list, const char* item) const {
+    return m_binding.Value(list).StringCompareNoCaseA(item) == 0;
 }
 
 void PayrollPage::Refresh() {
@@ -167,33 +174,34 @@ void PayrollPage::Refresh() {
         return;
     m_refreshing = true;
 
-    for (const DefaultedList& entry : kDefaultedLists) {
+    for (const DefaultedList& entry : DefaultedLists(*m_ui)) {
         ComboBox* list = m_binding.List(entry.list);
         const ColumnDef* column = m_binding.Column(entry.list);
         if (!list || list->GetSelection() >= 0 || !column || !column->shownAs)
             continue;
         list->SelectPrefix(CUnicodeString(column->shownAs));
-        if (EditBox* amount = m_binding.Edit(entry.emptiedAmount))
+        if (EditBox* amount = entry.emptiedAmount ? m_binding.Edit(entry.emptiedAmount) : nullptr)
             amount->SetText(CUnicodeString());
     }
 
-    m_ui->IDC_GEEN_SITUATIE->setChecked(!AnyChecked(m_binding, kSituations));
-    m_ui->IDC_GEEN_CORRECTIE->setChecked(!AnyChecked(m_binding, kCorrections));
+    m_ui->geenSituatieCheck->setChecked(!AnyChecked(m_binding, Situations(*m_ui)));
+    m_ui->geenCorrectieCheck->setChecked(!AnyChecked(m_binding, Corrections(*m_ui)));
 
     const bool usable = IsEditable() && !m_outOfService;
     m_binding.SetAllUsable(usable);
-    m_ui->IDC_GEEN_SITUATIE->setEnabled(usable);
-    m_ui->IDC_GEEN_CORRECTIE->setEnabled(usable);
-    const bool travel = SelectedIs(id::ReiskostenJN, kYes);
-    m_binding.SetUsable(id::ReiskostenSoort, usable && travel);
-    m_binding.SetUsable(id::ReiskostenBedrag,
-                        usable && travel && SelectedIs(id::ReiskostenSoort, kDeviating));
-    const bool car = SelectedIs(id::Auto, kYes);
-    m_binding.SetUsable(id::AutoSoort, usable && car);
-    m_binding.SetUsable(id::AutoBedrag, usable && car && SelectedIs(id::AutoSoort, kDeviating));
+    m_ui->geenSituatieCheck->setEnabled(usable);
+    m_ui->geenCorrectieCheck->setEnabled(usable);
+    const bool travel = SelectedIs(m_ui->reiskostenCombo, kYes);
+    m_binding.SetUsable(m_ui->reiskostenSoortCombo, usable && travel);
+    m_binding.SetUsable(m_ui->reiskostenBedragEdit,
+                        usable && travel && SelectedIs(m_ui->reiskostenSoortCombo, kDeviating));
+    const bool car = SelectedIs(m_ui->autoCombo, kYes);
+    m_binding.SetUsable(m_ui->autoSoortCombo, usable && car);
+    m_binding.SetUsable(m_ui->autoBedragEdit,
+                        usable && car && SelectedIs(m_ui->autoSoortCombo, kDeviating));
     // The remark's summary only shows; its "&..." is always there to read the remark.
     m_remarkSummary.SetReadOnly(true);
-    m_ui->IDC_OPMERKINGEN_KNOP->setEnabled(true);
+    m_ui->opmerkingenButton->setEnabled(true);
 
     m_refreshing = false;
 }
@@ -206,14 +214,14 @@ void PayrollPage::OnOpmerkingen() {
     RemarkDialog dialog(this);
     dialog.SetRemark(m_remark);
     dialog.SetEditable(IsEditable());
-    if (dialog.DoModal() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     m_remark = dialog.Remark();
     ShowRemarkSummary();
 }
 
-bool PayrollPage::Refuse(int controlId, const char* message) {
-    FocusAtFault(m_binding.Control(controlId)); // also when the page is not the one shown
+bool PayrollPage::Refuse(QWidget* field, const char* message) {
+    FocusAtFault(field); // also when the page is not the one shown
     ShowErrorBox(this, CUnicodeString(message));
     return false;
 }
@@ -224,22 +232,22 @@ bool PayrollPage::ValidateAndStore() {
     // did not go through keep their text.
     if (IsEditable()) {
         QWidget* focus = window()->focusWidget();
-        for (int amount : kAmounts) {
-            auto* edit = qobject_cast<QLineEdit*>(m_binding.Control(amount));
-            if (edit && edit == focus && !edit->isReadOnly())
+        for (QLineEdit* edit : Amounts(*m_ui)) {
+            if (edit == focus && !edit->isReadOnly())
                 edit->setText(ToQString(NormaliseAmount(FromQString(edit->text()))));
         }
     }
-    if (SelectedIs(id::ReiskostenJN, kYes) && SelectedIs(id::ReiskostenSoort, kDeviating) &&
-        m_binding.Value(id::ReiskostenBedrag).IsEmpty())
-        return Refuse(id::ReiskostenBedrag, kNoTravelAmount);
-    if (SelectedIs(id::Auto, kYes) && SelectedIs(id::AutoSoort, kDeviating) &&
-        m_binding.Value(id::AutoBedrag).IsEmpty())
-        return Refuse(id::AutoBedrag, kNoCarAmount);
-    if (m_binding.Value(id::DagenPerWeek).ToLong() > kDaysPerWeek)
-        return Refuse(id::DagenPerWeek, kTooManyDays);
-    if (m_binding.Value(id::UrenPerWeek).ToLong() > kHoursPerWeek)
-        return Refuse(id::UrenPerWeek, kTooManyHours);
+    if (SelectedIs(m_ui->reiskostenCombo, kYes) &&
+        SelectedIs(m_ui->reiskostenSoortCombo, kDeviating) &&
+        m_binding.Value(m_ui->reiskostenBedragEdit).IsEmpty())
+        return Refuse(m_ui->reiskostenBedragEdit, kNoTravelAmount);
+    if (SelectedIs(m_ui->autoCombo, kYes) && SelectedIs(m_ui->autoSoortCombo, kDeviating) &&
+        m_binding.Value(m_ui->autoBedragEdit).IsEmpty())
+        return Refuse(m_ui->autoBedragEdit, kNoCarAmount);
+    if (m_binding.Value(m_ui->dagenPerWeekEdit).ToLong() > kDaysPerWeek)
+        return Refuse(m_ui->dagenPerWeekEdit, kTooManyDays);
+    if (m_binding.Value(m_ui->urenPerWeekEdit).ToLong() > kHoursPerWeek)
+        return Refuse(m_ui->urenPerWeekEdit, kTooManyHours);
 
     CUnicodeStringArray names;
     CUnicodeStringArray values;

@@ -1,4 +1,4 @@
-// The Payroll tab (template 135, page "Loonadm." of the employee editor): bank account, social
+// The Payroll tab (page "Loonadm." of the employee editor): bank account, social
 // insurances, salary period, travel and company-car arrangements, other allowances and
 // deductions, special situations, tax-credit corrections, days and hours per week and the
 // remark for the payroll administration. Loads from and stores into row 0 of the editor's
@@ -9,6 +9,10 @@
 #include "PageBinding.h"
 
 #include <memory>
+#include <span>
+
+class QCheckBox;
+class QComboBox;
 
 namespace Ui {
 class PayrollPage;
@@ -40,14 +44,15 @@ public:
 
     // The remark as it will be stored (the page shows only its summary).
     const CUnicodeString& Remark() const { return m_remark; }
+    CPageBinding& Binding() { return m_binding; }
 
 private:
     void Connect();
-    void ClearBoxes(std::initializer_list<int> ids);
-    bool SelectedIs(int listId, const char* item) const;
+    void ClearBoxes(std::span<QCheckBox* const> boxes);
+    bool SelectedIs(const QComboBox* list, const char* item) const;
     void ShowRemarkSummary();
     // Gives the focus to a field and shows why it is refused.
-    bool Refuse(int controlId, const char* message);
+    bool Refuse(QWidget* field, const char* message);
 
     std::unique_ptr<Ui::PayrollPage> m_ui;
     CPageBinding m_binding;

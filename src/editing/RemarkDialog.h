@@ -1,4 +1,4 @@
-// The remark window (template 136): a multi-line remark read or written, resizable. The General
+// The remark window: a multi-line remark read or written, resizable. The General
 // tab opens it for "Opmerkingen", the Payroll tab for "Opmerkingen loonadm".
 #pragma once
 
@@ -26,18 +26,12 @@ public:
     // Output, meaningful after exec() == Accepted: the edit's text, fewer than 61440 characters.
     const CUnicodeString& Remark() const { return m_remark; }
 
-    int DoModal() { return exec(); }
-
-    void OnOK();
+    // "&Bewaren": closes with Accepted, the edited text kept.
+    void accept() override;
     // Escape, "&Annuleren" and the close box: after a change, only when the user agrees.
     void reject() override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void PlaceControls();
-
     std::unique_ptr<Ui::RemarkDialog> m_ui;
     EditBox m_edit;
     Button m_okButton;

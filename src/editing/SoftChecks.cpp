@@ -3,7 +3,6 @@
 #include "EditorPage.h"
 #include "data/CalendarDate.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "widgets/DateControl.h"
 
 #include <string>
@@ -87,10 +86,10 @@ void BirthDateFindings(const CUnicodeString& born, const CUnicodeString& inServi
     else if (age > kOldest)
         line = "Geboortedatum " + shown + ": de werknemer is ouder dan 100 jaar.";
     if (!line.empty())
-        findings->push_back({idc::algemeen::Geboortedatum, false, Line(line)});
+        findings->push_back({col::Geboortedatum, false, Line(line)});
     const int inServiceDay = DayNumberOf(inService);
     if (inServiceDay >= 0 && inServiceDay < bornDay)
-        findings->push_back({idc::algemeen::DatumInDienst, false,
+        findings->push_back({kDatumInDienst, false,
                              Line("Datum in dienst " + Quoted(inService) +
                                   " ligt voor de geboortedatum " + shown + ".")});
 }
@@ -143,14 +142,14 @@ std::vector<SoftFinding> FindSoftFindings(const CUnicodeStringArray& names,
         const CUnicodeString holder = sofiHolder(sofi);
         if (!holder.IsEmpty())
             findings.push_back(
-                {idc::algemeen::SofiNummer, false,
+                {col::SofiNummer, false,
                  Line("Sofi-nummer " + Quoted(sofi) + " is ook van " + Utf8(holder) + ".")});
     }
     BirthDateFindings(RowValue(names, *values, col::Geboortedatum),
                       RowValue(names, *values, kDatumInDienst), today, &findings);
     const CUnicodeString bank = RowValue(names, *values, kBanknummer);
     if (LooksLikeIban(bank) && !IbanCheckHolds(bank))
-        findings.push_back({idc::loonadm::Banknummer, true,
+        findings.push_back({kBanknummer, true,
                             Line("Bankrekening nr. " + Quoted(bank) +
                                  " lijkt een IBAN, maar de controle klopt niet.")});
     const CUnicodeString postcode = RowValue(names, *values, kPostcode);
@@ -158,10 +157,10 @@ std::vector<SoftFinding> FindSoftFindings(const CUnicodeStringArray& names,
         const CUnicodeString normal = NormalPostcode(postcode);
         if (normal.IsEmpty()) {
             findings.push_back(
-                {idc::algemeen::Postcode, false,
+                {kPostcode, false,
                  Line("Postcode " + Quoted(postcode) + " is geen vier cijfers en twee letters.")});
         } else if (!(normal == postcode)) {
-            findings.push_back({idc::algemeen::Postcode, false,
+            findings.push_back({kPostcode, false,
                                 Line("Postcode " + Quoted(postcode) + " wordt bewaard als " +
                                      Quoted(normal) + ".")});
             SetRowValue(names, values, kPostcode, normal);

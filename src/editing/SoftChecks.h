@@ -13,7 +13,7 @@
 namespace velmora {
 
 struct SoftFinding {
-    int controlId = 0; // the field the focus goes to when the user does not store
+    const char* column = nullptr; // whose field the focus goes to when the user does not store
     bool payrollPage = false;
     CUnicodeString text; // one line of the question
 };

@@ -3,9 +3,9 @@
 #include "ExportRun.h"
 #include "SelectionDialog.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "platform/uno/SpreadsheetApp.h"
 #include "posix/FileIo.h"
@@ -92,21 +92,24 @@ ExportDialog::ExportDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::ExportDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Export);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    m_settings.UseProgramFile();
-    m_ui->IDC_TEMPLATE1->setMaxLength(2561);
-    m_ui->IDC_TEMPLATE2->setMaxLength(2561);
+    m_template1.Attach(m_ui->template1Edit);
+    m_template2.Attach(m_ui->template2Edit);
 
-    connect(m_ui->IDC_HUIDIGE, &QRadioButton::clicked, this, [this] { UpdateMode(); });
-    connect(m_ui->IDC_SELECTIE, &QRadioButton::clicked, this, [this] { UpdateMode(); });
-    connect(m_ui->IDC_KIES1, &QPushButton::clicked, this, [this] { OnChooseTemplate(false); });
-    connect(m_ui->IDC_KIES2, &QPushButton::clicked, this, [this] { OnChooseTemplate(true); });
-    connect(m_ui->IDC_CELLEN1, &QPushButton::clicked, this, [this] { OnEditCellMap(false); });
-    connect(m_ui->IDC_CELLEN2, &QPushButton::clicked, this, [this] { OnEditCellMap(true); });
-    connect(m_ui->IDC_SELECTEER, &QPushButton::clicked, this, [this] { OnSelectEmployees(); });
-    connect(m_ui->IDC_EXPORTEER, &QPushButton::clicked, this, [this] { RunExport(); });
-    connect(m_ui->IDCANCEL, &QPushButton::clicked, this, [this] { reject(); });
+    m_settings.UseProgramFile();
+    m_ui->template1Edit->setMaxLength(2561);
+    m_ui->template2Edit->setMaxLength(2561);
+
+    connect(m_ui->huidigeRadio, &QRadioButton::clicked, this, [this] { UpdateMode(); });
+    connect(m_ui->selectieRadio, &QRadioButton::clicked, this, [this] { UpdateMode(); });
+    connect(m_ui->kies1Button, &QPushButton::clicked, this, [this] { OnChooseTemplate(false); });
+    connect(m_ui->kies2Button, &QPushButton::clicked, this, [this] { OnChooseTemplate(true); });
+    connect(m_ui->cellen1Button, &QPushButton::clicked, this, [this] { OnEditCellMap(false); });
+    connect(m_ui->cellen2Button, &QPushButton::clicked, this, [this] { OnEditCellMap(true); });
+    connect(m_ui->selecteerButton, &QPushButton::clicked, this, [this] { OnSelectEmployees(); });
+    connect(m_ui->exporteerButton, &QPushButton::clicked, this, [this] { RunExport(); });
+    connect(m_ui->sluitenButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 ExportDialog::~ExportDialog() = default;
@@ -119,29 +122,14 @@ void ExportDialog::SetSettingsFile(const CSettingsFile* settings) {
     m_settings = CSettingsFile::ProgramFile(settings);
 }
 
-int ExportDialog::DoModal() {
-    OnInitDialog();
-    return exec();
+int ExportDialog::exec() {
+    ReadExportSettings();
+    return QDialog::exec();
 }
 
-bool ExportDialog::OnInitDialog() {
-    m_huidige.Attach(m_ui->IDC_HUIDIGE);
-    m_selectie.Attach(m_ui->IDC_SELECTIE);
-    m_template1.Attach(m_ui->IDC_TEMPLATE1);
-    m_template2.Attach(m_ui->IDC_TEMPLATE2);
-    m_kies1.Attach(m_ui->IDC_KIES1);
-    m_kies2.Attach(m_ui->IDC_KIES2);
-    m_cellen1.Attach(m_ui->IDC_CELLEN1);
-    m_cellen2.Attach(m_ui->IDC_CELLEN2);
-    m_selecteer.Attach(m_ui->IDC_SELECTEER);
-    m_aantal.Attach(m_ui->IDC_AANTAL);
-    m_onderElkaar.Attach(m_ui->IDC_ONDER_ELKAAR);
-    m_nieuwTabblad.Attach(m_ui->IDC_NIEUW_TABBLAD);
-    m_converteer.Attach(m_ui->IDC_CONVERTEER);
-    m_huidige.SetCheck(true);
-    m_onderElkaar.SetCheck(true);
-    m_nieuwTabblad.SetCheck(false);
-    m_converteer.SetCheck(true);
+bool ExportDialog::ReadExportSettings() {
+    m_ui->onderElkaarRadio->setChecked(true);
+    m_ui->converteerCheck->setChecked(true);
 
     CUnicodeString text;
     m_settings.ReadString(settings::Defaults, kTemplate1, &text);
@@ -152,8 +140,7 @@ bool ExportDialog::OnInitDialog() {
     m_settings.ReadString(settings::Defaults, kDoel2, &m_destination2);
     m_settings.ReadString(settings::Defaults, kSelected, &text);
     const bool single = text.StringCompareNoCaseA(kSingle) == 0;
-    m_huidige.SetCheck(single);
-    m_selectie.SetCheck(!single);
+    (single ? m_ui->huidigeRadio : m_ui->selectieRadio)->setChecked(true);
 
     m_selected = m_all;
     ShowCount();
@@ -162,29 +149,31 @@ bool ExportDialog::OnInitDialog() {
 }
 
 bool ExportDialog::SelectionMode() const {
-    return !m_ui->IDC_HUIDIGE->isChecked();
+    return !m_ui->huidigeRadio->isChecked();
 }
 
 void ExportDialog::ShowCount() {
     CUnicodeString count;
     count.SetInt(m_selected.GetRowCount());
     count.ConcatenateString(kCountSuffix);
-    m_aantal.SetText(count);
+    m_ui->aantalLabel->setText(ToQString(count));
 }
 
 void ExportDialog::UpdateMode() {
     if (m_currentIndex == -1) {
-        m_huidige.SetCheck(false);
-        m_huidige.Disable();
-        m_selectie.SetCheck(true);
+        m_ui->selectieRadio->setChecked(true);
+        m_ui->huidigeRadio->setEnabled(false);
     }
-    const bool single = m_ui->IDC_HUIDIGE->isChecked();
+    const bool single = m_ui->huidigeRadio->isChecked();
     m_template1.SetReadOnly(!single);
-    m_kies1.EnableIf(single);
-    m_cellen1.EnableIf(single);
+    m_ui->kies1Button->setEnabled(single);
+    m_ui->cellen1Button->setEnabled(single);
     m_template2.SetReadOnly(single);
-    for (Button* button : {&m_kies2, &m_cellen2, &m_selecteer, &m_onderElkaar, &m_nieuwTabblad})
-        button->EnableIf(!single);
+    const std::initializer_list<QWidget*> selectionControls = {
+        m_ui->kies2Button, m_ui->cellen2Button, m_ui->selecteerButton, m_ui->onderElkaarRadio,
+        m_ui->nieuwTabbladRadio};
+    for (QWidget* control : selectionControls)
+        control->setEnabled(!single);
 }
 
 void ExportDialog::SaveExportSettings() {
@@ -257,7 +246,7 @@ void ExportDialog::OnSelectEmployees() {
     selection.SetSettingsFile(&m_settings);
     selection.SetAllEmployees(m_all);
     selection.SetSelection(m_selected);
-    selection.OnInitDialog();
+    selection.FillList();
     QApplication::restoreOverrideCursor();
     if (selection.exec() != QDialog::Accepted)
         return;
@@ -270,13 +259,13 @@ void ExportDialog::RunExport() {
     CUnicodeString templatePath;
     (selectionMode ? m_template2 : m_template1).GetText(&templatePath);
     if (templatePath.IsEmpty()) {
-        (selectionMode ? m_kies2 : m_kies1).SetFocus();
+        (selectionMode ? m_ui->kies2Button : m_ui->kies1Button)->setFocus();
         ShowMessageBox(this, CUnicodeString(kNoTemplate), CUnicodeString(kErrorCaption),
                        MsgIcon::Exclamation, MsgButtons::Ok);
         return;
     }
     if (selectionMode && m_selected.GetRowCount() == 0) {
-        m_selecteer.SetFocus();
+        m_ui->selecteerButton->setFocus();
         ShowMessageBox(this, CUnicodeString(kNoSelection), CUnicodeString(kErrorCaption),
                        MsgIcon::Exclamation, MsgButtons::Ok);
         return;
@@ -318,11 +307,11 @@ void ExportDialog::RunExport() {
     ExportJob job;
     job.workbookPath = workbook;
     job.cellMapPath = cellMap;
-    job.convertNumbers = m_converteer.GetCheck();
+    job.convertNumbers = m_ui->converteerCheck->isChecked();
     job.cellByCell = m_cellByCell;
     if (selectionMode) {
         job.employees = m_selected;
-        job.oneSheetEach = m_nieuwTabblad.GetCheck();
+        job.oneSheetEach = m_ui->nieuwTabbladRadio->isChecked();
     } else {
         job.employees.SetColumns(m_all.Columns());
         if (const CUnicodeStringArray* row = m_all.RowAt(m_currentIndex))

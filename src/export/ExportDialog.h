@@ -1,4 +1,4 @@
-// The export window (template 145): fills the office's spreadsheet templates with the current
+// The export window: fills the office's spreadsheet templates with the current
 // employee (template 1, first worksheet) or with a selection of employees (template 2, one
 // below the other on the first worksheet or one worksheet each), as the cell map beside each
 // template directs, and leaves the filled workbook open in the spreadsheet program.
@@ -24,7 +24,7 @@ public:
     explicit ExportDialog(QWidget* parent = nullptr);
     ~ExportDialog() override;
 
-    // Inputs, before DoModal.
+    // Inputs, before exec().
     // A copy of every row of the main list, in its order, with its columns.
     void SetAllEmployees(const CRecordTable& employees);
     // The row of the current employee in that table; -1 when there is none.
@@ -34,8 +34,10 @@ public:
     // The settings file (default: the program's own).
     void SetSettingsFile(const CSettingsFile* settings);
 
-    int DoModal();
-    bool OnInitDialog();
+    // Reads the templates, destinations and mode of the last export, then runs the window.
+    int exec() override;
+    // Sets the controls from the settings file and takes every employee as the selection.
+    bool ReadExportSettings();
 
     // Writes the templates, the destinations and the mode into section "Defaults".
     void SaveExportSettings();
@@ -71,8 +73,7 @@ private:
     CUnicodeString m_destination1;
     CUnicodeString m_destination2;
     CSettingsFile m_settings;
-    Button m_huidige, m_selectie, m_kies1, m_kies2, m_cellen1, m_cellen2, m_selecteer;
-    Button m_onderElkaar, m_nieuwTabblad, m_converteer, m_aantal;
+    // The two template fields: a read-only one takes the window's background.
     EditBox m_template1, m_template2;
     bool m_cellByCell = false;
 };

@@ -2,13 +2,11 @@
 
 #include "data/EmployeeColumns.h"
 #include "editing/EmployeeListColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "ui_SelectionDialog.h"
 #include "widgets/ProgressDialog.h"
 
 #include <QKeyEvent>
-#include <QResizeEvent>
 
 namespace velmora {
 
@@ -42,22 +40,21 @@ SelectionDialog::SelectionDialog(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::SelectionDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Selection);
+    m_ui->setupUi(this);
+    // The controls take their places at the start size now: the list is filled and sized
+    // before the window shows.
+    layout()->activate();
     setWindowIcon(ProgramIcon());
     m_settings.UseProgramFile();
-    m_list.Attach(m_ui->IDC_SELECTIE_LIST);
+    m_list.Attach(m_ui->employeeList);
     m_list.SetColors(ListTextColor(), kSelectionBackground);
     m_list.AddExtendedStyle(lvs::CheckBoxes | lvs::FullRowSelect);
     m_list.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_list.GetControl()->installEventFilter(this);
-    m_alles.Attach(m_ui->IDC_ALLES);
-    m_niets.Attach(m_ui->IDC_NIETS);
-    m_selecteren.Attach(m_ui->IDOK);
-    m_annuleren.Attach(m_ui->IDC_ANNULEREN);
-    connect(m_ui->IDC_ALLES, &QPushButton::clicked, this, [this] { OnAlles(); });
-    connect(m_ui->IDC_NIETS, &QPushButton::clicked, this, [this] { OnNiets(); });
-    connect(m_ui->IDOK, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_ui->IDC_ANNULEREN, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_ui->allesButton, &QPushButton::clicked, this, [this] { OnAlles(); });
+    connect(m_ui->nietsButton, &QPushButton::clicked, this, [this] { OnNiets(); });
+    connect(m_ui->selecterenButton, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 SelectionDialog::~SelectionDialog() {
@@ -77,12 +74,7 @@ void SelectionDialog::SetSettingsFile(const CSettingsFile* settings) {
     m_settings = CSettingsFile::ProgramFile(settings);
 }
 
-int SelectionDialog::DoModal() {
-    OnInitDialog();
-    return exec();
-}
-
-bool SelectionDialog::OnInitDialog() {
+bool SelectionDialog::FillList() {
     ProgressDialog progress(this, CUnicodeString(kFillMessage), CUnicodeString(kFillCaption));
     progress.Show();
     m_list.SetRedraw(false);
@@ -151,14 +143,6 @@ void SelectionDialog::accept() {
         if (m_list.IsChecked(row) && m_list.GetRow(row, &values))
             m_selection.AddRow(values);
     QDialog::accept();
-}
-
-void SelectionDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (isMinimized())
-        return;
-    LayOutListAndButtons(m_list, {&m_alles, &m_niets, &m_selecteren, &m_annuleren}, 0, width(),
-                         height());
 }
 
 bool SelectionDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,11 +1,10 @@
-// The selection window (template 146): every employee with a check box in front, nearly all
+// The selection window: every employee with a check box in front, nearly all
 // columns shown, in which the administrator ticks the employees that the selection mode of
 // the export writes. It returns the ticked rows in the order the list shows them.
 #pragma once
 
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
-#include "widgets/ControlWrappers.h"
 #include "widgets/RecordListView.h"
 
 #include <QDialog>
@@ -26,15 +25,15 @@ public:
     explicit SelectionDialog(QWidget* parent = nullptr);
     ~SelectionDialog() override;
 
-    // Inputs, before DoModal: copies of the export window's tables.
+    // Inputs, before FillList: copies of the export window's tables.
     void SetAllEmployees(const CRecordTable& employees);
     void SetSelection(const CRecordTable& selection);
     // Where the insurance columns in use are read (default: the program's own file).
     void SetSettingsFile(const CSettingsFile* settings);
 
-    // Fills the list and runs the window; Accepted when "&Selecteren" ended it.
-    int DoModal();
-    bool OnInitDialog();
+    // Fills the list from the inputs, with the selection ticked, under the progress window;
+    // then exec() runs the window, Accepted when "&Selecteren" ended it.
+    bool FillList();
     // The ticked rows after Accepted.
     const CRecordTable& Selection() const { return m_selection; }
 
@@ -51,10 +50,9 @@ public:
 
     CRecordListView& GetList() { return m_list; }
 
-    void accept() override; // OnOK: "&Selecteren" and Enter
+    void accept() override; // "&Selecteren" and Enter: takes the ticked rows
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -64,7 +62,6 @@ private:
     CRecordTable m_all;
     CRecordTable m_selection;
     CRecordListView m_list;
-    Button m_alles, m_niets, m_selecteren, m_annuleren;
     CSettingsFile m_settings;
 };
 

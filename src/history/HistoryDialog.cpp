@@ -9,14 +9,12 @@
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
 #include "editing/EmployeeListColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Resources.h"
 #include "ui_HistoryDialog.h"
 #include "widgets/ProgressDialog.h"
 
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QTreeView>
 
 namespace velmora {
@@ -65,31 +63,29 @@ HistoryDialog::HistoryDialog(CDbConnection& database, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       m_ui(std::make_unique<Ui::HistoryDialog>()), m_database(database),
       m_store(database, m_versions) {
-    LoadTemplate(this, *m_ui, tmpl::Historie);
+    m_ui->setupUi(this);
+    // The controls take their places at the start size now, not only when the window shows:
+    // the list is filled and measured before that.
+    layout()->activate();
     setWindowIcon(ProgramIcon());
     m_settings.UseProgramFile();
 
-    m_list.Attach(m_ui->IDC_HISTORIE_LIST);
+    m_list.Attach(m_ui->historieList);
     m_list.SetColors(ListTextColor(), kHistoryBackground);
     m_list.OnSelectionChange([this] { UpdateButtons(); });
     m_list.OnHeaderClick([this](int column) { OnHeaderClick(column); });
     m_list.OnDoubleClick([this] { OnBekijken(); });
-    m_ui->IDC_HISTORIE_LIST->viewport()->installEventFilter(
-        new DoubleClickOnRowsOnly(m_ui->IDC_HISTORIE_LIST));
-    m_bekijken.Attach(m_ui->IDC_HISTORIE_BEKIJKEN);
-    m_wissen.Attach(m_ui->IDC_HISTORIE_WISSEN);
-    m_verschillen.Attach(m_ui->IDC_HISTORIE_VERSCHILLEN);
-    m_sluiten.Attach(m_ui->IDC_SLUITEN);
+    m_ui->historieList->viewport()->installEventFilter(
+        new DoubleClickOnRowsOnly(m_ui->historieList));
 
-    connect(m_ui->IDC_HISTORIE_BEKIJKEN, &QPushButton::clicked, this, [this] { OnBekijken(); });
-    connect(m_ui->IDC_HISTORIE_WISSEN, &QPushButton::clicked, this, [this] { OnWissen(); });
-    connect(m_ui->IDC_HISTORIE_VERSCHILLEN, &QPushButton::clicked, this,
-            [this] { OnVerschillen(); });
-    connect(m_ui->IDC_SLUITEN, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_ui->bekijkenButton, &QPushButton::clicked, this, [this] { OnBekijken(); });
+    connect(m_ui->wissenButton, &QPushButton::clicked, this, [this] { OnWissen(); });
+    connect(m_ui->verschillenButton, &QPushButton::clicked, this, [this] { OnVerschillen(); });
+    connect(m_ui->sluitenButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 HistoryDialog::~HistoryDialog() {
-    OnClose();
+    CloseVersions();
 }
 
 void HistoryDialog::SetEmployeeNumber(long idAangever) {
@@ -100,15 +96,15 @@ void HistoryDialog::SetSettingsFile(const CSettingsFile* settings) {
     m_settings = CSettingsFile::ProgramFile(settings);
 }
 
-int HistoryDialog::DoModal() {
+int HistoryDialog::exec() {
     int result = QDialog::Rejected;
-    if (OnInitDialog())
-        result = exec();
-    OnClose();
+    if (ReadVersions())
+        result = QDialog::exec();
+    CloseVersions();
     return result;
 }
 
-bool HistoryDialog::OnInitDialog() {
+bool HistoryDialog::ReadVersions() {
     m_closed = false;
     m_versions.SetConnection(m_database.GetConnection());
     ProgressDialog progress(parentWidget(), CUnicodeString(kReadingMessage),
@@ -142,7 +138,7 @@ bool HistoryDialog::OnInitDialog() {
 void HistoryDialog::WidenForVersionColumns() {
     // Wide enough that "Historie" and "Datum mutatie", which tell the versions apart, are in
     // view without scrolling, as far as the screen allows.
-    QTreeView* view = m_ui->IDC_HISTORIE_LIST;
+    QTreeView* view = m_ui->historieList;
     const QHeaderView* header = view->header();
     int right = 0;
     for (int column = 0; column < header->count(); ++column) {
@@ -160,7 +156,7 @@ void HistoryDialog::WidenForVersionColumns() {
         resize(wanted, height());
 }
 
-void HistoryDialog::OnClose() {
+void HistoryDialog::CloseVersions() {
     if (m_closed)
         return;
     m_closed = true;
@@ -197,9 +193,9 @@ void HistoryDialog::FillList() {
 
 void HistoryDialog::UpdateButtons() {
     const int selected = m_list.GetSelectedCount();
-    m_bekijken.EnableIf(selected == 1);
-    m_wissen.EnableIf(selected == 1);
-    m_verschillen.EnableIf(selected == 2);
+    m_ui->bekijkenButton->setEnabled(selected == 1);
+    m_ui->wissenButton->setEnabled(selected == 1);
+    m_ui->verschillenButton->setEnabled(selected == 2);
 }
 
 void HistoryDialog::OnBekijken() {
@@ -239,7 +235,7 @@ void HistoryDialog::OnVerschillen() {
     differences.SetColumnNames(rows.Columns());
     differences.SetValues(*rows.RowAt(0), *rows.RowAt(1));
     differences.SetCaptions(CUnicodeString(kSide1), CUnicodeString(kSide2));
-    differences.DoModal();
+    differences.exec();
 }
 
 void HistoryDialog::OnWissen() {
@@ -287,18 +283,6 @@ ListSortState& HistoryDialog::SortState() {
 int HistoryDialog::CompareRows(const CUnicodeStringArray& a, const CUnicodeStringArray& b,
                                int dataIndex) {
     return CompareRowsBy(SortState(), a, b, dataIndex);
-}
-
-void HistoryDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (isMinimized())
-        return;
-    LayOutControls();
-}
-
-void HistoryDialog::LayOutControls() {
-    LayOutListAndButtons(m_list, {&m_bekijken, &m_wissen, &m_verschillen, &m_sluiten}, 0, width(),
-                         height());
 }
 
 } // namespace velmora

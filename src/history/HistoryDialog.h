@@ -1,4 +1,4 @@
-// The history window (template 137): every version of one employee, the current one and all
+// The history window: every version of one employee, the current one and all
 // superseded ones, read from the database on the main window's connection. The user looks at
 // an old version read-only, compares two versions field by field and deletes superseded
 // versions (the current one goes only with the whole employee, from the main window).
@@ -8,7 +8,6 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeStore.h"
 #include "support/SettingsFile.h"
-#include "widgets/ControlWrappers.h"
 #include "widgets/RecordListView.h"
 
 #include <QDialog>
@@ -25,19 +24,19 @@ public:
     explicit HistoryDialog(CDbConnection& database, QWidget* parent = nullptr);
     ~HistoryDialog() override;
 
-    // Inputs, before DoModal.
+    // Inputs, before exec().
     void SetEmployeeNumber(long idAangever);
     // Insurance columns in use and the days/hours feature (default: the program's own file).
     void SetSettingsFile(const CSettingsFile* settings);
 
     // Reads the versions and runs the window; Rejected at once, after the error box, when
     // the versions cannot be read. Deletions are in the database when it returns.
-    int DoModal();
+    int exec() override;
     // Reads the versions under the progress window and fills the list with the current
     // version selected; false (after the error box) when they cannot be read.
-    bool OnInitDialog();
+    bool ReadVersions();
     // Empties the list and closes the query result. Runs once.
-    void OnClose();
+    void CloseVersions();
 
     // The buttons, the header click and the double click.
     void OnBekijken();
@@ -54,21 +53,16 @@ public:
     CRecordListView& GetList() { return m_list; }
     CEmployeeStore& GetStore() { return m_store; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void FillList();
     void WidenForVersionColumns();
     void UpdateButtons();
-    void LayOutControls();
 
     std::unique_ptr<Ui::HistoryDialog> m_ui;
     CDbConnection& m_database;
     CDbRecordset m_versions; // the window's query result: every version of the employee
     CEmployeeStore m_store;  // children of a version and deleting one; never a new version
     CRecordListView m_list;
-    Button m_bekijken, m_wissen, m_verschillen, m_sluiten;
     CSettingsFile m_settings;
     long m_employeeNumber = 0;
     bool m_closed = false;

@@ -32,7 +32,7 @@ void OpenReadOnlyEditor(QWidget* owner, const ReadOnlyEmployee& view,
     editor.SetNewEmployee(false);
     editor.SetDaysHoursFeature(view.daysHours);
     editor.SetSettingsFile(&settings);
-    editor.DoModal(); // read-only: nothing comes back
+    editor.exec(); // read-only: nothing comes back
 }
 
 } // namespace velmora

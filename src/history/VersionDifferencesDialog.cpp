@@ -2,7 +2,6 @@
 
 #include "data/EmployeeColumns.h"
 #include "overview/VersionComparison.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "ui_VersionDifferencesDialog.h"
@@ -23,10 +22,10 @@ constexpr char kDifferenceMark[] = "<<<<<<";
 
 VersionDifferencesDialog::VersionDifferencesDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::VersionDifferencesDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Verschil);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
     m_settings.UseProgramFile();
-    m_list.Attach(m_ui->IDC_VERSCHIL_LIST);
+    m_list.Attach(m_ui->verschilList);
     // The lines keep the order of the columns: no sorting, but the user may drag the headers.
     m_list.GetControl()->header()->setSectionsClickable(false);
     m_list.GetControl()->header()->setSectionsMovable(true);
@@ -92,7 +91,7 @@ void VersionDifferencesDialog::FillList() {
     }
     m_list.AutoSizeColumns(true);
     m_list.SetRedraw(true);
-    m_ui->IDC_VERSCHIL_COUNT->setText(QString::number(m_differences));
+    m_ui->aantalLabel->setText(QString::number(m_differences));
 }
 
 } // namespace velmora

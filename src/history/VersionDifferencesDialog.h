@@ -1,4 +1,4 @@
-// The differences window (template 144): two versions of an employee side by side, one line
+// The differences window: two versions of an employee side by side, one line
 // per column, every column whose values differ marked with "<<<<<<" and counted. Opened from
 // the history window (two stored versions) and from the import window (an imported employee
 // against a stored one). It only displays.
@@ -36,6 +36,7 @@ public:
     void SetSettingsFile(const CSettingsFile* settings);
 
     int DifferenceCount() const { return m_differences; }
+    // Kept for callers outside this folder that still open the window this way.
     int DoModal() { return exec(); }
 
     // For tests and the history window.

@@ -1,7 +1,6 @@
 #include "DropTarget.h"
 
 #include "exchange/TransferFile.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/DirectSave.h"
 #include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
@@ -216,7 +215,7 @@ bool DropTarget::Drop(const QMimeData* data, Qt::DropAction* effect) {
         m_callback();
     // The import runs once the drag is over, never inside the drop.
     if (QObject* notify = m_notify.data())
-        QCoreApplication::postEvent(notify, new QEvent(static_cast<QEvent::Type>(msg::Drop)));
+        QCoreApplication::postEvent(notify, new QEvent(kCompletedDrop));
     return true;
 }
 

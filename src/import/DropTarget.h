@@ -5,13 +5,14 @@
 // Named content lands in a new private temporary file whose name begins with "qz_", a
 // promised file in a new private folder "qz_..." of its own; the user's own files are only
 // read. Each received file joins the pending drop
-// list, and a completed drop posts msg::Drop to the notify window, which runs the import
-// once the drag has finished.
+// list, and a completed drop posts DropTarget::kCompletedDrop to the notify window, which runs
+// the import once the drag has finished.
 #pragma once
 
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -34,6 +35,10 @@ inline constexpr char kDropCopyPrefix[] = "qz_";
 
 class DropTarget : public QObject {
 public:
+    // The event a completed drop posts to the notify window (the first user event number
+    // plus 25, as the main window expects it).
+    static constexpr QEvent::Type kCompletedDrop = static_cast<QEvent::Type>(QEvent::User + 25);
+
     explicit DropTarget(QObject* parent = nullptr);
     ~DropTarget() override;
 

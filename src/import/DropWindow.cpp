@@ -1,6 +1,5 @@
 #include "DropWindow.h"
 
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "ui_DropWindow.h"
 
@@ -45,18 +44,17 @@ bool DropWindow::Create() {
         g_failCreation = false;
         return false;
     }
-    if (!LoadTemplate(this, *m_ui, tmpl::Drop))
-        return false;
+    m_ui->setupUi(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMinimumSize(kMinimumSize, kMinimumSize);
     setMouseTracking(true);
 
     m_menu = new QMenu(this);
     QAction* standard = m_menu->addAction(QString::fromUtf8(kStandardSizeItem));
-    SetControlId(standard, cmd::DropStandaardGrootte);
+    standard->setObjectName(QStringLiteral("actionStandaardGrootte"));
     connect(standard, &QAction::triggered, this, [this] { StandardSize(); });
     QAction* close = m_menu->addAction(QString::fromUtf8(kCloseItem));
-    SetControlId(close, cmd::DropSluiten);
+    close->setObjectName(QStringLiteral("actionSluiten"));
     connect(close, &QAction::triggered, this, [this] { hide(); });
 
     m_created = true;
@@ -66,7 +64,7 @@ bool DropWindow::Create() {
 }
 
 QLabel* DropWindow::GetPicture() const {
-    return m_ui->IDC_DROP_PICTURE;
+    return m_ui->afbeeldingLabel;
 }
 
 QRect DropWindow::ClientArea() const {
@@ -96,18 +94,7 @@ void DropWindow::SetReady(bool ready) {
 
 void DropWindow::ShowPicture() {
     QLabel* picture = GetPicture();
-    const int id = m_ready ? res::DropBitmap2 : res::DropBitmap1;
-    picture->setPixmap(BitmapResource(id, devicePixelRatioF()));
-    picture->setGeometry(ClientArea());
-    picture->update();
-}
-
-void DropWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (m_created) {
-        GetPicture()->setGeometry(ClientArea());
-        GetPicture()->update();
-    }
+    picture->setPixmap(BitmapResource(m_ready ? kReadyBitmap : kBusyBitmap, devicePixelRatioF()));
 }
 
 void DropWindow::paintEvent(QPaintEvent* event) {

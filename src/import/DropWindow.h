@@ -1,4 +1,4 @@
-// The drop window (template 140): a small frameless tool window that stays on top of every
+// The drop window: a small frameless tool window that stays on top of every
 // window, without a taskbar entry, onto which the user drags received transfer files. Its
 // picture shows whether it takes drops (ready, in colour) or not (busy, in grey). The left
 // button moves it, its edge resizes it, the right button opens its menu ("S&tandaard
@@ -26,11 +26,15 @@ public:
     static constexpr int kMinimumSize = 18;
     // The thin edge around the client area, by which the window is also resized.
     static constexpr int kEdge = 2;
+    // The numbers of the ready (colour) and the busy (grey) picture among the program's
+    // bitmaps.
+    static constexpr int kReadyBitmap = 142;
+    static constexpr int kBusyBitmap = 141;
 
     explicit DropWindow(QWidget* parent = nullptr);
     ~DropWindow() override;
 
-    // Builds the window from its template at the standard size; false when it cannot be made.
+    // Builds the window's controls and menu at the standard size; false when it cannot be made.
     bool Create();
 
     // Shows the ready (true) or the busy picture. The picture changes only when the state
@@ -57,7 +61,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -6,7 +6,6 @@
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "exchange/ImportedValues.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
@@ -63,19 +62,19 @@ QString FieldList(const std::vector<std::string>& fields) {
 
 ImportDialog::ImportDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ImportDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Import);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
     m_settings.UseProgramFile();
 
     const auto bind = [this](QPushButton* button, void (ImportDialog::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    bind(m_ui->IDC_IMPORT_NIEUW, &ImportDialog::OnNieuw);
-    bind(m_ui->IDC_IMPORT_MUTATIE, &ImportDialog::OnMutatie);
-    bind(m_ui->IDC_IMPORT_BEKIJKEN, &ImportDialog::OnBekijkenImport);
-    bind(m_ui->IDC_IMPORT_STORED_BEKIJKEN, &ImportDialog::OnBekijkenStored);
-    bind(m_ui->IDC_IMPORT_VERSCHILLEN, &ImportDialog::OnVerschillen);
-    connect(m_ui->IDC_IMPORT_ANNULEREN, &QPushButton::clicked, this, &QDialog::reject);
+    bind(m_ui->nieuwButton, &ImportDialog::OnNieuw);
+    bind(m_ui->mutatieButton, &ImportDialog::OnMutatie);
+    bind(m_ui->importBekijkenButton, &ImportDialog::OnBekijkenImport);
+    bind(m_ui->bekijkenButton, &ImportDialog::OnBekijkenStored);
+    bind(m_ui->verschillenButton, &ImportDialog::OnVerschillen);
+    connect(m_ui->annulerenButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ImportDialog::~ImportDialog() = default;
@@ -106,18 +105,15 @@ void ImportDialog::SetSettingsFile(const CSettingsFile* settings) {
         m_settings = *settings;
 }
 
-bool ImportDialog::OnInitDialog() {
+bool ImportDialog::FillLists() {
     if (m_initialised)
         return true;
     m_initialised = true;
 
-    m_importList.Attach(m_ui->IDC_IMPORT_LIST);
-    m_storedList.Attach(m_ui->IDC_IMPORT_STORED_LIST);
+    m_importList.Attach(m_ui->importList);
+    m_storedList.Attach(m_ui->employeeList);
     m_importList.SetColors(Qt::white, ImportBackground());
     m_storedList.SetColors(Qt::white, StoredBackground());
-    m_storedBekijken.Attach(m_ui->IDC_IMPORT_STORED_BEKIJKEN);
-    m_verschillen.Attach(m_ui->IDC_IMPORT_VERSCHILLEN);
-    m_mutatie.Attach(m_ui->IDC_IMPORT_MUTATIE);
     m_importList.Fill(m_imported);
     m_storedList.Fill(m_stored);
     m_storedList.AutoSizeColumns(true);
@@ -136,8 +132,8 @@ bool ImportDialog::OnInitDialog() {
     // Without a match "&Mutatie" stays enabled (it does nothing until a row is chosen);
     // from here on every change of the selection sets all three buttons.
     const bool selected = SelectedStoredRow() >= 0;
-    m_storedBekijken.EnableIf(selected);
-    m_verschillen.EnableIf(selected);
+    m_ui->bekijkenButton->setEnabled(selected);
+    m_ui->verschillenButton->setEnabled(selected);
     UpdateSofiWarning();
     m_storedList.OnSelectionChange([this] {
         UpdateButtons();
@@ -149,22 +145,22 @@ bool ImportDialog::OnInitDialog() {
     return true;
 }
 
-int ImportDialog::DoModal() {
-    OnInitDialog();
-    return exec();
+int ImportDialog::exec() {
+    FillLists();
+    return QDialog::exec();
 }
 
 void ImportDialog::UpdateButtons() {
     const bool selected = SelectedStoredRow() >= 0;
-    m_mutatie.EnableIf(selected);
-    m_storedBekijken.EnableIf(selected);
-    m_verschillen.EnableIf(selected);
+    m_ui->mutatieButton->setEnabled(selected);
+    m_ui->bekijkenButton->setEnabled(selected);
+    m_ui->verschillenButton->setEnabled(selected);
 }
 
 // Matching goes by the employee number alone; when the Sofi-nummers then disagree, or another
 // stored employee has the file's Sofi-nummer, the user is told before choosing.
 void ImportDialog::UpdateSofiWarning() {
-    QLabel* line = m_ui->IDC_IMPORT_SOFI_WARNING;
+    QLabel* line = m_ui->sofiWaarschuwingLabel;
     const QString text = SofiWarning();
     line->setText(text);
     line->setVisible(!text.isEmpty());
@@ -316,7 +312,7 @@ void ImportDialog::OnVerschillen() {
     differences.SetValues(imported, stored);
     differences.SetCaptions(CUnicodeString(importmsg::ImportCaption),
                             CUnicodeString(importmsg::StoredCaption));
-    differences.DoModal();
+    differences.exec();
 }
 
 void ImportDialog::OnHeaderClick(int column) {

@@ -1,4 +1,4 @@
-// The import window (template 143, "Import werknemer"): the received employee in a one-row
+// The import window ("Import werknemer"): the received employee in a one-row
 // list above the list of all stored employees, with the stored employee of the same number
 // ("ID_Aangever", compared as exact text) already selected. "&Nieuw" chooses to store the
 // import as a new employee, "&Mutatie" as the new current version of the selected stored
@@ -10,7 +10,6 @@
 #include "data/RecordTable.h"
 #include "editing/EmployeeListColumns.h"
 #include "support/SettingsFile.h"
-#include "widgets/ControlWrappers.h"
 #include "widgets/RecordListView.h"
 
 #include <QDialog>
@@ -40,7 +39,7 @@ public:
     explicit ImportDialog(QWidget* parent = nullptr);
     ~ImportDialog() override;
 
-    // Inputs, before DoModal; the tables are copied in.
+    // Inputs, before exec(); the tables are copied in.
     void SetImportedEmployee(const CRecordTable& employee); // one row, the list's columns
     void SetImportedChildren(const CRecordTable& children);
     void SetStoredEmployees(const CRecordTable& employees); // the main list's rows and order
@@ -50,9 +49,10 @@ public:
     // One of several files imported one after another: "(index van count)" in the caption.
     void SetPosition(int index, int count);
 
-    // Fills the lists and selects the matching stored employee; then runs the window.
-    bool OnInitDialog();
-    int DoModal();
+    // Fills the lists and selects the matching stored employee, once; exec() does it first
+    // when it has not been done.
+    bool FillLists();
+    int exec() override;
 
     // Valid after the window closed with Accepted ("&Nieuw" or "&Mutatie").
     bool ResultNew() const { return m_resultNew; }
@@ -96,9 +96,8 @@ private:
     CRecordTable m_stored;
     CEmployeeStore* m_store = nullptr;
     CSettingsFile m_settings;
-    CRecordListView m_importList; // 1001
-    CRecordListView m_storedList; // 1000
-    Button m_mutatie, m_storedBekijken, m_verschillen;
+    CRecordListView m_importList;
+    CRecordListView m_storedList;
     bool m_initialised = false;
     bool m_closedByCloseBox = false;
     bool m_resultNew = false;

@@ -204,8 +204,8 @@ WindowResult DecideAndStore(const ImportContext& context, ProgressDialog& progre
     window.SetEmployeeStore(context.store);
     window.SetSettingsFile(context.settings);
     progress.Hide();
-    window.OnInitDialog();
-    const int result = context.runImportWindow ? context.runImportWindow(window) : window.DoModal();
+    window.FillLists();
+    const int result = context.runImportWindow ? context.runImportWindow(window) : window.exec();
     WindowResult decided;
     if (result != QDialog::Accepted || !context.store) {
         decided.closedByCloseBox = window.ClosedByCloseBox();

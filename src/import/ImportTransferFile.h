@@ -36,7 +36,7 @@ struct ImportContext {
     // Every stored current employee with the list's columns, in the list's order where the
     // list shows them all (empty: the list's rows).
     std::function<bool(CRecordTable* stored)> storedEmployees;
-    // Runs the import window (for tests; empty: DoModal).
+    // Runs the import window (for tests; empty: exec).
     std::function<int(ImportDialog& window)> runImportWindow;
 };
 

@@ -430,10 +430,13 @@ TEST_F(EmployeeCommandsTest, EveryPathLeavesTheDropWindowReady) {
         ExpectNoWindowLeft();
     }
     SelectName("Jansen");
-    EXPECT_EQ(test::WithModal(
-                  tmpl::Historie, [&] { window->OnHistory(); },
-                  [&](QDialog&) { busyWhileEditing = !drop->IsReady(); }),
-              1);
+    {
+        test::ModalWindows windows;
+        windows.Every(test::OfClass<HistoryDialog>(),
+                      [&](HistoryDialog*) { busyWhileEditing = !drop->IsReady(); });
+        window->OnHistory();
+        EXPECT_EQ(windows.Handled(), 1);
+    }
     EXPECT_TRUE(busyWhileEditing);
     EXPECT_TRUE(drop->IsReady());
 }
@@ -444,16 +447,22 @@ TEST_F(EmployeeCommandsTest, HistoryShowsTheSelectedEmployeesVersions) {
     window->OnView();
     SelectName("Jansen");
     int rows = -1;
-    EXPECT_EQ(test::WithModal(
-                  tmpl::Historie, [&] { window->OnHistory(); },
-                  [&](QDialog& dialog) {
-                      rows = static_cast<HistoryDialog&>(dialog).GetList().GetRowCount();
-                  }),
-              1);
+    {
+        test::ModalWindows windows;
+        windows.Every(test::OfClass<HistoryDialog>(),
+                      [&](HistoryDialog* dialog) { rows = dialog->GetList().GetRowCount(); });
+        window->OnHistory();
+        EXPECT_EQ(windows.Handled(), 1);
+    }
     EXPECT_EQ(rows, 2);
     // Nothing selected: no window.
     window->GetEmployeeList().SelectRow(-1);
-    EXPECT_EQ(test::WithModal(tmpl::Historie, [&] { window->OnHistory(); }), 0);
+    {
+        test::ModalWindows windows;
+        windows.Every(test::OfClass<HistoryDialog>());
+        window->OnHistory();
+        EXPECT_EQ(windows.Handled(), 0);
+    }
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     ExpectNoWindowLeft();
 }

@@ -7,6 +7,7 @@
 #include "HistoryDialog.h"
 #include "VersionDifferencesDialog.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
@@ -22,29 +23,33 @@
 namespace velmora {
 namespace {
 
+// The control `name` of `page`; null where the page has none.
+template <class T> T* Named(const QWidget* page, const char* name) {
+    return page->findChild<T*>(QString::fromLatin1(name));
+}
+
 // Types what a new employee needs into the general page, where the page has such a control.
 void FillGeneralPage(EmployeeEditorDialog& editor) {
     QWidget* page = editor.General();
     if (!page)
         return;
-    namespace a = idc::algemeen;
-    const std::pair<int, const char*> texts[] = {
-        {a::Naam, "Mulder"},          {a::Voorletters, "M."},
-        {a::Voornaam, "Maartje"},     {a::Adres, "Dorpsstraat 1"},
-        {a::Postcode, "1234 AB"},     {a::Woonplaats, "Utrecht"},
-        {a::SofiNummer, "123456782"}, {a::Salaris, "3000"},
-        {a::Parttime, "100"},         {a::Nationaliteit, "Nederlandse"}};
-    for (const auto& [id, text] : texts) {
-        if (auto* edit = FindControlAs<QLineEdit>(page, id))
+    const std::pair<const char*, const char*> texts[] = {
+        {"naamEdit", "Mulder"},          {"voorlettersEdit", "M."},
+        {"voornaamEdit", "Maartje"},     {"adresEdit", "Dorpsstraat 1"},
+        {"postcodeEdit", "1234 AB"},     {"woonplaatsEdit", "Utrecht"},
+        {"sofinummerEdit", "123456782"}, {"salarisEdit", "3000"},
+        {"parttimeEdit", "100"},         {"nationaliteitEdit", "Nederlandse"}};
+    for (const auto& [name, text] : texts) {
+        if (auto* edit = Named<QLineEdit>(page, name))
             edit->setText(QString::fromUtf8(text));
     }
-    if (auto* man = FindControlAs<QAbstractButton>(page, a::Man))
+    if (auto* man = Named<QAbstractButton>(page, "manRadio"))
         man->setChecked(true);
-    if (auto* born = FindControlAs<QDateEdit>(page, a::Geboortedatum))
+    if (auto* born = Named<QDateEdit>(page, "geboortedatumDate"))
         born->setDate(QDate(1980, 4, 12));
-    if (auto* staat = FindControlAs<QComboBox>(page, a::BurgelijkeStaat))
+    if (auto* staat = Named<QComboBox>(page, "burgelijkeStaatCombo"))
         staat->setCurrentText("Ongehuwd");
-    if (auto* contract = FindControlAs<QComboBox>(page, a::Contract);
+    if (auto* contract = Named<QComboBox>(page, "contractCombo");
         contract && contract->currentText().isEmpty())
         contract->setCurrentText("Vast");
 }
@@ -56,11 +61,25 @@ void Click(QWidget* window, int id) {
     button->click();
 }
 
+void Click(QWidget* window, const char* name) {
+    auto* button = test::Child<QAbstractButton>(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
 // The click happens once the caller has returned to the event loop.
 void ClickLater(QWidget* window, int id) {
     auto* button = FindControlAs<QAbstractButton>(window, id);
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->isEnabled()) << id;
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void ClickLater(QWidget* window, const char* name) {
+    auto* button = test::Child<QAbstractButton>(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
@@ -84,10 +103,10 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     test::ModalWindows dialogs;
 
     // "&Nieuw...": the editor in new mode, filled in and saved.
-    dialogs.When(tmpl::Edit, [](QDialog* dialog) {
+    dialogs.When(test::OfClass<EmployeeEditorDialog>(), [](QDialog* dialog) {
         auto& editor = static_cast<EmployeeEditorDialog&>(*dialog);
         FillGeneralPage(editor);
-        Click(&editor, idc::Ok);
+        Click(&editor, "bewarenButton");
     });
     Click(&window, idc::Nieuw);
     ASSERT_EQ(dialogs.Pending(), 0);
@@ -96,12 +115,13 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
 
     // Two changes: "&Bekijken...", "&Mutatie", another effective date, "&Bewaren".
     for (const QDate& date : {QDate(2024, 3, 1), QDate(2025, 7, 15)}) {
-        dialogs.When(tmpl::Edit, [](QDialog* view) { ClickLater(view, idc::edit::Mutatie); });
-        dialogs.When(tmpl::Edit, [date](QDialog* change) {
-            auto* ingangsdatum = FindControlAs<QDateEdit>(change, idc::edit::Ingangsdatum);
+        dialogs.When(test::OfClass<EmployeeEditorDialog>(),
+                     [](QDialog* view) { ClickLater(view, "mutatieButton"); });
+        dialogs.When(test::OfClass<EmployeeEditorDialog>(), [date](QDialog* change) {
+            auto* ingangsdatum = test::Child<QDateEdit>(change, "ingangsdatumDate");
             ASSERT_NE(ingangsdatum, nullptr);
             ingangsdatum->setDate(date);
-            Click(change, idc::Ok);
+            Click(change, "bewarenButton");
         });
         const bool first = date.year() == 2024;
         if (first)
@@ -123,24 +143,24 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     // "&Historie...": three versions; the two changes compared, then the first version deleted.
     int versions = 0, afterDelete = 0, differences = -1;
     HistoryDialog* history = nullptr;
-    dialogs.When(tmpl::Historie, [&](QDialog* dialog) {
-        history = static_cast<HistoryDialog*>(dialog);
+    dialogs.When(test::OfClass<HistoryDialog>(), [&](HistoryDialog* dialog) {
+        history = dialog;
         versions = history->GetList().GetRowCount();
         SelectRows(history->GetList(), {1, 2}); // the two changes
-        ClickLater(history, idc::HistorieVerschillen);
+        ClickLater(history, "verschillenButton");
     });
-    dialogs.When(tmpl::Verschil, [&](QDialog* dialog) {
-        differences = static_cast<VersionDifferencesDialog&>(*dialog).DifferenceCount();
-        Click(dialog, idc::Cancel);
+    dialogs.When(test::OfClass<VersionDifferencesDialog>(), [&](VersionDifferencesDialog* dialog) {
+        differences = dialog->DifferenceCount();
+        Click(dialog, "sluitenButton");
         // Back in the history: the older superseded version deleted, then the window closed.
         QMetaObject::invokeMethod(
             history,
             [&] {
                 SelectRows(history->GetList(), {0});
                 MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-                Click(history, idc::HistorieWissen);
+                Click(history, "wissenButton");
                 afterDelete = history->GetList().GetRowCount();
-                Click(history, idc::Sluiten);
+                Click(history, "sluitenButton");
             },
             Qt::QueuedConnection);
     });

@@ -7,12 +7,23 @@
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 
 namespace velmora {
 namespace {
+
+// Runs `action`; every export window that shows meanwhile is handed to `inspect` and closed.
+// Gives how many showed.
+int WithExportWindow(const std::function<void()>& action,
+                     const std::function<void(ExportDialog&)>& inspect) {
+    test::ModalWindows windows;
+    windows.Every(test::OfClass<ExportDialog>(), [&](ExportDialog* dialog) { inspect(*dialog); });
+    action();
+    return windows.Handled();
+}
 
 class ExportCommandTest : public test::AppWindowTest {
 protected:
@@ -45,16 +56,16 @@ protected:
 TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Jansen")));
     Seen seen;
-    seen.windows = test::WithModal(
-        tmpl::Export, [&] { FindCommand(window.get(), cmd::Export)->trigger(); },
-        [&](QDialog& dialog) {
-            seen.count =
-                FindControlAs<QLabel>(&dialog, idc::exportdlg::Aantal)->text().toStdString();
-            auto* single = FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::Huidige);
-            seen.singleEnabled = single->isEnabled();
-            seen.singleChecked = single->isChecked();
-            seen.dropBusy = !window->GetDropWindow()->IsReady();
-        });
+    seen.windows =
+        WithExportWindow([&] { FindCommand(window.get(), cmd::Export)->trigger(); },
+                         [&](ExportDialog& dialog) {
+                             seen.count =
+                                 test::Child<QLabel>(&dialog, "aantalLabel")->text().toStdString();
+                             auto* single = test::Child<QAbstractButton>(&dialog, "huidigeRadio");
+                             seen.singleEnabled = single->isEnabled();
+                             seen.singleChecked = single->isChecked();
+                             seen.dropBusy = !window->GetDropWindow()->IsReady();
+                         });
     EXPECT_EQ(seen.windows, 1);
     EXPECT_EQ(seen.count, "3 Werknemers");
     EXPECT_TRUE(seen.singleEnabled);
@@ -65,13 +76,13 @@ TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     // Without a selected row only the selection mode is offered.
     window->GetEmployeeList().SelectRow(-1);
     seen = Seen{};
-    seen.windows = test::WithModal(
-        tmpl::Export, [&] { window->OnExport(); },
-        [&](QDialog& dialog) {
-            auto* single = FindControlAs<QAbstractButton>(&dialog, idc::exportdlg::Huidige);
-            seen.singleEnabled = single->isEnabled();
-            seen.singleChecked = single->isChecked();
-        });
+    seen.windows = WithExportWindow([&] { window->OnExport(); },
+                                    [&](ExportDialog& dialog) {
+                                        auto* single =
+                                            test::Child<QAbstractButton>(&dialog, "huidigeRadio");
+                                        seen.singleEnabled = single->isEnabled();
+                                        seen.singleChecked = single->isChecked();
+                                    });
     EXPECT_EQ(seen.windows, 1);
     EXPECT_FALSE(seen.singleEnabled);
     EXPECT_FALSE(seen.singleChecked);

@@ -16,6 +16,7 @@
 #include "posix/Process.h"
 #include "support/Base64Coder.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -154,8 +155,8 @@ protected:
     bool WithImportWindow(const std::function<void()>& action,
                           const std::function<void(ImportDialog&)>& decide) {
         test::ModalWindows windows;
-        windows.When(tmpl::Import, [&](QDialog* dialog) {
-            decide(static_cast<ImportDialog&>(*dialog));
+        windows.When(test::OfClass<ImportDialog>(), [&](ImportDialog* dialog) {
+            decide(*dialog);
             if (dialog->isVisible())
                 dialog->reject();
         });
@@ -170,10 +171,10 @@ protected:
                       const std::vector<std::function<void(ImportDialog&)>>& decide) {
         std::vector<std::string> captions;
         test::ModalWindows windows;
-        windows.Every(test::FromTemplate(tmpl::Import), [&](QDialog* dialog) {
+        windows.Every(test::OfClass<ImportDialog>(), [&](ImportDialog* dialog) {
             captions.push_back(dialog->windowTitle().toStdString());
             if (captions.size() <= decide.size())
-                decide[captions.size() - 1](static_cast<ImportDialog&>(*dialog));
+                decide[captions.size() - 1](*dialog);
         });
         action();
         return captions;
@@ -186,8 +187,8 @@ protected:
         return path;
     }
 
-    static void Click(ImportDialog& dialog, int id) {
-        FindControlAs<QPushButton>(&dialog, id)->click();
+    static void Click(ImportDialog& dialog, const char* name) {
+        test::Child<QPushButton>(&dialog, name)->click();
     }
 
     int Count(const std::string& sql) {
@@ -244,7 +245,7 @@ TEST_F(ImportTest, ADroppedFileStoredAsAMutationBecomesTheCurrentVersionWithItsC
             CUnicodeString naam;
             selected.GetValue(0, col::Naam, &naam);
             matchedName = naam.ToUtf8();
-            Click(dialog, idc::ImportMutatie);
+            Click(dialog, "mutatieButton");
         });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(busyMeanwhile);
@@ -312,7 +313,7 @@ TEST_F(ImportTest, AFileSentByMailImportsAsTheVersionThatWasSent) {
 
     ASSERT_TRUE(DropFiles({attachment}));
     ASSERT_TRUE(WithImportWindow([] { QCoreApplication::processEvents(); },
-                                 [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); }));
+                                 [](ImportDialog& dialog) { Click(dialog, "mutatieButton"); }));
     const std::string newId =
         Value("select ID from Werknemer where Naam = 'Jansen' and Historie = False", "ID");
     ASSERT_NE(newId, std::to_string(sentId));
@@ -341,7 +342,7 @@ TEST_F(ImportTest, APickedFileStoredAsNewGetsTheNextNumber) {
     const std::string file = Received("Bakker", {});
     FileDialogHook::PrepareAnswer(file);
     ASSERT_TRUE(WithImportWindow([&] { window->OnImportFile(); },
-                                 [](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); }));
+                                 [](ImportDialog& dialog) { Click(dialog, "nieuwButton"); }));
     const auto dialogs = FileDialogHook::TakeShown();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, CUnicodeString(importmsg::FileDialogCaption).GetString());
@@ -418,7 +419,7 @@ TEST_F(ImportTest, ADamagedFileIsCaughtBeforeAnythingIsStored) {
         const auto captions =
             WithImportWindows([] { QCoreApplication::processEvents(); }, {[](ImportDialog& dialog) {
                                   // Enter on the question: its default, No.
-                                  Click(dialog, idc::ImportMutatie);
+                                  Click(dialog, "mutatieButton");
                                   EXPECT_TRUE(dialog.isVisible());
                               }});
         const auto shown = MessageBoxHook::TakeShown();
@@ -502,7 +503,7 @@ TEST_F(ImportTest, AantalKinderenIsTheNumberOfChildrenStored) {
     const std::string file = Received("Bakker", kids, {{"Aantal kinderen", "3"}});
     FileDialogHook::PrepareAnswer(file);
     ASSERT_EQ(WithImportWindows([&] { window->OnImportFile(); },
-                                {[](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); }})
+                                {[](ImportDialog& dialog) { Click(dialog, "nieuwButton"); }})
                   .size(),
               1u);
     const std::string id = Value("select max(ID) as M from Werknemer where Naam = 'Bakker'", "M");
@@ -556,12 +557,12 @@ TEST_F(ImportTest, SeveralFilesDroppedTogetherAreImportedOneAfterAnother) {
     };
     const int before = Count("select * from Werknemer");
     ASSERT_TRUE(DropFiles(files));
-    const auto captions = WithImportWindows(
-        [] { QCoreApplication::processEvents(); },
-        {[](ImportDialog& dialog) { Click(dialog, idc::ImportNieuw); },
-         [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); },
-         [](ImportDialog& dialog) { Click(dialog, idc::Sluiten); }, // "&Annuleren"
-         [](ImportDialog& dialog) { Click(dialog, idc::ImportMutatie); }});
+    const auto captions =
+        WithImportWindows([] { QCoreApplication::processEvents(); },
+                          {[](ImportDialog& dialog) { Click(dialog, "nieuwButton"); },
+                           [](ImportDialog& dialog) { Click(dialog, "mutatieButton"); },
+                           [](ImportDialog& dialog) { Click(dialog, "annulerenButton"); },
+                           [](ImportDialog& dialog) { Click(dialog, "mutatieButton"); }});
     EXPECT_EQ(captions, (std::vector<std::string>{
                             "Import werknemer (1 van 5)", "Import werknemer (2 van 5)",
                             "Import werknemer (3 van 5)", "Import werknemer (5 van 5)"}));

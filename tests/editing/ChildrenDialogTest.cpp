@@ -5,7 +5,6 @@
 
 #include "EditingTestSupport.h"
 #include "data/CalendarDate.h"
-#include "platform/qt/ControlIds.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QDateEdit>
@@ -20,7 +19,7 @@ namespace {
 
 using test::Box;
 using test::ErrorBoxes;
-using test::FocusId;
+using test::FocusName;
 using test::TakeBoxes;
 using test::U;
 using Rows = std::vector<std::vector<std::string>>;
@@ -57,19 +56,19 @@ Rows RowsOf(const CRecordTable& table) {
     return rows;
 }
 
-QPushButton* ButtonOf(const QWidget* window, int id) {
-    return FindControlAs<QPushButton>(window, id);
+QPushButton* ButtonOf(const QWidget* window, const char* name) {
+    return test::Child<QPushButton>(window, name);
 }
 
 // Fills the child form and saves it.
-void FillChild(QDialog* dialog, const char* name, int dayNumber, int genderId) {
-    FindControlAs<QLineEdit>(dialog, idc::kindedit::Naam)->setText(name);
+void FillChild(QDialog* dialog, const char* name, int dayNumber, const char* genderId) {
+    test::Child<QLineEdit>(dialog, "naamEdit")->setText(name);
     const CCalendarDate date(dayNumber);
-    FindControlAs<QDateEdit>(dialog, idc::kindedit::Geboortedatum)
+    test::Child<QDateEdit>(dialog, "geboortedatumDate")
         ->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
     if (genderId)
-        FindControlAs<QRadioButton>(dialog, genderId)->setChecked(true);
-    ButtonOf(dialog, idc::Ok)->click();
+        test::Child<QRadioButton>(dialog, genderId)->setChecked(true);
+    ButtonOf(dialog, "bewarenButton")->click();
 }
 
 // --- child form ---------------------------------------------------------------------------
@@ -78,9 +77,9 @@ struct FormCase {
     const char* name;
     const char* childName;
     int daysFromToday;
-    int gender; // control id, 0 for neither
+    const char* gender; // the radio button, null for neither
     const char* message;
-    int focus;
+    const char* focus;
 };
 
 void PrintTo(const FormCase& c, std::ostream* out) {
@@ -96,23 +95,23 @@ TEST_P(KindEditSaveTest, ChecksInOrder) {
     form.SetDate(CCalendarDate(1, 1, 2000));
     form.SetGender(false, true);
     form.show();
-    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setAutoExclusive(false);
-    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setChecked(false);
-    FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->setAutoExclusive(true);
+    test::Child<QRadioButton>(&form, "vrouwRadio")->setAutoExclusive(false);
+    test::Child<QRadioButton>(&form, "vrouwRadio")->setChecked(false);
+    test::Child<QRadioButton>(&form, "vrouwRadio")->setAutoExclusive(true);
     FillChild(&form, c.childName, CCalendarDate::TodayNumber() + c.daysFromToday, c.gender);
 
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
     if (*c.message) {
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(FocusId(&form), c.focus);
+        EXPECT_EQ(FocusName(&form), c.focus);
         EXPECT_EQ(form.Name().ToUtf8(), "vorige") << "a refused form hands back what came in";
         EXPECT_TRUE(form.IsWoman());
     } else {
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.Name().ToUtf8(), c.childName);
         EXPECT_EQ(form.Date().GetDayNumber(), CCalendarDate::TodayNumber() + c.daysFromToday);
-        EXPECT_EQ(form.IsMan(), c.gender == idc::kindedit::Man);
-        EXPECT_EQ(form.IsWoman(), c.gender == idc::kindedit::Vrouw);
+        EXPECT_EQ(form.IsMan(), c.gender && std::string_view(c.gender) == "manRadio");
+        EXPECT_EQ(form.IsWoman(), c.gender && std::string_view(c.gender) == "vrouwRadio");
     }
 }
 
@@ -122,38 +121,36 @@ const std::string kTooLongChildName(101, 'k');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KindEditSaveTest,
-    ::testing::Values(
-        FormCase{"BornTodayIsAccepted", "Piet", 0, idc::kindedit::Man, "", 0},
-        FormCase{"BornLongAgo", "Anna", -4000, idc::kindedit::Vrouw, "", 0},
-        FormCase{"NoName", "", 0, idc::kindedit::Man, "Geen naam gegeven", idc::kindedit::Naam},
-        FormCase{"NameBeforeDate", "", 1, 0, "Geen naam gegeven", idc::kindedit::Naam},
-        FormCase{"LongestName", kLongestChildName.c_str(), 0, idc::kindedit::Man, "", 0},
-        FormCase{"NameTooLong", kTooLongChildName.c_str(), 0, idc::kindedit::Man,
-                 "Naam is te lang: ten hoogste 100 tekens", idc::kindedit::Naam},
-        FormCase{"BornTomorrow", "Piet", 1, idc::kindedit::Man, "Geboortedatum ligt in de toekomst",
-                 idc::kindedit::Geboortedatum},
-        FormCase{"DateBeforeGender", "Piet", 1, 0, "Geboortedatum ligt in de toekomst",
-                 idc::kindedit::Geboortedatum},
-        FormCase{"NoGender", "Piet", 0, 0, "Geen geslacht geselecteerd", idc::kindedit::Man}),
+    ::testing::Values(FormCase{"BornTodayIsAccepted", "Piet", 0, "manRadio", "", ""},
+                      FormCase{"BornLongAgo", "Anna", -4000, "vrouwRadio", "", ""},
+                      FormCase{"NoName", "", 0, "manRadio", "Geen naam gegeven", "naamEdit"},
+                      FormCase{"NameBeforeDate", "", 1, nullptr, "Geen naam gegeven", "naamEdit"},
+                      FormCase{"LongestName", kLongestChildName.c_str(), 0, "manRadio", "", ""},
+                      FormCase{"NameTooLong", kTooLongChildName.c_str(), 0, "manRadio",
+                               "Naam is te lang: ten hoogste 100 tekens", "naamEdit"},
+                      FormCase{"BornTomorrow", "Piet", 1, "manRadio",
+                               "Geboortedatum ligt in de toekomst", "geboortedatumDate"},
+                      FormCase{"DateBeforeGender", "Piet", 1, nullptr,
+                               "Geboortedatum ligt in de toekomst", "geboortedatumDate"},
+                      FormCase{"NoGender", "Piet", 0, nullptr, "Geen geslacht geselecteerd",
+                               "manRadio"}),
     test::CaseName());
 
 class ChildDialogTest : public test::EditingTest {};
 
 TEST_F(ChildDialogTest, ShowsNameDateAndGenderAsGiven) {
     ChildDialog form;
-    EXPECT_TRUE(TemplateLoaded(&form, tmpl::KindEdit));
     EXPECT_EQ(form.windowTitle().toStdString(), "Kind");
     form.SetName(U("Jan"));
     form.SetDate(CCalendarDate(5, 1, 2007));
     form.SetGender(true, false);
-    EXPECT_EQ(test::TextOf(&form, idc::kindedit::Naam), "Jan");
-    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::kindedit::Geboortedatum)->date(),
-              QDate(2007, 1, 5));
-    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
+    EXPECT_EQ(test::TextOf(&form, "naamEdit"), "Jan");
+    EXPECT_EQ(test::Child<QDateEdit>(&form, "geboortedatumDate")->date(), QDate(2007, 1, 5));
+    EXPECT_TRUE(test::Child<QRadioButton>(&form, "manRadio")->isChecked());
+    EXPECT_FALSE(test::Child<QRadioButton>(&form, "vrouwRadio")->isChecked());
     form.SetGender(false, false);
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
-    EXPECT_FALSE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
+    EXPECT_FALSE(test::Child<QRadioButton>(&form, "manRadio")->isChecked());
+    EXPECT_FALSE(test::Child<QRadioButton>(&form, "vrouwRadio")->isChecked());
 }
 
 // A button's mnemonic presses it the way a click shows: it takes effect this much later.
@@ -164,16 +161,16 @@ TEST_F(ChildDialogTest, TheMnemonicsReachTheirFields) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
-    EXPECT_EQ(FocusId(&form), idc::kindedit::Geboortedatum);
+    EXPECT_EQ(FocusName(&form), "geboortedatumDate");
     QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(FocusId(&form), idc::kindedit::Naam);
-    QTest::keyClicks(FindControl(&form, idc::kindedit::Naam), "Els");
+    EXPECT_EQ(FocusName(&form), "naamEdit");
+    QTest::keyClicks(test::Child(&form, "naamEdit"), "Els");
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
     QTest::qWait(kAnimatedClick);
-    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Vrouw)->isChecked());
+    EXPECT_TRUE(test::Child<QRadioButton>(&form, "vrouwRadio")->isChecked());
     QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
     QTest::qWait(kAnimatedClick);
-    EXPECT_TRUE(FindControlAs<QRadioButton>(&form, idc::kindedit::Man)->isChecked());
+    EXPECT_TRUE(test::Child<QRadioButton>(&form, "manRadio")->isChecked());
     QTest::keyClick(&form, Qt::Key_B, Qt::AltModifier);
     QTest::qWait(kAnimatedClick);
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -187,7 +184,7 @@ TEST_F(ChildDialogTest, EscapeCancelsAndEnterSaves) {
     form.SetGender(false, true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(FindControl(&form, idc::kindedit::Naam), Qt::Key_Return);
+    QTest::keyClick(test::Child(&form, "naamEdit"), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
 
     ChildDialog other;
@@ -215,7 +212,6 @@ protected:
 
 TEST_F(ChildrenDialogTest, ListsTheChildrenWithTheShownColumnsOnly) {
     ChildrenDialog window;
-    EXPECT_TRUE(TemplateLoaded(&window, tmpl::Kind));
     EXPECT_EQ(window.windowTitle().toStdString(), "Kinderen");
     window.SetChildrenTable(
         Children({{"7", "3", "Piet", "05-01-2007", "M"}, {"8", "3", "Anna", "17-03-2010", "V"}}));
@@ -238,9 +234,9 @@ TEST_F(ChildrenDialogTest, AChildBornOnTheLastDayOfAMonthOpensWithThatDate) {
         Select(window, row);
         QDate shown;
         test::ModalWindows modal;
-        modal.When(tmpl::KindEdit, [&shown](QDialog* form) {
-            shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
-            ButtonOf(form, idc::Cancel)->click();
+        modal.When(test::OfClass<ChildDialog>(), [&shown](QDialog* form) {
+            shown = test::Child<QDateEdit>(form, "geboortedatumDate")->date();
+            ButtonOf(form, "annulerenButton")->click();
         });
         window.OnAanpassen();
         EXPECT_EQ(shown, born) << row;
@@ -256,7 +252,8 @@ TEST_F(ChildrenDialogTest, EnterEndsTheWindowKeepingTheChildren) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.GetList().GetControl()->setFocus();
     test::ModalWindows modal;
-    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [](QDialog* form) { ButtonOf(form, "annulerenButton")->click(); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(modal.Handled(), 0) << "Enter started a new child";
     EXPECT_EQ(window.result(), QDialog::Accepted);
@@ -271,7 +268,7 @@ TEST_F(ChildrenDialogTest, ATableWithoutShownColumnsStillHidesTheKeys) {
     window.SetChildrenTable(children);
     ASSERT_EQ(window.GetList().GetColumnCount(), 3);
     EXPECT_EQ(ShownHeader(window, 0).ToUtf8(), "Naam kind");
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), RowsOf(children)) << "the keys are kept";
 }
 
@@ -281,30 +278,30 @@ TEST_F(ChildrenDialogTest, AddingThreeChildrenAndSavingGivesThemInListOrder) {
     window.SetEmployeeNumber(42);
     window.SetEditable(true);
     window.show();
-    EXPECT_FALSE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::kind::Wissen)->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, "aanpassenButton")->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, "wissenButton")->isEnabled());
 
     const int today = CCalendarDate::TodayNumber();
     test::ModalWindows modal;
     bool formStartedEmpty = false;
-    modal.When(tmpl::KindEdit, [&](QDialog* form) {
-        formStartedEmpty = test::TextOf(form, idc::kindedit::Naam).empty() &&
-                           FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date() ==
-                               QDate::currentDate() &&
-                           !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
-                           !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
-        FillChild(form, "Piet", today - 1000, idc::kindedit::Man);
+    modal.When(test::OfClass<ChildDialog>(), [&](QDialog* form) {
+        formStartedEmpty =
+            test::TextOf(form, "naamEdit").empty() &&
+            test::Child<QDateEdit>(form, "geboortedatumDate")->date() == QDate::currentDate() &&
+            !test::Child<QRadioButton>(form, "manRadio")->isChecked() &&
+            !test::Child<QRadioButton>(form, "vrouwRadio")->isChecked();
+        FillChild(form, "Piet", today - 1000, "manRadio");
     });
-    modal.When(tmpl::KindEdit,
-               [&](QDialog* form) { FillChild(form, "Anna", today, idc::kindedit::Vrouw); });
-    modal.When(tmpl::KindEdit,
-               [&](QDialog* form) { FillChild(form, "Kees", today - 20, idc::kindedit::Man); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [&](QDialog* form) { FillChild(form, "Anna", today, "vrouwRadio"); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [&](QDialog* form) { FillChild(form, "Kees", today - 20, "manRadio"); });
     for (int i = 0; i < 3; ++i)
-        ButtonOf(&window, idc::kind::Toevoegen)->click();
+        ButtonOf(&window, "toevoegenButton")->click();
     EXPECT_EQ(modal.Pending(), 0);
     EXPECT_TRUE(formStartedEmpty);
 
-    ButtonOf(&window, idc::Ok)->click();
+    ButtonOf(&window, "bewarenButton")->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(RowsOf(window.ChildrenTable()),
               (Rows{{"", "42", "Piet", DateText(today - 1000), "M"},
@@ -319,7 +316,8 @@ TEST_F(ChildrenDialogTest, ACancelledFormAddsNothing) {
     window.SetChildrenTable(Children({}));
     window.SetEditable(true);
     test::ModalWindows modal;
-    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [](QDialog* form) { ButtonOf(form, "annulerenButton")->click(); });
     window.OnToevoegen();
     EXPECT_EQ(window.GetList().GetRowCount(), 0);
 }
@@ -331,21 +329,21 @@ TEST_F(ChildrenDialogTest, ChangingAChildRewritesItsRowInPlaceAndKeepsItsKeys) {
     window.SetEditable(true);
     window.show();
     Select(window, 1);
-    ASSERT_TRUE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
+    ASSERT_TRUE(ButtonOf(&window, "aanpassenButton")->isEnabled());
     test::ModalWindows modal;
     bool shownAsStored = false;
-    modal.When(tmpl::KindEdit, [&](QDialog* form) {
+    modal.When(test::OfClass<ChildDialog>(), [&](QDialog* form) {
         // A stored "m" shows as "&Man".
-        shownAsStored = test::TextOf(form, idc::kindedit::Naam) == "Anna" &&
-                        FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date() ==
-                            QDate(2010, 3, 17) &&
-                        FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked();
-        FindControlAs<QLineEdit>(form, idc::kindedit::Naam)->setText("Annabel");
-        ButtonOf(form, idc::Ok)->click();
+        shownAsStored =
+            test::TextOf(form, "naamEdit") == "Anna" &&
+            test::Child<QDateEdit>(form, "geboortedatumDate")->date() == QDate(2010, 3, 17) &&
+            test::Child<QRadioButton>(form, "manRadio")->isChecked();
+        test::Child<QLineEdit>(form, "naamEdit")->setText("Annabel");
+        ButtonOf(form, "bewarenButton")->click();
     });
-    ButtonOf(&window, idc::kind::Aanpassen)->click();
+    ButtonOf(&window, "aanpassenButton")->click();
     EXPECT_TRUE(shownAsStored);
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"7", "3", "Piet", "05-01-2007", "M"},
                                                     {"8", "3", "Annabel", "17-03-2010", "M"}}));
 }
@@ -359,11 +357,11 @@ TEST_F(ChildrenDialogTest, AStoredDateThatIsNoDateShowsToday) {
         test::ModalWindows modal;
         QDate shown;
         bool noGender = false;
-        modal.When(tmpl::KindEdit, [&](QDialog* form) {
-            shown = FindControlAs<QDateEdit>(form, idc::kindedit::Geboortedatum)->date();
-            noGender = !FindControlAs<QRadioButton>(form, idc::kindedit::Man)->isChecked() &&
-                       !FindControlAs<QRadioButton>(form, idc::kindedit::Vrouw)->isChecked();
-            ButtonOf(form, idc::Cancel)->click();
+        modal.When(test::OfClass<ChildDialog>(), [&](QDialog* form) {
+            shown = test::Child<QDateEdit>(form, "geboortedatumDate")->date();
+            noGender = !test::Child<QRadioButton>(form, "manRadio")->isChecked() &&
+                       !test::Child<QRadioButton>(form, "vrouwRadio")->isChecked();
+            ButtonOf(form, "annulerenButton")->click();
         });
         window.OnAanpassen();
         EXPECT_EQ(shown, QDate::currentDate()) << stored;
@@ -374,7 +372,7 @@ TEST_F(ChildrenDialogTest, AStoredDateThatIsNoDateShowsToday) {
 TEST_F(ChildrenDialogTest, TheFormShowsTheDateWithTheDutchMonthAbbreviation) {
     ChildDialog form;
     form.SetDate(CCalendarDate(5, 1, 2007));
-    EXPECT_EQ(FindControlAs<QDateEdit>(&form, idc::kindedit::Geboortedatum)->text().toStdString(),
+    EXPECT_EQ(test::Child<QDateEdit>(&form, "geboortedatumDate")->text().toStdString(),
               "05-jan-2007");
 }
 
@@ -385,7 +383,8 @@ TEST_F(ChildrenDialogTest, ADoubleClickActsAsAanpassen) {
     window.show();
     Select(window, 0);
     test::ModalWindows modal;
-    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [](QDialog* form) { ButtonOf(form, "annulerenButton")->click(); });
     QTreeView* view = window.GetList().GetControl();
     const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
@@ -400,15 +399,15 @@ TEST_F(ChildrenDialogTest, DeletingAsksAndOnlyYesRemovesTheRow) {
     window.show();
     Select(window, 0);
     MessageBoxHook::PrepareAnswer(MsgAnswer::No);
-    ButtonOf(&window, idc::kind::Wissen)->click();
+    ButtonOf(&window, "wissenButton")->click();
     EXPECT_EQ(window.GetList().GetRowCount(), 2);
     const std::vector<Box> question{{"Wissen", "Geselecteerde regel wissen?", MsgIcon::Question}};
     EXPECT_EQ(TakeBoxes(), question);
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-    ButtonOf(&window, idc::kind::Wissen)->click();
+    ButtonOf(&window, "wissenButton")->click();
     EXPECT_EQ(TakeBoxes(), question);
-    window.OnOK();
+    window.accept();
     EXPECT_EQ(RowsOf(window.ChildrenTable()), (Rows{{"8", "3", "Anna", "17-03-2010", "V"}}));
 }
 
@@ -421,7 +420,7 @@ TEST_F(ChildrenDialogTest, DeletingAndCancellingLeavesTheCallersTableAsItWas) {
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     window.OnWissen();
     EXPECT_EQ(window.GetList().GetRowCount(), 0);
-    ButtonOf(&window, idc::Cancel)->click();
+    ButtonOf(&window, "annulerenButton")->click();
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(RowsOf(window.ChildrenTable()), RowsOf(children));
 }
@@ -432,7 +431,8 @@ TEST_F(ChildrenDialogTest, WithoutColumnsAddingSaysSoAndClosesCancelled) {
     window.SetEditable(true);
     window.show();
     test::ModalWindows modal;
-    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [](QDialog* form) { ButtonOf(form, "annulerenButton")->click(); });
     window.OnToevoegen();
     EXPECT_EQ(TakeBoxes(), ErrorBoxes("Geen kolommen in lijst!"));
     EXPECT_EQ(modal.Handled(), 0) << "no form opens";
@@ -446,15 +446,16 @@ TEST_F(ChildrenDialogTest, ReadOnlyOffersOnlySluitenWhateverIsSelected) {
     window.SetEditable(false);
     window.show();
     Select(window, 0);
-    EXPECT_FALSE(ButtonOf(&window, idc::kind::Toevoegen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::kind::Aanpassen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::kind::Wissen)->isEnabled());
-    EXPECT_FALSE(ButtonOf(&window, idc::Ok)->isVisible());
-    EXPECT_EQ(ButtonOf(&window, idc::Cancel)->text().toStdString(), "&Sluiten");
+    EXPECT_FALSE(ButtonOf(&window, "toevoegenButton")->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, "aanpassenButton")->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, "wissenButton")->isEnabled());
+    EXPECT_FALSE(ButtonOf(&window, "bewarenButton")->isVisible());
+    EXPECT_EQ(ButtonOf(&window, "annulerenButton")->text().toStdString(), "&Sluiten");
 
     // Neither a double click nor the commands themselves open the form or change the list.
     test::ModalWindows modal;
-    modal.When(tmpl::KindEdit, [](QDialog* form) { ButtonOf(form, idc::Cancel)->click(); });
+    modal.When(test::OfClass<ChildDialog>(),
+               [](QDialog* form) { ButtonOf(form, "annulerenButton")->click(); });
     QTreeView* view = window.GetList().GetControl();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                        view->visualRect(view->model()->index(0, 0)).center());

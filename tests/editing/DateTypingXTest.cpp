@@ -6,7 +6,6 @@
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
 #include "GeneralPage.h"
-#include "platform/qt/ControlIds.h"
 #include "widgets/DateControl.h"
 
 #include <QApplication>
@@ -148,7 +147,7 @@ TEST_F(DateTypingXTest, ANewEmployeesTypedBirthDateIsStored) {
     CSettingsFile settings;
     editor.SetSettingsFile(&settings);
     ASSERT_TRUE(Activate(&editor));
-    auto* birth = test::Control<QWidget>(editor.General(), idc::algemeen::Geboortedatum);
+    auto* birth = test::Child<QWidget>(editor.General(), "geboortedatumDate");
     QLineEdit* line = birth->findChild<QLineEdit*>();
     m_input.Click(line, TextPoint(line, 1));
     ASSERT_EQ(QApplication::focusWidget(), birth);

@@ -3,7 +3,6 @@
 #include "DaysHoursDialog.h"
 
 #include "EditingTestSupport.h"
-#include "platform/qt/ControlIds.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +12,7 @@ namespace {
 
 using test::Box;
 using test::ErrorBoxes;
-using test::FocusId;
+using test::FocusName;
 using test::TakeBoxes;
 using test::U;
 
@@ -22,7 +21,7 @@ struct SaveCase {
     const char* days;
     const char* hours;
     const char* message; // empty: saved
-    int focus;           // the field at fault
+    const char* focus;   // the field at fault
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out) {
@@ -39,15 +38,15 @@ TEST_P(DagenUrenSaveTest, ChecksInOrderAndKeepsTheTextsAsTyped) {
     dialog.SetHours(U("2"));
     dialog.SetEditable(true);
     dialog.show();
-    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Dagen)->setText(c.days);
-    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Uren)->setText(c.hours);
-    FindControlAs<QPushButton>(&dialog, idc::Ok)->click();
+    test::Child<QLineEdit>(&dialog, "dagenEdit")->setText(c.days);
+    test::Child<QLineEdit>(&dialog, "urenEdit")->setText(c.hours);
+    test::Child<QPushButton>(&dialog, "bewarenButton")->click();
 
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
     if (*c.message) {
         EXPECT_EQ(dialog.result(), 0) << "the window stays open";
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(FocusId(&dialog), c.focus);
+        EXPECT_EQ(FocusName(&dialog), c.focus);
         EXPECT_EQ(dialog.Days().ToUtf8(), "1") << "a refused save takes nothing over";
         EXPECT_EQ(dialog.Hours().ToUtf8(), "2");
     } else {
@@ -63,17 +62,17 @@ constexpr char kNothing[] = "Geen dagen of uren ingevult!\nVul bij dagen of uren
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DagenUrenSaveTest,
-    ::testing::Values(SaveCase{"Days31Hours744", "31", "744", "", 0},
-                      SaveCase{"Days32", "32", "", kTooManyDays, idc::dagenuren::Dagen},
-                      SaveCase{"Hours745", "", "745", kTooManyHours, idc::dagenuren::Uren},
-                      SaveCase{"DaysBeforeHours", "32", "745", kTooManyDays, idc::dagenuren::Dagen},
+    ::testing::Values(SaveCase{"Days31Hours744", "31", "744", "", ""},
+                      SaveCase{"Days32", "32", "", kTooManyDays, "dagenEdit"},
+                      SaveCase{"Hours745", "", "745", kTooManyHours, "urenEdit"},
+                      SaveCase{"DaysBeforeHours", "32", "745", kTooManyDays, "dagenEdit"},
                       SaveCase{"TooManyDaysBeforeEmptyCheck", "99abc", "", kTooManyDays,
-                               idc::dagenuren::Dagen},
-                      SaveCase{"ZeroDaysNoHours", "0", "", "", 0},
-                      SaveCase{"HoursOnly", "", "16", "", 0},
-                      SaveCase{"BothEmpty", "", "", kNothing, idc::dagenuren::Dagen},
-                      SaveCase{"TextCountsAsZeroButIsKept", "abc", "", "", 0},
-                      SaveCase{"LeadingNumberOfAText", "12 dagen", "3,5", "", 0}),
+                               "dagenEdit"},
+                      SaveCase{"ZeroDaysNoHours", "0", "", "", ""},
+                      SaveCase{"HoursOnly", "", "16", "", ""},
+                      SaveCase{"BothEmpty", "", "", kNothing, "dagenEdit"},
+                      SaveCase{"TextCountsAsZeroButIsKept", "abc", "", "", ""},
+                      SaveCase{"LeadingNumberOfAText", "12 dagen", "3,5", "", ""}),
     test::CaseName());
 
 class DaysHoursDialogTest : public test::EditingTest {};
@@ -84,18 +83,17 @@ TEST_F(DaysHoursDialogTest, ShowsTheCallersLabelAndTextsWithTenCharacterFields) 
     dialog.SetDays(U("3"));
     dialog.SetHours(U("24"));
     dialog.SetEditable(true);
-    EXPECT_TRUE(TemplateLoaded(&dialog, tmpl::DagenUren));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Gewerkte dagen / uren deze periode");
-    EXPECT_EQ(FindControlAs<QLabel>(&dialog, idc::dagenuren::Label)->text().toStdString(),
+    EXPECT_EQ(test::Child<QLabel>(&dialog, "periodeLabel")->text().toStdString(),
               "Gewerkte dagen en/of uren van de laatste periode:");
-    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Dagen), "3");
-    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Uren), "24");
-    for (int id : {idc::dagenuren::Dagen, idc::dagenuren::Uren}) {
-        auto* edit = FindControlAs<QLineEdit>(&dialog, id);
+    EXPECT_EQ(test::TextOf(&dialog, "dagenEdit"), "3");
+    EXPECT_EQ(test::TextOf(&dialog, "urenEdit"), "24");
+    for (const char* name : {"dagenEdit", "urenEdit"}) {
+        auto* edit = test::Child<QLineEdit>(&dialog, name);
         EXPECT_EQ(edit->maxLength(), 10);
         EXPECT_FALSE(edit->isReadOnly());
     }
-    EXPECT_TRUE(FindControlAs<QPushButton>(&dialog, idc::Ok)->isDefault());
+    EXPECT_TRUE(test::Child<QPushButton>(&dialog, "bewarenButton")->isDefault());
 }
 
 TEST_F(DaysHoursDialogTest, IsWideEnoughForItsCaptionInATitleBar) {
@@ -114,14 +112,14 @@ TEST_F(DaysHoursDialogTest, ReadOnlyShowsTheValuesAndOnlySluiten) {
     dialog.SetHours(U("40"));
     dialog.SetEditable(false);
     dialog.show();
-    for (int id : {idc::dagenuren::Dagen, idc::dagenuren::Uren})
-        EXPECT_TRUE(FindControlAs<QLineEdit>(&dialog, id)->isReadOnly());
-    EXPECT_FALSE(FindControlAs<QPushButton>(&dialog, idc::Ok)->isVisible());
-    auto* close = FindControlAs<QPushButton>(&dialog, idc::Cancel);
+    for (const char* name : {"dagenEdit", "urenEdit"})
+        EXPECT_TRUE(test::Child<QLineEdit>(&dialog, name)->isReadOnly());
+    EXPECT_FALSE(test::Child<QPushButton>(&dialog, "bewarenButton")->isVisible());
+    auto* close = test::Child<QPushButton>(&dialog, "annulerenButton");
     EXPECT_EQ(close->text().toStdString(), "&Sluiten");
     close->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(test::TextOf(&dialog, idc::dagenuren::Dagen), "5");
+    EXPECT_EQ(test::TextOf(&dialog, "dagenEdit"), "5");
 }
 
 TEST_F(DaysHoursDialogTest, CancelTakesNothingOver) {
@@ -129,8 +127,8 @@ TEST_F(DaysHoursDialogTest, CancelTakesNothingOver) {
     dialog.SetDays(U("5"));
     dialog.SetEditable(true);
     dialog.show();
-    FindControlAs<QLineEdit>(&dialog, idc::dagenuren::Dagen)->setText("7");
-    FindControlAs<QPushButton>(&dialog, idc::Cancel)->click();
+    test::Child<QLineEdit>(&dialog, "dagenEdit")->setText("7");
+    test::Child<QPushButton>(&dialog, "annulerenButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.Days().ToUtf8(), "5");
     EXPECT_TRUE(TakeBoxes().empty());
@@ -139,7 +137,7 @@ TEST_F(DaysHoursDialogTest, CancelTakesNothingOver) {
 TEST_F(DaysHoursDialogTest, HelpExplainsWhatTheNumbersAreFor) {
     DaysHoursDialog dialog;
     dialog.SetEditable(true);
-    FindControlAs<QPushButton>(&dialog, idc::dagenuren::Help)->click();
+    test::Child<QPushButton>(&dialog, "helpButton")->click();
     const std::vector<Box> expected{
         {"Help",
          "Deze dagen en/of uren zijn nodig voor het berekenen van het aantal 00gewerkte "

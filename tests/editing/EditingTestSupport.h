@@ -1,12 +1,14 @@
-// Shared pieces of the editor's window tests: message boxes answered in advance, and short
-// ways to reach a window's controls by id.
+// Shared pieces of the editor's window tests: message boxes answered in advance, and the
+// controls of a window by objectName (tests/support/gui/Widgets.h).
 #pragma once
 
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/Resources.h"
 #include "support/UnicodeString.h"
+#include "support/gui/Widgets.h"
 
-#include <QLineEdit>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,20 +51,23 @@ inline std::vector<Box> ErrorBoxes(const char* text) {
     return {{"Fout", text, MsgIcon::Error}};
 }
 
-// The id of the control that has the focus in `window`; 0 when none.
-inline int FocusId(const QWidget* window) {
-    return ControlId(window->focusWidget());
+// The objectName of the widget that has the keyboard focus; empty when none has it.
+inline std::string FocusedName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
 }
 
-template <class T> T* Control(const QWidget* window, int id) {
-    T* control = FindControlAs<T>(window, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
+// Whether `widget` is one of the window's own controls, named in its layout file (the inner
+// parts of Qt's widgets carry no name or one that starts with "qt_").
+inline bool IsNamedControl(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
 }
 
-inline std::string TextOf(const QWidget* window, int id) {
-    auto* edit = FindControlAs<QLineEdit>(window, id);
-    return edit ? edit->text().toStdString() : std::string("<no edit>");
+// A named control that the user works with: not a caption and not a frame.
+inline bool IsField(const QWidget* widget) {
+    return IsNamedControl(widget) && !qobject_cast<const QLabel*>(widget) &&
+           !qobject_cast<const QGroupBox*>(widget);
 }
 
 class EditingTest : public ::testing::Test {

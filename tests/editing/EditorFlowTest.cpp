@@ -1,6 +1,8 @@
 // The editor as its callers use it: a new employee typed in through the widgets and stored
 // with the store's operations, a change made through "&Mutatie", tab switching with the
 // checks of the page being left, and cancelled runs that leave the callers' tables alone.
+#include "ChildDialog.h"
+#include "ChildrenDialog.h"
 #include "DaysHoursDialog.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
@@ -9,7 +11,6 @@
 #include "PayrollPage.h"
 #include "data/CalendarDate.h"
 #include "data/DbTestSupport.h"
-#include "platform/qt/ControlIds.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
@@ -24,8 +25,6 @@
 namespace velmora {
 namespace {
 
-namespace id = idc::algemeen;
-
 std::string Value(const CRecordTable& table, const char* column, int row = 0) {
     return test::TableValue(table, column, row);
 }
@@ -34,16 +33,16 @@ std::string Today() {
     return CCalendarDate().ToText();
 }
 
-QLineEdit* GeneralEdit(EmployeeEditorDialog& editor, int control) {
-    return test::Control<QLineEdit>(editor.General(), control);
+QLineEdit* GeneralEdit(EmployeeEditorDialog& editor, const char* control) {
+    return test::Child<QLineEdit>(editor.General(), control);
 }
 
 QCheckBox* NewEmployeeBox(EmployeeEditorDialog& editor) {
-    return editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
+    return editor.findChild<QCheckBox*>(QStringLiteral("nieuweMedewerkerCheck"));
 }
 
-QPushButton* Button(QWidget* window, int control) {
-    return test::Control<QPushButton>(window, control);
+QPushButton* Button(QWidget* window, const char* control) {
+    return test::Child<QPushButton>(window, control);
 }
 
 // The editor on its own (no database).
@@ -66,11 +65,11 @@ TEST_F(EditorTest, ACancelledEditorLeavesTheCallersTablesAsTheyWere) {
     OpenView(editor, employee);
     editor.SetEditable(true);
     editor.show();
-    GeneralEdit(editor, id::Naam)->setText("Anders");
-    auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
+    GeneralEdit(editor, "naamEdit")->setText("Anders");
+    auto* tabs = test::Child<QTabWidget>(&editor, "werknemerTabs");
     tabs->setCurrentIndex(1); // stores the General tab into the editor's copy
     ASSERT_EQ(editor.CurrentPage(), 1);
-    Button(&editor, idc::Cancel)->click();
+    Button(&editor, "annulerenButton")->click();
     EXPECT_EQ(editor.result(), QDialog::Rejected);
     EXPECT_EQ(test::Rows(employee), test::Rows(test::DemoEmployee()));
     EXPECT_EQ(test::Rows(children), test::Rows(test::DemoChildren()));
@@ -83,23 +82,23 @@ TEST_F(EditorTest, LeavingAPageThatFailsItsChecksIsRefused) {
     editor.SetDaysHoursFeature(false); // leaving service below asks for no days or hours
     editor.show();
     editor.activateWindow();
-    GeneralEdit(editor, id::Adres)->clear();
-    auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
+    GeneralEdit(editor, "adresEdit")->clear();
+    auto* tabs = test::Child<QTabWidget>(&editor, "werknemerTabs");
     tabs->setCurrentIndex(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(editor.CurrentPage(), 0);
     EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes("Geen adres gegeven"));
-    EXPECT_EQ(test::FocusId(editor.General()), id::Adres);
+    EXPECT_EQ(test::FocusName(editor.General()), "adresEdit");
 
-    GeneralEdit(editor, id::Adres)->setText("Dorpsstraat 1");
-    test::Control<QCheckBox>(editor.General(), id::UitDienst)->click();
+    GeneralEdit(editor, "adresEdit")->setText("Dorpsstraat 1");
+    test::Child<QCheckBox>(editor.General(), "uitDienstCheck")->click();
     tabs->setCurrentIndex(1);
     ASSERT_EQ(editor.CurrentPage(), 1);
     EXPECT_TRUE(editor.Payroll()->isVisible());
     EXPECT_FALSE(editor.General()->isVisibleTo(&editor));
     // Out of service reaches the Payroll tab, which is then frozen.
     EXPECT_TRUE(editor.Payroll()->IsOutOfService());
-    EXPECT_TRUE(test::Control<QLineEdit>(editor.Payroll(), idc::loonadm::Banknummer)->isReadOnly());
+    EXPECT_TRUE(test::Child<QLineEdit>(editor.Payroll(), "banknummerEdit")->isReadOnly());
 }
 
 TEST_F(EditorTest, SavingBringsTheFailingPageToTheFrontWithItsFocus) {
@@ -115,8 +114,8 @@ TEST_F(EditorTest, SavingBringsTheFailingPageToTheFrontWithItsFocus) {
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes("Geen afwijkende reiskosten gegeven"));
     EXPECT_EQ(editor.CurrentPage(), 1);
-    EXPECT_EQ(test::Control<QTabWidget>(&editor, idc::edit::Tabs)->currentIndex(), 1);
-    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::ReiskostenBedrag);
+    EXPECT_EQ(test::Child<QTabWidget>(&editor, "werknemerTabs")->currentIndex(), 1);
+    EXPECT_EQ(test::FocusedName(), "reiskostenBedragEdit");
     EXPECT_TRUE(editor.isVisible());
 }
 
@@ -126,7 +125,7 @@ TEST_F(EditorTest, InViewModeTabsSwitchFreelyAndNothingIsStored) {
     EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.show();
-    test::Control<QTabWidget>(&editor, idc::edit::Tabs)->setCurrentIndex(1);
+    test::Child<QTabWidget>(&editor, "werknemerTabs")->setCurrentIndex(1);
     EXPECT_EQ(editor.CurrentPage(), 1);
     EXPECT_TRUE(test::TakeBoxes().empty());
     EXPECT_FALSE(editor.Save());
@@ -138,7 +137,7 @@ TEST_F(EditorTest, MutatieOnAHistoryVersionIsRefused) {
     EmployeeEditorDialog editor;
     OpenView(editor, employee);
     editor.Prepare();
-    Button(&editor, idc::edit::Mutatie)->click();
+    Button(&editor, "mutatieButton")->click();
     EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes("Alleen laatste mutatie kan gewijzigd worden."));
     EXPECT_FALSE(editor.HasMutation());
 }
@@ -150,19 +149,19 @@ TEST_F(EditorTest, SavingANewEmployeeAsksForTheFirstPeriod) {
     editor.SetNewEmployee(true);
     editor.show();
     ASSERT_TRUE(NewEmployeeBox(editor)->isVisible());
-    ASSERT_TRUE(Button(&editor, idc::edit::EerstePeriode)->isVisible());
+    ASSERT_TRUE(Button(&editor, "eerstePeriodeButton")->isVisible());
     test::ModalWindows dialogs;
-    dialogs.When(tmpl::DagenUren, [](QDialog* dialog) { dialog->reject(); });
+    dialogs.When(test::OfClass<DaysHoursDialog>(), [](QDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes(kNoDaysOrHoursMessage));
     EXPECT_TRUE(editor.isVisible());
 
-    dialogs.When(tmpl::DagenUren, [](QDialog* dialog) {
-        test::Control<QLineEdit>(dialog, idc::dagenuren::Uren)->setText("20");
-        Button(dialog, idc::Ok)->click();
+    dialogs.When(test::OfClass<DaysHoursDialog>(), [](QDialog* dialog) {
+        test::Child<QLineEdit>(dialog, "urenEdit")->setText("20");
+        Button(dialog, "bewarenButton")->click();
     });
-    Button(&editor, idc::edit::EerstePeriode)->click();
+    Button(&editor, "eerstePeriodeButton")->click();
     ASSERT_TRUE(editor.Save());
     EXPECT_EQ(Value(editor.EmployeeTable(), "Nieuwe medewerker"), "Ja");
     EXPECT_EQ(Value(editor.EmployeeTable(), "In-Uit dienst periode uren"), "20");
@@ -192,7 +191,7 @@ TEST_F(EditorTest, NewEmployeeBoxAndTheDaysHoursFeature) {
         editor.SetNewEmployee(true);
         editor.SetDaysHoursFeature(c.feature);
         editor.show();
-        EXPECT_EQ(Button(&editor, idc::edit::EerstePeriode)->isVisible(), c.feature);
+        EXPECT_EQ(Button(&editor, "eerstePeriodeButton")->isVisible(), c.feature);
         if (c.clearBox)
             NewEmployeeBox(editor)->click();
         ASSERT_TRUE(editor.Save());
@@ -229,17 +228,17 @@ TEST_F(EditorTest, MutatieMakesANewVersionInASecondEditor) {
         if (asks)
             MessageBoxHook::PrepareAnswer(c.answer);
         test::ModalWindows dialogs;
-        dialogs.When(tmpl::Edit, [&](QDialog* dialog) {
+        dialogs.When(test::OfClass<EmployeeEditorDialog>(), [&](QDialog* dialog) {
             auto* change = static_cast<EmployeeEditorDialog*>(dialog);
-            EXPECT_EQ(test::Control<QDateEdit>(change, idc::edit::Ingangsdatum)->date(),
+            EXPECT_EQ(test::Child<QDateEdit>(change, "ingangsdatumDate")->date(),
                       QDate::currentDate());
-            EXPECT_FALSE(Button(change, idc::edit::Mutatie)->isEnabled());
-            EXPECT_TRUE(Button(change, idc::Ok)->isVisible());
+            EXPECT_FALSE(Button(change, "mutatieButton")->isEnabled());
+            EXPECT_TRUE(Button(change, "bewarenButton")->isVisible());
             EXPECT_EQ(NewEmployeeBox(*change)->isChecked(), std::string(c.newNieuwe) == "Ja");
-            GeneralEdit(*change, id::Adres)->setText("Dorpsstraat 1");
-            Button(change, idc::Ok)->click();
+            GeneralEdit(*change, "adresEdit")->setText("Dorpsstraat 1");
+            Button(change, "bewarenButton")->click();
         });
-        Button(&view, idc::edit::Mutatie)->click();
+        Button(&view, "mutatieButton")->click();
         EXPECT_EQ(dialogs.Pending(), 0);
         const auto boxes = test::TakeBoxes();
         EXPECT_EQ(boxes.size(), asks ? 1u : 0u);
@@ -266,13 +265,13 @@ TEST_F(EditorTest, CancellingTheSecondEditorKeepsTheFirstOpen) {
     view.show();
     test::ModalWindows dialogs;
     // The handler is for the second editor.
-    dialogs.When(test::Except(&view, test::FromTemplate(tmpl::Edit)),
-                 [](QDialog* dialog) { Button(dialog, idc::Cancel)->click(); });
-    Button(&view, idc::edit::Mutatie)->click();
+    dialogs.When(test::Except(&view, test::OfClass<EmployeeEditorDialog>()),
+                 [](QDialog* dialog) { Button(dialog, "annulerenButton")->click(); });
+    Button(&view, "mutatieButton")->click();
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(view.HasMutation());
-    Button(&view, idc::Cancel)->click();
+    Button(&view, "annulerenButton")->click();
     EXPECT_EQ(view.result(), QDialog::Rejected);
 }
 
@@ -306,40 +305,41 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     editor.SetSettingsFile(&settings);
     editor.show();
     QWidget* page = editor.General();
-    const std::pair<int, const char*> typed[] = {
-        {id::Naam, "Visser"},          {id::Voorletters, "E."},   {id::Voornaam, "Emma"},
-        {id::Adres, "Molenweg 3"},     {id::Postcode, "9711 AA"}, {id::Woonplaats, "Groningen"},
-        {id::SofiNummer, "123456782"}, {id::Salaris, "2.750,00"}, {id::Functie, "Planner"},
+    const std::pair<const char*, const char*> typed[] = {
+        {"naamEdit", "Visser"},          {"voorlettersEdit", "E."},
+        {"voornaamEdit", "Emma"},        {"adresEdit", "Molenweg 3"},
+        {"postcodeEdit", "9711 AA"},     {"woonplaatsEdit", "Groningen"},
+        {"sofinummerEdit", "123456782"}, {"salarisEdit", "2.750,00"},
+        {"functieEdit", "Planner"},
     };
     for (const auto& [control, text] : typed)
         GeneralEdit(editor, control)->setText(QString::fromUtf8(text));
-    test::Control<QRadioButton>(page, id::Vrouw)->click();
-    test::Control<QDateEdit>(page, id::Geboortedatum)->setDate(QDate(1990, 4, 12));
-    test::Control<QComboBox>(page, id::BurgelijkeStaat)->setCurrentText("Ongehuwd");
+    test::Child<QRadioButton>(page, "vrouwRadio")->click();
+    test::Child<QDateEdit>(page, "geboortedatumDate")->setDate(QDate(1990, 4, 12));
+    test::Child<QComboBox>(page, "burgelijkeStaatCombo")->setCurrentText("Ongehuwd");
 
     test::ModalWindows dialogs;
-    dialogs.When(tmpl::Kind, [](QDialog* dialog) {
+    dialogs.When(test::OfClass<ChildrenDialog>(), [](QDialog* dialog) {
         // A timer does not fire inside its own handler: the child form gets a driver of its own.
         test::ModalWindows form;
-        form.When(tmpl::KindEdit, [](QDialog* child) {
-            test::Control<QLineEdit>(child, idc::kindedit::Naam)->setText("Noor");
-            test::Control<QDateEdit>(child, idc::kindedit::Geboortedatum)
-                ->setDate(QDate(2015, 2, 3));
-            test::Control<QRadioButton>(child, idc::kindedit::Vrouw)->click();
-            Button(child, idc::Ok)->click();
+        form.When(test::OfClass<ChildDialog>(), [](QDialog* child) {
+            test::Child<QLineEdit>(child, "naamEdit")->setText("Noor");
+            test::Child<QDateEdit>(child, "geboortedatumDate")->setDate(QDate(2015, 2, 3));
+            test::Child<QRadioButton>(child, "vrouwRadio")->click();
+            Button(child, "bewarenButton")->click();
         });
-        Button(dialog, idc::kind::Toevoegen)->click(); // opens the child form
+        Button(dialog, "toevoegenButton")->click(); // opens the child form
         EXPECT_EQ(form.Pending(), 0);
-        Button(dialog, idc::Ok)->click();
+        Button(dialog, "bewarenButton")->click();
     });
-    Button(page, id::WijzigKind)->click();
-    EXPECT_EQ(test::TextOf(page, id::AantalKinderen), "1");
-    dialogs.When(tmpl::DagenUren, [](QDialog* dialog) {
-        test::Control<QLineEdit>(dialog, idc::dagenuren::Dagen)->setText("8");
-        Button(dialog, idc::Ok)->click();
+    Button(page, "wijzigKindButton")->click();
+    EXPECT_EQ(test::TextOf(page, "aantalKinderenEdit"), "1");
+    dialogs.When(test::OfClass<DaysHoursDialog>(), [](QDialog* dialog) {
+        test::Child<QLineEdit>(dialog, "dagenEdit")->setText("8");
+        Button(dialog, "bewarenButton")->click();
     });
-    Button(&editor, idc::edit::EerstePeriode)->click();
-    Button(&editor, idc::Ok)->click();
+    Button(&editor, "eerstePeriodeButton")->click();
+    Button(&editor, "bewarenButton")->click();
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(test::TakeBoxes(), std::vector<test::Box>{});
     ASSERT_EQ(editor.result(), QDialog::Accepted);
@@ -379,12 +379,12 @@ TEST_F(EditorStoreTest, ANewEmployeeTypedInIsStoredAndReadsBackEqual) {
     view.SetSettingsFile(&settings);
     view.Prepare();
     MessageBoxHook::PrepareAnswer(MsgAnswer::No); // its data have been sent
-    dialogs.When(tmpl::Edit, [](QDialog* dialog) {
+    dialogs.When(test::OfClass<EmployeeEditorDialog>(), [](QDialog* dialog) {
         auto* change = static_cast<EmployeeEditorDialog*>(dialog);
-        GeneralEdit(*change, id::Woonplaats)->setText("Haren");
-        Button(change, idc::Ok)->click();
+        GeneralEdit(*change, "woonplaatsEdit")->setText("Haren");
+        Button(change, "bewarenButton")->click();
     });
-    Button(&view, idc::edit::Mutatie)->click();
+    Button(&view, "mutatieButton")->click();
     ASSERT_TRUE(view.HasMutation());
     CRecordTable next = view.MutationEmployeeTable();
     CRecordTable nextChildren = view.MutationChildrenTable();

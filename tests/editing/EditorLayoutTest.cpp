@@ -8,7 +8,6 @@
 #include "EditingTestSupport.h"
 #include "EmployeeEditorDialog.h"
 #include "RemarkDialog.h"
-#include "platform/qt/ControlIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,14 +20,15 @@
 namespace velmora {
 namespace {
 
-// The controls of a window: the widgets that carry an id (labels carry -1), visible, not the
-// frames that hold others.
+// The controls of a window: the widgets named in its layout files, visible, not the frames and
+// plain containers that hold others.
 std::vector<QWidget*> Controls(QWidget* window) {
     std::vector<QWidget*> controls;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->property(kControlIdProperty).isValid() || !widget->isVisibleTo(window))
+        if (!test::IsNamedControl(widget) || !widget->isVisibleTo(window))
             continue;
-        if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QTabWidget*>(widget))
+        if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QTabWidget*>(widget) ||
+            widget->metaObject() == &QWidget::staticMetaObject)
             continue;
         controls.push_back(widget);
     }
@@ -83,7 +83,7 @@ TEST_F(EditorLayoutTest, EditorPagesInEveryMode) {
             editor.SetNewEmployee(editable); // shows the box and "!" as well
             editor.SetSettingsFile(&settings);
             editor.show();
-            FindControlAs<QTabWidget>(&editor, idc::edit::Tabs)->setCurrentIndex(page);
+            test::Child<QTabWidget>(&editor, "werknemerTabs")->setCurrentIndex(page);
             ExpectLaidOutWell(&editor);
         }
     }

@@ -5,7 +5,6 @@
 #include "EditorTables.h"
 #include "GeneralPage.h"
 #include "PayrollPage.h"
-#include "platform/qt/ControlIds.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
@@ -63,25 +62,23 @@ TEST_F(EmployeeEditorDialogTest, ModesSetWhatIsVisibleEnabledAndWritable) {
         editor.SetMutationAllowed(c.mutationAllowed);
         editor.SetNewEmployee(c.isNew);
         editor.show();
-        auto* mutatie = test::Control<QPushButton>(&editor, idc::edit::Mutatie);
+        auto* mutatie = test::Child<QPushButton>(&editor, "mutatieButton");
         EXPECT_EQ(mutatie->isVisible(), c.mutatieVisible);
         EXPECT_EQ(mutatie->isEnabled(), c.mutatieEnabled);
-        EXPECT_EQ(test::Control<QPushButton>(&editor, idc::Ok)->isVisible(), c.bewarenVisible);
-        EXPECT_EQ(test::Control<QPushButton>(&editor, idc::Cancel)->text().toStdString(),
+        EXPECT_EQ(test::Child<QPushButton>(&editor, "bewarenButton")->isVisible(),
+                  c.bewarenVisible);
+        EXPECT_EQ(test::Child<QPushButton>(&editor, "annulerenButton")->text().toStdString(),
                   c.cancelText);
-        EXPECT_EQ(test::Control<QDateEdit>(&editor, idc::edit::Ingangsdatum)->isEnabled(),
-                  c.writable);
-        auto* box = editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
+        EXPECT_EQ(test::Child<QDateEdit>(&editor, "ingangsdatumDate")->isEnabled(), c.writable);
+        auto* box = editor.findChild<QCheckBox*>(QStringLiteral("nieuweMedewerkerCheck"));
         EXPECT_EQ(box->isVisible(), c.newBoxVisible);
         EXPECT_EQ(box->isEnabled(), c.writable);
-        EXPECT_EQ(test::Control<QPushButton>(&editor, idc::edit::EerstePeriode)->isVisible(),
+        EXPECT_EQ(test::Child<QPushButton>(&editor, "eerstePeriodeButton")->isVisible(),
                   c.newBoxVisible);
-        EXPECT_EQ(test::Control<QLineEdit>(editor.General(), idc::algemeen::Naam)->isReadOnly(),
+        EXPECT_EQ(test::Child<QLineEdit>(editor.General(), "naamEdit")->isReadOnly(), !c.writable);
+        EXPECT_EQ(test::Child<QLineEdit>(editor.Payroll(), "banknummerEdit")->isReadOnly(),
                   !c.writable);
-        EXPECT_EQ(
-            test::Control<QLineEdit>(editor.Payroll(), idc::loonadm::Banknummer)->isReadOnly(),
-            !c.writable);
-        auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
+        auto* tabs = test::Child<QTabWidget>(&editor, "werknemerTabs");
         ASSERT_EQ(tabs->count(), 2);
         EXPECT_EQ(tabs->tabText(0), QStringLiteral("Algemeen"));
         EXPECT_EQ(tabs->tabText(1), QStringLiteral("Loonadm."));
@@ -100,14 +97,14 @@ TEST_F(EmployeeEditorDialogTest, EachPageGetsItsFocusBackWhenShownAgain) {
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    test::Control<QWidget>(editor.General(), idc::algemeen::Functie)->setFocus();
-    auto* tabs = test::Control<QTabWidget>(&editor, idc::edit::Tabs);
+    test::Child<QWidget>(editor.General(), "functieEdit")->setFocus();
+    auto* tabs = test::Child<QTabWidget>(&editor, "werknemerTabs");
     tabs->setCurrentIndex(1);
-    test::Control<QWidget>(editor.Payroll(), idc::loonadm::DagenPerWeek)->setFocus();
+    test::Child<QWidget>(editor.Payroll(), "dagenPerWeekEdit")->setFocus();
     tabs->setCurrentIndex(0);
-    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::algemeen::Functie);
+    EXPECT_EQ(test::FocusedName(), "functieEdit");
     tabs->setCurrentIndex(1);
-    EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::DagenPerWeek);
+    EXPECT_EQ(test::FocusedName(), "dagenPerWeekEdit");
     EXPECT_TRUE(test::TakeBoxes().empty());
 }
 
@@ -116,8 +113,6 @@ TEST_F(EmployeeEditorDialogTest, EachPageGetsItsFocusBackWhenShownAgain) {
 
 namespace velmora {
 namespace {
-
-namespace id = idc::algemeen;
 
 class EditorKeyboardTest : public test::EditingTest {
 protected:
@@ -145,24 +140,25 @@ protected:
 TEST_F(EditorKeyboardTest, TabFollowsTheLayoutOfThePageAndThenTheCommands) {
     EmployeeEditorDialog editor;
     Open(editor, true);
-    test::Control<QWidget>(editor.General(), id::Naam)->setFocus();
-    std::vector<int> order;
-    for (int i = 0; i < 40 && (order.empty() || order.back() != idc::Cancel); ++i) {
-        order.push_back(ControlId(QApplication::focusWidget()));
+    test::Child<QWidget>(editor.General(), "naamEdit")->setFocus();
+    std::vector<std::string> order;
+    for (int i = 0; i < 40 && (order.empty() || order.back() != "annulerenButton"); ++i) {
+        order.push_back(QApplication::focusWidget()->objectName().toStdString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const std::vector<int> expected = {
+    const std::vector<std::string> expected = {
         // Left column, top to bottom (one radio button of a group: the checked one).
-        id::Naam, id::Tussenvoegsel, id::Voorletters, id::Voornaam, id::Adres, id::Postcode,
-        id::Woonplaats, id::SofiNummer, id::Telefoon, id::Geboortedatum, id::Man, id::Salaris,
-        id::SalarisHelp, id::AantalKinderen, id::WijzigKind, id::Opmerkingen, id::OpmerkingenKnop,
-        id::UitDienst,
+        "naamEdit", "tussenvoegselEdit", "voorlettersEdit", "voornaamEdit", "adresEdit",
+        "postcodeEdit", "woonplaatsEdit", "sofinummerEdit", "telefoonEdit", "geboortedatumDate",
+        "manRadio", "salarisEdit", "salarisHelpButton", "aantalKinderenEdit", "wijzigKindButton",
+        "opmerkingenEdit", "opmerkingenButton", "uitDienstCheck",
         // Right column with the partner.
-        id::Nationaliteit, id::Functie, id::DatumInDienst, id::Contract, id::Parttime, id::Afdeling,
-        id::Personeelsnummer, id::BurgelijkeStaat, id::NaamPartner, id::TussenvoegselPartner,
-        id::VoorlettersPartner, id::VoornaamPartner, id::GeboortedatumPartner, id::VrouwPartner,
+        "nationaliteitEdit", "functieEdit", "datumInDienstDate", "contractCombo", "parttimeEdit",
+        "afdelingEdit", "personeelsnummerEdit", "burgelijkeStaatCombo", "naamPartnerEdit",
+        "tussenvoegselPartnerEdit", "voorlettersPartnerEdit", "voornaamPartnerEdit",
+        "geboortedatumPartnerDate", "vrouwPartnerRadio",
         // The window's own row ("&Mutatie" is disabled while editing).
-        idc::edit::Ingangsdatum, idc::Ok, idc::Cancel};
+        "ingangsdatumDate", "bewarenButton", "annulerenButton"};
     EXPECT_EQ(order, expected);
 }
 
@@ -175,14 +171,14 @@ TEST_F(EditorKeyboardTest, TypingStartsInTheFirstFieldOfEachPage) {
     for (const auto& m : modes) {
         EmployeeEditorDialog editor;
         Open(editor, m.editable, m.isNew);
-        EXPECT_EQ(ControlId(QApplication::focusWidget()), id::Naam) << m.mode;
+        EXPECT_EQ(test::FocusedName(), "naamEdit") << m.mode;
         if (m.editable) {
             QTest::keyClicks(QApplication::focusWidget(), "Bos");
-            EXPECT_EQ(test::TextOf(editor.General(), id::Naam), "Bos") << m.mode; // typed over
+            EXPECT_EQ(test::TextOf(editor.General(), "naamEdit"), "Bos") << m.mode; // typed over
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         ASSERT_EQ(editor.CurrentPage(), 1) << m.mode << ": " << test::TakeBoxes().size();
-        EXPECT_EQ(ControlId(QApplication::focusWidget()), idc::loonadm::Banknummer) << m.mode;
+        EXPECT_EQ(test::FocusedName(), "banknummerEdit") << m.mode;
     }
 }
 
@@ -190,8 +186,8 @@ TEST_F(EditorKeyboardTest, MnemonicsReachTheirControls) {
     EmployeeEditorDialog editor;
     Open(editor, true, true);
     QTest::keyClick(&editor, Qt::Key_G, Qt::AltModifier);
-    EXPECT_EQ(ControlId(QApplication::focusWidget()), id::Man);
-    auto* box = editor.findChild<QCheckBox*>(QStringLiteral("IDC_NIEUWE_MEDEWERKER"));
+    EXPECT_EQ(test::FocusedName(), "manRadio");
+    auto* box = editor.findChild<QCheckBox*>(QStringLiteral("nieuweMedewerkerCheck"));
     ASSERT_TRUE(box->isChecked());
     Mnemonic(&editor, Qt::Key_N);
     EXPECT_FALSE(box->isChecked());
@@ -206,14 +202,14 @@ TEST_F(EditorKeyboardTest, EnterIsTheDefaultButtonAndEscapeCancels) {
     {
         EmployeeEditorDialog editor; // editing: Enter in a field saves
         Open(editor, true);
-        QTest::keyClick(test::Control<QWidget>(editor.General(), id::Naam), Qt::Key_Return);
+        QTest::keyClick(test::Child<QWidget>(editor.General(), "naamEdit"), Qt::Key_Return);
         EXPECT_EQ(editor.result(), QDialog::Accepted);
         EXPECT_TRUE(test::TakeBoxes().empty());
     }
     {
         EmployeeEditorDialog editor; // viewing: Enter closes ("&Sluiten")
         Open(editor, false);
-        QTest::keyClick(test::Control<QWidget>(editor.General(), id::Naam), Qt::Key_Return);
+        QTest::keyClick(test::Child<QWidget>(editor.General(), "naamEdit"), Qt::Key_Return);
         EXPECT_EQ(editor.result(), QDialog::Rejected);
         EXPECT_FALSE(editor.isVisible());
     }
@@ -232,7 +228,7 @@ TEST_F(EditorKeyboardTest, AltMOpensTheChangeInViewMode) {
     test::ModalWindows dialogs;
     bool opened = false;
     // The handler is for the second editor.
-    dialogs.When(test::Except(&view, test::FromTemplate(tmpl::Edit)), [&](QDialog* dialog) {
+    dialogs.When(test::Except(&view, test::OfClass<EmployeeEditorDialog>()), [&](QDialog* dialog) {
         opened = true;
         dialog->reject();
     });

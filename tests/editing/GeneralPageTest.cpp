@@ -1,9 +1,10 @@
 #include "GeneralPage.h"
 
+#include "ChildrenDialog.h"
 #include "DaysHoursDialog.h"
 #include "DemoEmployee.h"
 #include "EditingTestSupport.h"
-#include "platform/qt/ControlIds.h"
+#include "RemarkDialog.h"
 #include "posix/FileIo.h"
 #include "support/gui/ModalWindows.h"
 
@@ -20,8 +21,6 @@
 
 namespace velmora {
 namespace {
-
-namespace id = idc::algemeen;
 
 // The General tab on its own, opened on the demo employee (married, four children).
 class GeneralPageTest : public test::EditingTest {
@@ -42,11 +41,11 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
     }
 
-    QLineEdit* Edit(int control) { return test::Control<QLineEdit>(m_page.get(), control); }
-    QComboBox* List(int control) { return test::Control<QComboBox>(m_page.get(), control); }
-    QWidget* Widget(int control) { return test::Control<QWidget>(m_page.get(), control); }
-    void Uncheck(int control) { m_page->Binding().Check(control)->SetCheck(false); }
-    void SetStatus(const char* status) { List(id::BurgelijkeStaat)->setCurrentText(status); }
+    QLineEdit* Edit(const char* control) { return test::Child<QLineEdit>(m_page.get(), control); }
+    QComboBox* List(const char* control) { return test::Child<QComboBox>(m_page.get(), control); }
+    QWidget* Widget(const char* control) { return test::Child<QWidget>(m_page.get(), control); }
+    void Uncheck(const char* control) { m_page->Binding().Check(Widget(control))->SetCheck(false); }
+    void SetStatus(const char* status) { List("burgelijkeStaatCombo")->setCurrentText(status); }
     std::string Stored(const char* column) { return test::TableValue(m_employee, column); }
 
     CRecordTable m_employee = test::DemoEmployee();
@@ -59,31 +58,31 @@ struct ValidationCase {
     const char* name;
     std::function<void(GeneralPageTest&)> change;
     const char* message; // null: accepted
-    int focus;
+    const char* focus;
 };
 
-TEST_F(GeneralPageTest, TheTemplateHoldsEveryControlOfThePage) {
+TEST_F(GeneralPageTest, TheLayoutFileHoldsEveryControlOfThePage) {
     Open();
     EXPECT_TRUE(m_page->AllControlsBound());
     // Limits and items from the column table.
-    EXPECT_EQ(Edit(id::Postcode)->maxLength(), 10);
-    EXPECT_EQ(Edit(id::SofiNummer)->maxLength(), 9);
-    EXPECT_EQ(Edit(id::Telefoon)->maxLength(), 30);
-    EXPECT_EQ(Edit(id::Personeelsnummer)->maxLength(), 20);
-    EXPECT_EQ(List(id::Contract)->count(), 3);
-    EXPECT_EQ(List(id::BurgelijkeStaat)->itemText(3), QStringLiteral("Geregistreerd partner"));
+    EXPECT_EQ(Edit("postcodeEdit")->maxLength(), 10);
+    EXPECT_EQ(Edit("sofinummerEdit")->maxLength(), 9);
+    EXPECT_EQ(Edit("telefoonEdit")->maxLength(), 30);
+    EXPECT_EQ(Edit("personeelsnummerEdit")->maxLength(), 20);
+    EXPECT_EQ(List("contractCombo")->count(), 3);
+    EXPECT_EQ(List("burgelijkeStaatCombo")->itemText(3), QStringLiteral("Geregistreerd partner"));
 }
 
 TEST_F(GeneralPageTest, TypingRulesOfThePostalCodeSofinummerAndPartTime) {
     Open();
     const struct {
-        int control;
+        const char* control;
         const char* typed;
         const char* shown;
     } cases[] = {
-        {id::Postcode, "3511ab", "3511AB"},
-        {id::SofiNummer, "12a34-5", "12345"},
-        {id::Parttime, "8x0%", "80"},
+        {"postcodeEdit", "3511ab", "3511AB"},
+        {"sofinummerEdit", "12a34-5", "12345"},
+        {"parttimeEdit", "8x0%", "80"},
     };
     for (const auto& c : cases) {
         Edit(c.control)->clear();
@@ -94,65 +93,69 @@ TEST_F(GeneralPageTest, TypingRulesOfThePostalCodeSofinummerAndPartTime) {
 
 TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
     using T = GeneralPageTest;
-    auto clear = [](int control) { return [control](T& t) { t.Edit(control)->clear(); }; };
-    auto type = [](int control, const char* text) {
+    auto clear = [](const char* control) { return [control](T& t) { t.Edit(control)->clear(); }; };
+    auto type = [](const char* control, const char* text) {
         return [control, text](T& t) { t.Edit(control)->setText(QString::fromUtf8(text)); };
     };
     const ValidationCase cases[] = {
-        {"all filled", [](T&) {}, nullptr, 0},
-        {"surname", clear(id::Naam), "Geen naam gegeven", id::Naam},
-        {"initials", clear(id::Voorletters), "Geen voorletters gegeven", id::Voorletters},
-        {"address", clear(id::Adres), "Geen adres gegeven", id::Adres},
-        {"postal code", clear(id::Postcode), "Geen postcode gegeven", id::Postcode},
-        {"town", clear(id::Woonplaats), "Geen woonplaats gegeven", id::Woonplaats},
-        {"sofinummer empty", clear(id::SofiNummer), "Geen sofinummer gegeven", id::SofiNummer},
-        {"sofinummer 1 to 9", type(id::SofiNummer, "123456789"), "Ongeldig sofinummer gegeven",
-         id::SofiNummer},
-        {"sofinummer of 8 digits", type(id::SofiNummer, "12345678"), "Ongeldig sofinummer gegeven",
-         id::SofiNummer},
-        {"sofinummer nine zeros", type(id::SofiNummer, "000000000"), nullptr, 0},
+        {"all filled", [](T&) {}, nullptr, ""},
+        {"surname", clear("naamEdit"), "Geen naam gegeven", "naamEdit"},
+        {"initials", clear("voorlettersEdit"), "Geen voorletters gegeven", "voorlettersEdit"},
+        {"address", clear("adresEdit"), "Geen adres gegeven", "adresEdit"},
+        {"postal code", clear("postcodeEdit"), "Geen postcode gegeven", "postcodeEdit"},
+        {"town", clear("woonplaatsEdit"), "Geen woonplaats gegeven", "woonplaatsEdit"},
+        {"sofinummer empty", clear("sofinummerEdit"), "Geen sofinummer gegeven", "sofinummerEdit"},
+        {"sofinummer 1 to 9", type("sofinummerEdit", "123456789"), "Ongeldig sofinummer gegeven",
+         "sofinummerEdit"},
+        {"sofinummer of 8 digits", type("sofinummerEdit", "12345678"),
+         "Ongeldig sofinummer gegeven", "sofinummerEdit"},
+        {"sofinummer nine zeros", type("sofinummerEdit", "000000000"), nullptr, ""},
         {"no gender",
          [](T& t) {
-             t.Uncheck(id::Man);
-             t.Uncheck(id::Vrouw);
+             t.Uncheck("manRadio");
+             t.Uncheck("vrouwRadio");
          },
-         "Geen geslacht gegeven", id::Man},
-        {"salary empty", clear(id::Salaris), "Geen salaris gegeven", id::Salaris},
-        {"salary without digits", type(id::Salaris, "abc"), "Geen salaris gegeven", id::Salaris},
-        {"salary longer than its column", type(id::Salaris, "1234567890123456789012345,00"),
-         "Salaris is te lang: ten hoogste 20 tekens", id::Salaris},
-        {"no contract", [](T& t) { t.List(id::Contract)->setCurrentIndex(-1); },
-         "Geen contract soort geselecteerd", id::Contract},
-        {"part-time empty", clear(id::Parttime), "Geen parttime percentage gegeven", id::Parttime},
-        {"part-time 101", type(id::Parttime, "101"),
-         "Parttime percentage kan niet groter zijn dan 100", id::Parttime},
-        {"part-time 100", type(id::Parttime, "100"), nullptr, 0},
-        {"part-time 0", type(id::Parttime, "0"), nullptr, 0},
-        {"no marital status", [](T& t) { t.List(id::BurgelijkeStaat)->setCurrentIndex(-1); },
-         "Geen burgelijke staat geselecteerd", id::BurgelijkeStaat},
-        {"partner surname", clear(id::NaamPartner), "Geen partnernaam gegeven", id::NaamPartner},
-        {"partner initials", clear(id::VoorlettersPartner), "Geen partner voorletters gegeven",
-         id::VoorlettersPartner},
+         "Geen geslacht gegeven", "manRadio"},
+        {"salary empty", clear("salarisEdit"), "Geen salaris gegeven", "salarisEdit"},
+        {"salary without digits", type("salarisEdit", "abc"), "Geen salaris gegeven",
+         "salarisEdit"},
+        {"salary longer than its column", type("salarisEdit", "1234567890123456789012345,00"),
+         "Salaris is te lang: ten hoogste 20 tekens", "salarisEdit"},
+        {"no contract", [](T& t) { t.List("contractCombo")->setCurrentIndex(-1); },
+         "Geen contract soort geselecteerd", "contractCombo"},
+        {"part-time empty", clear("parttimeEdit"), "Geen parttime percentage gegeven",
+         "parttimeEdit"},
+        {"part-time 101", type("parttimeEdit", "101"),
+         "Parttime percentage kan niet groter zijn dan 100", "parttimeEdit"},
+        {"part-time 100", type("parttimeEdit", "100"), nullptr, ""},
+        {"part-time 0", type("parttimeEdit", "0"), nullptr, ""},
+        {"no marital status", [](T& t) { t.List("burgelijkeStaatCombo")->setCurrentIndex(-1); },
+         "Geen burgelijke staat geselecteerd", "burgelijkeStaatCombo"},
+        {"partner surname", clear("naamPartnerEdit"), "Geen partnernaam gegeven",
+         "naamPartnerEdit"},
+        {"partner initials", clear("voorlettersPartnerEdit"), "Geen partner voorletters gegeven",
+         "voorlettersPartnerEdit"},
         {"partner gender",
          [](T& t) {
-             t.Uncheck(id::ManPartner);
-             t.Uncheck(id::VrouwPartner);
+             t.Uncheck("manPartnerRadio");
+             t.Uncheck("vrouwPartnerRadio");
          },
-         "Geen geslacht gegeven van partner", id::ManPartner},
+         "Geen geslacht gegeven van partner", "manPartnerRadio"},
         {"unmarried needs no partner",
          [](T& t) {
              t.SetStatus("Ongehuwd");
-             t.Edit(id::NaamPartner)->clear();
+             t.Edit("naamPartnerEdit")->clear();
          },
-         nullptr, 0},
-        {"nationality", clear(id::Nationaliteit), "Geen nationaliteit gegeven", id::Nationaliteit},
+         nullptr, ""},
+        {"nationality", clear("nationaliteitEdit"), "Geen nationaliteit gegeven",
+         "nationaliteitEdit"},
         {"first failure only",
          [](T& t) {
-             t.Edit(id::Woonplaats)->clear();
-             t.Edit(id::Naam)->clear();
-             t.Edit(id::Nationaliteit)->clear();
+             t.Edit("woonplaatsEdit")->clear();
+             t.Edit("naamEdit")->clear();
+             t.Edit("nationaliteitEdit")->clear();
          },
-         "Geen naam gegeven", id::Naam},
+         "Geen naam gegeven", "naamEdit"},
     };
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +166,7 @@ TEST_F(GeneralPageTest, ChecksInOrderWithTheMessageAndFocusOfTheFirstFailure) {
         EXPECT_EQ(m_page->ValidateAndStore(), c.message == nullptr);
         EXPECT_EQ(test::TakeBoxes(), test::ErrorBoxes(c.message));
         if (c.message) {
-            EXPECT_EQ(test::FocusId(m_page.get()), c.focus);
+            EXPECT_EQ(test::FocusName(m_page.get()), c.focus);
             // Nothing reaches row 0 when a check fails.
             EXPECT_EQ(*m_employee.RowAt(0), *before.RowAt(0));
         }
@@ -179,10 +182,10 @@ TEST_F(GeneralPageTest, SalaryIsNormalisedOnLeavingAndStored) {
     for (const auto& [typed, stored] : cases) {
         SCOPED_TRACE(typed);
         Open();
-        QLineEdit* salary = Edit(id::Salaris);
+        QLineEdit* salary = Edit("salarisEdit");
         salary->setFocus();
         salary->setText(QString::fromUtf8(typed));
-        Edit(id::Functie)->setFocus(); // leaving the field normalises it
+        Edit("functieEdit")->setFocus(); // leaving the field normalises it
         EXPECT_EQ(salary->text().toStdString(), stored);
         salary->setText(QString::fromUtf8(typed)); // and storing does so as well
         ASSERT_TRUE(m_page->ValidateAndStore());
@@ -196,20 +199,20 @@ TEST_F(GeneralPageTest, MaritalStatusDecidesThePartnerColumnsAndSinds) {
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored("Samenwonend sinds"), "");
     EXPECT_EQ(Stored("Naam Partner"), "Bakker");
-    EXPECT_FALSE(Widget(id::SamenwonendSinds)->isVisible());
+    EXPECT_FALSE(Widget("samenwonendSindsDate")->isVisible());
 
     SetStatus("Samenwonend");
-    EXPECT_TRUE(Widget(id::SamenwonendSinds)->isVisible());
-    EXPECT_TRUE(Widget(id::SindsLabel)->isVisible());
-    EXPECT_TRUE(Widget(id::SamenwonendSinds)->isEnabled());
-    test::Control<QDateEdit>(m_page.get(), id::SamenwonendSinds)->setDate(QDate(2004, 6, 1));
+    EXPECT_TRUE(Widget("samenwonendSindsDate")->isVisible());
+    EXPECT_TRUE(Widget("sindsLabel")->isVisible());
+    EXPECT_TRUE(Widget("samenwonendSindsDate")->isEnabled());
+    test::Child<QDateEdit>(m_page.get(), "samenwonendSindsDate")->setDate(QDate(2004, 6, 1));
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored("Samenwonend sinds"), "01-06-2004");
 
     SetStatus("Ongehuwd");
-    EXPECT_FALSE(Widget(id::SamenwonendSinds)->isVisible());
-    EXPECT_TRUE(Edit(id::NaamPartner)->isReadOnly());
-    EXPECT_FALSE(Widget(id::ManPartner)->isEnabled());
+    EXPECT_FALSE(Widget("samenwonendSindsDate")->isVisible());
+    EXPECT_TRUE(Edit("naamPartnerEdit")->isReadOnly());
+    EXPECT_FALSE(Widget("manPartnerRadio")->isEnabled());
     ASSERT_TRUE(m_page->ValidateAndStore());
     for (const char* column :
          {"Samenwonend sinds", "Naam Partner", "Tussenvoegsel Partner", "Voorletters Partner",
@@ -222,33 +225,33 @@ TEST_F(GeneralPageTest, MaritalStatusDecidesThePartnerColumnsAndSinds) {
 TEST_F(GeneralPageTest, OutOfServiceFreezesThePage) {
     Open();
     EXPECT_FALSE(m_page->IsOutOfService());
-    EXPECT_FALSE(Widget(id::DatumUitDienst)->isEnabled());
-    EXPECT_FALSE(Widget(id::LaatstePeriode)->isVisible());
-    QTest::mouseClick(test::Control<QCheckBox>(m_page.get(), id::UitDienst), Qt::LeftButton, {},
+    EXPECT_FALSE(Widget("datumUitDienstDate")->isEnabled());
+    EXPECT_FALSE(Widget("laatstePeriodeButton")->isVisible());
+    QTest::mouseClick(test::Child<QCheckBox>(m_page.get(), "uitDienstCheck"), Qt::LeftButton, {},
                       QPoint(4, 4));
     ASSERT_TRUE(m_page->IsOutOfService());
-    EXPECT_TRUE(Widget(id::DatumUitDienst)->isEnabled());
-    EXPECT_TRUE(Widget(id::LaatstePeriode)->isVisible());
-    EXPECT_TRUE(Edit(id::Naam)->isReadOnly());
-    EXPECT_FALSE(Widget(id::Contract)->isEnabled());
-    EXPECT_FALSE(Widget(id::Man)->isEnabled());
-    EXPECT_FALSE(Widget(id::WijzigKind)->isEnabled());
-    EXPECT_TRUE(Widget(id::OpmerkingenKnop)->isEnabled());
-    EXPECT_TRUE(Widget(id::SalarisHelp)->isEnabled());
-    EXPECT_TRUE(Widget(id::UitDienst)->isEnabled());
+    EXPECT_TRUE(Widget("datumUitDienstDate")->isEnabled());
+    EXPECT_TRUE(Widget("laatstePeriodeButton")->isVisible());
+    EXPECT_TRUE(Edit("naamEdit")->isReadOnly());
+    EXPECT_FALSE(Widget("contractCombo")->isEnabled());
+    EXPECT_FALSE(Widget("manRadio")->isEnabled());
+    EXPECT_FALSE(Widget("wijzigKindButton")->isEnabled());
+    EXPECT_TRUE(Widget("opmerkingenButton")->isEnabled());
+    EXPECT_TRUE(Widget("salarisHelpButton")->isEnabled());
+    EXPECT_TRUE(Widget("uitDienstCheck")->isEnabled());
 }
 
 TEST_F(GeneralPageTest, LeavingServiceAsksForTheLastPeriod) {
     Open();
-    m_page->Binding().Check(id::UitDienst)->SetCheck(true);
+    m_page->Binding().Check(Widget("uitDienstCheck"))->SetCheck(true);
     m_page->Refresh();
-    test::Control<QDateEdit>(m_page.get(), id::DatumUitDienst)->setDate(QDate(2007, 5, 31));
+    test::Child<QDateEdit>(m_page.get(), "datumUitDienstDate")->setDate(QDate(2007, 5, 31));
     test::ModalWindows dialogs;
-    dialogs.When(tmpl::DagenUren, [](QDialog* dialog) {
-        EXPECT_EQ(test::Control<QLabel>(dialog, idc::dagenuren::Label)->text().toStdString(),
+    dialogs.When(test::OfClass<DaysHoursDialog>(), [](QDialog* dialog) {
+        EXPECT_EQ(test::Child<QLabel>(dialog, "periodeLabel")->text().toStdString(),
                   kLastPeriodLabel);
-        test::Control<QLineEdit>(dialog, idc::dagenuren::Dagen)->setText("12");
-        test::Control<QPushButton>(dialog, idc::Ok)->click();
+        test::Child<QLineEdit>(dialog, "dagenEdit")->setText("12");
+        test::Child<QPushButton>(dialog, "bewarenButton")->click();
     });
     EXPECT_FALSE(m_page->ValidateAndStore());
     EXPECT_EQ(dialogs.Pending(), 0);
@@ -262,9 +265,9 @@ TEST_F(GeneralPageTest, LeavingServiceAsksForTheLastPeriod) {
 
 TEST_F(GeneralPageTest, WithoutTheDaysHoursFeatureLeavingAsksNothing) {
     Open(true, false);
-    m_page->Binding().Check(id::UitDienst)->SetCheck(true);
+    m_page->Binding().Check(Widget("uitDienstCheck"))->SetCheck(true);
     m_page->Refresh();
-    EXPECT_FALSE(Widget(id::LaatstePeriode)->isVisible());
+    EXPECT_FALSE(Widget("laatstePeriodeButton")->isVisible());
     EXPECT_TRUE(m_page->ValidateAndStore());
     EXPECT_TRUE(test::TakeBoxes().empty());
 }
@@ -273,8 +276,8 @@ TEST_F(GeneralPageTest, ANewEmployeeCannotBeOutOfService) {
     m_employee.SetValue(0, "Uit dienst", u"Ja");
     Open(true, true, true);
     EXPECT_FALSE(m_page->IsOutOfService());
-    EXPECT_FALSE(test::Control<QCheckBox>(m_page.get(), id::UitDienst)->isChecked());
-    EXPECT_FALSE(Widget(id::UitDienst)->isEnabled());
+    EXPECT_FALSE(test::Child<QCheckBox>(m_page.get(), "uitDienstCheck")->isChecked());
+    EXPECT_FALSE(Widget("uitDienstCheck")->isEnabled());
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored("Uit dienst"), "Nee");
     EXPECT_EQ(Stored("Datum uit dienst"), "");
@@ -294,10 +297,10 @@ TEST_F(GeneralPageTest, InsuranceBoxesFollowTheSettingsAndHiddenOnesKeepTheirVal
     m_employee.SetValue(0, "Spaarloon", u"true");
     m_employee.SetValue(0, "Levensloop", u"");
     Open();
-    EXPECT_TRUE(Widget(id::Pensioen)->isVisible());
-    EXPECT_FALSE(Widget(id::Spaarloon)->isVisible());
-    EXPECT_FALSE(Widget(id::Ziektekosten)->isVisible());
-    EXPECT_FALSE(Widget(id::Ongevallen)->isVisible()); // its key is the column name
+    EXPECT_TRUE(Widget("pensioenCheck")->isVisible());
+    EXPECT_FALSE(Widget("spaarloonCheck")->isVisible());
+    EXPECT_FALSE(Widget("ziektekostenCheck")->isVisible());
+    EXPECT_FALSE(Widget("ongevallenCheck")->isVisible()); // its key is the column name
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored("Spaarloon"), "Ja");
     EXPECT_EQ(Stored("Levensloop"), "Nee");
@@ -308,40 +311,40 @@ TEST_F(GeneralPageTest, InsuranceBoxesFollowTheSettingsAndHiddenOnesKeepTheirVal
 TEST_F(GeneralPageTest, ReadOnlyPageShowsKinderenAndTheRemarkLength) {
     m_employee.SetValue(0, "Opmerkingen", u"abc");
     Open(false);
-    EXPECT_EQ(test::Control<QPushButton>(m_page.get(), id::WijzigKind)->text().toStdString(),
+    EXPECT_EQ(test::Child<QPushButton>(m_page.get(), "wijzigKindButton")->text().toStdString(),
               "Kinderen");
-    EXPECT_TRUE(Widget(id::WijzigKind)->isEnabled());
-    EXPECT_EQ(test::TextOf(m_page.get(), id::Opmerkingen), "3 tekens");
-    EXPECT_EQ(test::TextOf(m_page.get(), id::AantalKinderen), "4");
-    EXPECT_TRUE(Edit(id::Naam)->isReadOnly());
-    EXPECT_FALSE(Widget(id::UitDienst)->isEnabled());
+    EXPECT_TRUE(Widget("wijzigKindButton")->isEnabled());
+    EXPECT_EQ(test::TextOf(m_page.get(), "opmerkingenEdit"), "3 tekens");
+    EXPECT_EQ(test::TextOf(m_page.get(), "aantalKinderenEdit"), "4");
+    EXPECT_TRUE(Edit("naamEdit")->isReadOnly());
+    EXPECT_FALSE(Widget("uitDienstCheck")->isEnabled());
 
     // "Kinderen" opens the children read-only; closing it keeps the children.
     test::ModalWindows dialogs;
-    dialogs.When(tmpl::Kind, [](QDialog* dialog) {
-        EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::kind::Toevoegen)->isEnabled());
-        EXPECT_FALSE(test::Control<QPushButton>(dialog, idc::Ok)->isVisible());
-        EXPECT_EQ(test::Control<QPushButton>(dialog, idc::Cancel)->text().toStdString(),
+    dialogs.When(test::OfClass<ChildrenDialog>(), [](QDialog* dialog) {
+        EXPECT_FALSE(test::Child<QPushButton>(dialog, "toevoegenButton")->isEnabled());
+        EXPECT_FALSE(test::Child<QPushButton>(dialog, "bewarenButton")->isVisible());
+        EXPECT_EQ(test::Child<QPushButton>(dialog, "annulerenButton")->text().toStdString(),
                   "&Sluiten");
-        test::Control<QPushButton>(dialog, idc::Cancel)->click();
+        test::Child<QPushButton>(dialog, "annulerenButton")->click();
     });
-    test::Control<QPushButton>(m_page.get(), id::WijzigKind)->click();
+    test::Child<QPushButton>(m_page.get(), "wijzigKindButton")->click();
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(m_children.GetRowCount(), 4);
-    EXPECT_EQ(test::TextOf(m_page.get(), id::AantalKinderen), "4");
+    EXPECT_EQ(test::TextOf(m_page.get(), "aantalKinderenEdit"), "4");
 }
 
 TEST_F(GeneralPageTest, RemarkWindowReplacesTheRemark) {
     Open();
     test::ModalWindows dialogs;
-    dialogs.When(tmpl::Opmerking, [](QDialog* dialog) {
-        auto* edit = FindControl(dialog, idc::opmerking::Text);
+    dialogs.When(test::OfClass<RemarkDialog>(), [](QDialog* dialog) {
+        auto* edit = test::Child(dialog, "opmerkingEdit");
         ASSERT_NE(edit, nullptr);
         edit->setProperty("plainText", QString());
-        test::Control<QPushButton>(dialog, idc::Ok)->click();
+        test::Child<QPushButton>(dialog, "bewarenButton")->click();
     });
     m_page->OnOpmerkingen();
-    EXPECT_EQ(test::TextOf(m_page.get(), id::Opmerkingen), "Geen");
+    EXPECT_EQ(test::TextOf(m_page.get(), "opmerkingenEdit"), "Geen");
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored("Opmerkingen"), "");
 }

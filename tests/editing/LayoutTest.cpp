@@ -25,9 +25,7 @@ namespace {
 // Problems of a laid-out window, one line each.
 std::vector<std::string> LayoutFaults(QWidget* window) {
     std::vector<std::string> faults;
-    const auto name = [](const QWidget* w) {
-        return w->objectName().toStdString() + " (" + std::to_string(ControlId(w)) + ")";
-    };
+    const auto name = [](const QWidget* w) { return w->objectName().toStdString(); };
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisible())
@@ -49,7 +47,7 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
             if (other <= widget || !other->isVisible() || other->parent() != widget->parent() ||
                 other->isWindow() || widget->isWindow())
                 continue;
-            if (ControlId(widget) == 0 || ControlId(other) == 0)
+            if (!test::IsNamedControl(widget) || !test::IsNamedControl(other))
                 continue; // internal parts of Qt's own widgets
             if (widget->geometry().intersects(other->geometry()))
                 faults.push_back(name(widget) + " overlaps " + name(other));

@@ -15,56 +15,73 @@
 namespace velmora {
 namespace {
 
-// A page with one control of each kind, carrying ids as the templates do.
+// A page with one control of each kind.
 class PageBindingTest : public ::testing::Test {
 protected:
     PageBindingTest() {
         m_page = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_page.get());
-        Add<QLineEdit>(layout, 1);
-        Add<QLineEdit>(layout, 2);
-        Add<QComboBox>(layout, 3);
-        Add<QCheckBox>(layout, 4);
-        Add<QRadioButton>(layout, 5);
-        Add<QRadioButton>(layout, 6);
-        Add<CDateEdit>(layout, 7);
+        m_naam = Add<QLineEdit>(layout);
+        m_salaris = Add<QLineEdit>(layout);
+        m_staat = Add<QComboBox>(layout);
+        m_pensioen = Add<QCheckBox>(layout);
+        m_man = Add<QRadioButton>(layout);
+        m_vrouw = Add<QRadioButton>(layout);
+        m_geboren = Add<CDateEdit>(layout);
+        m_fields = {
+            {m_naam, "Naam"},
+            {m_salaris, "Salaris", nullptr, 0},
+            {m_staat, "Burgelijke staat"},
+            {m_pensioen, "Pensioen"},
+            {m_man, "Geslacht", "M"},
+            {m_vrouw, "Geslacht", "V"},
+            {m_geboren, "Geboortedatum"},
+        };
     }
 
-    template <class T> T* Add(QVBoxLayout* layout, int id) {
+    template <class T> T* Add(QVBoxLayout* layout) {
         auto* control = new T(m_page.get());
-        SetControlId(control, id);
         layout->addWidget(control);
         return control;
     }
 
-    static constexpr PageField kFields[] = {
-        {1, "Naam"},          {2, "Salaris", nullptr, 0}, {3, "Burgelijke staat"}, {4, "Pensioen"},
-        {5, "Geslacht", "M"}, {6, "Geslacht", "V"},       {7, "Geboortedatum"},
-    };
-
     std::unique_ptr<QWidget> m_page;
+    QLineEdit* m_naam;
+    QLineEdit* m_salaris;
+    QComboBox* m_staat;
+    QCheckBox* m_pensioen;
+    QRadioButton* m_man;
+    QRadioButton* m_vrouw;
+    CDateEdit* m_geboren;
+    std::vector<PageField> m_fields;
     CPageBinding m_binding;
 };
 
 TEST_F(PageBindingTest, TakesLimitsAndItemsFromTheColumnTable) {
-    ASSERT_TRUE(m_binding.Bind(m_page.get(), kFields));
-    EXPECT_EQ(test::Control<QLineEdit>(m_page.get(), 1)->maxLength(), 100);
-    EXPECT_EQ(test::Control<QLineEdit>(m_page.get(), 2)->maxLength(), 32767); // no limit
-    auto* list = test::Control<QComboBox>(m_page.get(), 3);
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->itemText(3), QStringLiteral("Geregistreerd partner"));
-    EXPECT_EQ(list->currentIndex(), -1);
+    ASSERT_TRUE(m_binding.Bind(m_fields));
+    EXPECT_EQ(m_naam->maxLength(), 100);
+    EXPECT_EQ(m_salaris->maxLength(), 32767); // no limit
+    ASSERT_EQ(m_staat->count(), 4);
+    EXPECT_EQ(m_staat->itemText(3), QStringLiteral("Geregistreerd partner"));
+    EXPECT_EQ(m_staat->currentIndex(), -1);
 }
 
 TEST_F(PageBindingTest, ReportsAControlOrColumnThatIsMissing) {
-    const PageField fields[] = {{1, "Naam"}, {99, "Adres"}, {2, "Geen kolom"}};
-    EXPECT_FALSE(m_binding.Bind(m_page.get(), fields));
-    EXPECT_NE(m_binding.Edit(1), nullptr); // what was found is bound
-    EXPECT_EQ(m_binding.Control(2), nullptr);
+    const PageField fields[] = {{m_naam, "Naam"}, {nullptr, "Adres"}, {m_salaris, "Geen kolom"}};
+    EXPECT_FALSE(m_binding.Bind(fields));
+    EXPECT_NE(m_binding.Edit(m_naam), nullptr); // what was found is bound
+    EXPECT_FALSE(m_binding.IsBound(m_salaris));
+}
+
+TEST_F(PageBindingTest, FindsTheControlOfAColumn) {
+    ASSERT_TRUE(m_binding.Bind(m_fields));
+    EXPECT_EQ(m_binding.ControlOf("Geboortedatum"), m_geboren);
+    EXPECT_EQ(m_binding.ControlOf("Geslacht"), m_man); // the first of its buttons
+    EXPECT_EQ(m_binding.ControlOf("Adres"), nullptr);  // a column of no control
 }
 
 TEST_F(PageBindingTest, LoadsAndStoresEveryKindThroughOneRow) {
-    ASSERT_TRUE(m_binding.Bind(m_page.get(), kFields));
+    ASSERT_TRUE(m_binding.Bind(m_fields));
     CRecordTable table = test::EmployeeTable({{"Naam", "Jansen"},
                                               {"Salaris", "2500,00"},
                                               {"Burgelijke staat", "ge"},
@@ -76,8 +93,8 @@ TEST_F(PageBindingTest, LoadsAndStoresEveryKindThroughOneRow) {
     table.GetColumns(&names);
     table.GetRow(0, &values);
     m_binding.Load(names, values);
-    EXPECT_EQ(test::Control<QComboBox>(m_page.get(), 3)->currentText(), QStringLiteral("Gehuwd"));
-    EXPECT_TRUE(test::Control<QRadioButton>(m_page.get(), 6)->isChecked());
+    EXPECT_EQ(m_staat->currentText(), QStringLiteral("Gehuwd"));
+    EXPECT_TRUE(m_vrouw->isChecked());
 
     CUnicodeStringArray stored = values;
     m_binding.Store(names, &stored);
@@ -91,7 +108,7 @@ TEST_F(PageBindingTest, LoadsAndStoresEveryKindThroughOneRow) {
 }
 
 TEST_F(PageBindingTest, StoresEmptyForNoSelectionAndNoCheckedButton) {
-    ASSERT_TRUE(m_binding.Bind(m_page.get(), kFields));
+    ASSERT_TRUE(m_binding.Bind(m_fields));
     CRecordTable table =
         test::EmployeeTable({{"Burgelijke staat", "Weduwe"}, {"Geslacht", "X"}, {"Pensioen", ""}});
     CUnicodeStringArray names;
@@ -106,15 +123,15 @@ TEST_F(PageBindingTest, StoresEmptyForNoSelectionAndNoCheckedButton) {
 }
 
 TEST_F(PageBindingTest, UsableMakesEditsReadOnlyAndDisablesTheRest) {
-    ASSERT_TRUE(m_binding.Bind(m_page.get(), kFields));
+    ASSERT_TRUE(m_binding.Bind(m_fields));
     m_binding.SetAllUsable(false);
-    auto* edit = test::Control<QLineEdit>(m_page.get(), 1);
+    auto* edit = m_naam;
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_TRUE(edit->isEnabled());
-    EXPECT_FALSE(test::Control<QComboBox>(m_page.get(), 3)->isEnabled());
-    EXPECT_FALSE(test::Control<QDateEdit>(m_page.get(), 7)->isEnabled());
-    m_binding.SetUsable(3, true);
-    EXPECT_TRUE(test::Control<QComboBox>(m_page.get(), 3)->isEnabled());
+    EXPECT_FALSE(m_staat->isEnabled());
+    EXPECT_FALSE(m_geboren->isEnabled());
+    m_binding.SetUsable(m_staat, true);
+    EXPECT_TRUE(m_staat->isEnabled());
 }
 
 TEST(AmountNormalisation, KeepsDigitsAndADecimalCommaBeforeTwoDigits) {

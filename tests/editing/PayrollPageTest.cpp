@@ -2,11 +2,11 @@
 // can be used), amount normalisation, the remark, and validate-and-store in its order with the
 // message and the field that gets the focus.
 #include "PayrollPage.h"
+#include "RemarkDialog.h"
 
 #include "EditingTestSupport.h"
 #include "EditorTables.h"
 #include "data/EmployeeColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "support/gui/ModalWindows.h"
 
 #include <QCheckBox>
@@ -22,7 +22,6 @@
 namespace velmora {
 namespace {
 
-namespace id = idc::loonadm;
 using test::ErrorBoxes;
 using test::TakeBoxes;
 using test::U;
@@ -55,22 +54,22 @@ protected:
         return *m_page;
     }
 
-    template <class T = QWidget> T* Control(int controlId) const {
-        return FindControlAs<T>(m_page, controlId);
+    template <class T = QWidget> T* Control(const char* name) const {
+        return test::Child<T>(m_page, name);
     }
-    std::string ListText(int listId) const {
+    std::string ListText(const char* listId) const {
         auto* list = Control<QComboBox>(listId);
         return list->currentIndex() < 0 ? std::string() : list->currentText().toStdString();
     }
-    void Choose(int listId, const char* item) {
+    void Choose(const char* listId, const char* item) {
         auto* list = Control<QComboBox>(listId);
         list->setCurrentIndex(list->findText(item));
     }
-    void Type(int editId, const char* text) { Control<QLineEdit>(editId)->setText(text); }
-    bool Writable(int editId) const { return !Control<QLineEdit>(editId)->isReadOnly(); }
-    bool Enabled(int controlId) const { return Control(controlId)->isEnabled(); }
-    bool Checked(int boxId) const { return Control<QCheckBox>(boxId)->isChecked(); }
-    void Click(int controlId) { Control<QAbstractButton>(controlId)->click(); }
+    void Type(const char* editId, const char* text) { Control<QLineEdit>(editId)->setText(text); }
+    bool Writable(const char* editId) const { return !Control<QLineEdit>(editId)->isReadOnly(); }
+    bool Enabled(const char* name) const { return Control(name)->isEnabled(); }
+    bool Checked(const char* boxId) const { return Control<QCheckBox>(boxId)->isChecked(); }
+    void Click(const char* name) { Control<QAbstractButton>(name)->click(); }
 
     CRecordTable m_table;
     std::unique_ptr<QWidget> m_window;
@@ -79,19 +78,18 @@ protected:
 
 TEST_F(PayrollPageTest, ANewEmployeeShowsTheDefaultsAndSavesThem) {
     Open(kNewEmployee);
-    EXPECT_TRUE(TemplateLoaded(m_page, tmpl::WerknemerLoonadm));
-    EXPECT_EQ(ListText(id::SoortWerknemer), "Standaard");
-    EXPECT_EQ(ListText(id::SalarisFrequentie), "Maand");
-    EXPECT_EQ(ListText(id::ReiskostenJN), "Nee");
-    EXPECT_EQ(ListText(id::ReiskostenSoort), "Standaard");
-    EXPECT_FALSE(Enabled(id::ReiskostenSoort));
-    EXPECT_FALSE(Writable(id::ReiskostenBedrag));
-    EXPECT_EQ(ListText(id::Auto), "Nee");
-    EXPECT_EQ(ListText(id::AutoSoort), "Standaard");
-    EXPECT_FALSE(Enabled(id::AutoSoort));
-    EXPECT_TRUE(Checked(id::GeenSituatie));
-    EXPECT_TRUE(Checked(id::GeenCorrectie));
-    EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "Geen");
+    EXPECT_EQ(ListText("soortWerknemerCombo"), "Standaard");
+    EXPECT_EQ(ListText("salarisFrequentieCombo"), "Maand");
+    EXPECT_EQ(ListText("reiskostenCombo"), "Nee");
+    EXPECT_EQ(ListText("reiskostenSoortCombo"), "Standaard");
+    EXPECT_FALSE(Enabled("reiskostenSoortCombo"));
+    EXPECT_FALSE(Writable("reiskostenBedragEdit"));
+    EXPECT_EQ(ListText("autoCombo"), "Nee");
+    EXPECT_EQ(ListText("autoSoortCombo"), "Standaard");
+    EXPECT_FALSE(Enabled("autoSoortCombo"));
+    EXPECT_TRUE(Checked("geenSituatieCheck"));
+    EXPECT_TRUE(Checked("geenCorrectieCheck"));
+    EXPECT_EQ(Control<QLineEdit>("opmerkingenEdit")->text().toStdString(), "Geen");
 
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_TRUE(TakeBoxes().empty());
@@ -131,22 +129,22 @@ TEST_F(PayrollPageTest, LoadsEachColumnByItsKindAndWritesYesNoBack) {
           {"Werknemer dga", "1"},
           {"Heffingskorting deel uitkering", "Ja"},
           {"Opmerkingen loonadm", "abc"}});
-    EXPECT_EQ(test::TextOf(m_page, id::Banknummer), "NL91ABNA0417164300");
-    EXPECT_TRUE(Checked(id::Zw));
-    EXPECT_TRUE(Checked(id::Ww));
-    EXPECT_FALSE(Checked(id::Wao));
-    EXPECT_FALSE(Checked(id::Zfw));
-    EXPECT_EQ(ListText(id::SoortWerknemer), "DGA");
-    EXPECT_EQ(ListText(id::SalarisFrequentie), "Maand");
-    EXPECT_EQ(ListText(id::ReiskostenJN), "Ja");
-    EXPECT_TRUE(Enabled(id::ReiskostenSoort));
-    EXPECT_TRUE(Writable(id::ReiskostenBedrag));
-    EXPECT_EQ(test::TextOf(m_page, id::ReiskostenBedrag), "45,00");
-    EXPECT_EQ(test::TextOf(m_page, id::Vergoeding3 + 1), "lunch");
-    EXPECT_TRUE(Checked(id::Dga));
-    EXPECT_FALSE(Checked(id::GeenSituatie));
-    EXPECT_FALSE(Checked(id::GeenCorrectie));
-    EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "3 tekens");
+    EXPECT_EQ(test::TextOf(m_page, "banknummerEdit"), "NL91ABNA0417164300");
+    EXPECT_TRUE(Checked("zwCheck"));
+    EXPECT_TRUE(Checked("wwCheck"));
+    EXPECT_FALSE(Checked("waoCheck"));
+    EXPECT_FALSE(Checked("zfwCheck"));
+    EXPECT_EQ(ListText("soortWerknemerCombo"), "DGA");
+    EXPECT_EQ(ListText("salarisFrequentieCombo"), "Maand");
+    EXPECT_EQ(ListText("reiskostenCombo"), "Ja");
+    EXPECT_TRUE(Enabled("reiskostenSoortCombo"));
+    EXPECT_TRUE(Writable("reiskostenBedragEdit"));
+    EXPECT_EQ(test::TextOf(m_page, "reiskostenBedragEdit"), "45,00");
+    EXPECT_EQ(test::TextOf(m_page, "vergoeding3OpmEdit"), "lunch");
+    EXPECT_TRUE(Checked("dgaCheck"));
+    EXPECT_FALSE(Checked("geenSituatieCheck"));
+    EXPECT_FALSE(Checked("geenCorrectieCheck"));
+    EXPECT_EQ(Control<QLineEdit>("opmerkingenEdit")->text().toStdString(), "3 tekens");
 
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored(m_table, "ZW"), "Ja");
@@ -161,14 +159,15 @@ TEST_F(PayrollPageTest, LoadsEachColumnByItsKindAndWritesYesNoBack) {
 
 TEST_F(PayrollPageTest, TypingLimitsComeFromTheColumnTable) {
     Open(kNewEmployee);
-    const std::pair<int, int> limits[] = {
-        {id::Banknummer, 20},       {id::ReiskostenBedrag, 20}, {id::AutoBedrag, 20},
-        {id::Vergoeding1, 20},      {id::Vergoeding4 + 1, 50},  {id::Inhoudingen2, 20},
-        {id::Inhoudingen4 + 1, 50}, {id::DagenPerWeek, 10},     {id::UrenPerWeek, 10}};
+    const std::pair<const char*, int> limits[] = {
+        {"banknummerEdit", 20},    {"reiskostenBedragEdit", 20}, {"autoBedragEdit", 20},
+        {"vergoeding1Edit", 20},   {"vergoeding4OpmEdit", 50},   {"inhouding2Edit", 20},
+        {"inhouding4OpmEdit", 50}, {"dagenPerWeekEdit", 10},     {"urenPerWeekEdit", 10}};
     for (const auto& [control, limit] : limits)
         EXPECT_EQ(Control<QLineEdit>(control)->maxLength(), limit) << control;
-    EXPECT_EQ(Control<QComboBox>(id::SoortWerknemer)->count(), 7);
-    EXPECT_EQ(Control<QComboBox>(id::SalarisFrequentie)->itemText(1).toStdString(), "Vier weken");
+    EXPECT_EQ(Control<QComboBox>("soortWerknemerCombo")->count(), 7);
+    EXPECT_EQ(Control<QComboBox>("salarisFrequentieCombo")->itemText(1).toStdString(),
+              "Vier weken");
 }
 
 // --- validate-and-store -------------------------------------------------------------------
@@ -177,7 +176,7 @@ struct StoreCase {
     const char* name;
     Values values;
     const char* message; // empty: stored
-    int focus;
+    const char* focus;
 };
 
 void PrintTo(const StoreCase& c, std::ostream* out) {
@@ -193,12 +192,12 @@ TEST_P(LoonadmStoreTest, ChecksInOrderAndWritesNothingOnFailure) {
         values[column] = value;
     values["Banknummer"] = "oud";
     Open(values);
-    Type(id::Banknummer, "nieuw");
+    Type("banknummerEdit", "nieuw");
     const bool stored = m_page->ValidateAndStore();
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(c.message));
     if (*c.message) {
         EXPECT_FALSE(stored);
-        EXPECT_EQ(test::FocusId(m_window.get()), c.focus);
+        EXPECT_EQ(test::FocusName(m_window.get()), c.focus);
         EXPECT_EQ(Stored(m_table, "Banknummer"), "oud") << "nothing is written";
     } else {
         EXPECT_TRUE(stored);
@@ -219,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"DeviatingTravelWithoutAmount",
                   {{"Reiskosten JN", "Ja"}, {"Reiskosten soort", "Afwijkend namelijk"}},
                   kNoTravel,
-                  id::ReiskostenBedrag},
+                  "reiskostenBedragEdit"},
         StoreCase{"DeviatingTravelWithAmount",
                   {{"Reiskosten JN", "Ja"},
                    {"Reiskosten soort", "Afwijkend namelijk"},
@@ -237,43 +236,43 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"DeviatingCarWithoutAmount",
                   {{"Auto", "Ja"}, {"Auto soort", "Afwijkend namelijk"}},
                   kNoCar,
-                  id::AutoBedrag},
+                  "autoBedragEdit"},
         StoreCase{"TravelBeforeCar",
                   {{"Reiskosten JN", "Ja"},
                    {"Reiskosten soort", "Afwijkend namelijk"},
                    {"Auto", "Ja"},
                    {"Auto soort", "Afwijkend namelijk"}},
                   kNoTravel,
-                  id::ReiskostenBedrag},
+                  "reiskostenBedragEdit"},
         StoreCase{"CarBeforeDays",
                   {{"Auto", "Ja"}, {"Auto soort", "Afwijkend namelijk"}, {"Dagen per week", "8"}},
                   kNoCar,
-                  id::AutoBedrag},
-        StoreCase{"SevenDays", {{"Dagen per week", "7"}}, "", 0},
-        StoreCase{"EightDays", {{"Dagen per week", "8"}}, kDays, id::DagenPerWeek},
-        StoreCase{"DaysAsTextCountAsZero", {{"Dagen per week", "vijf"}}, "", 0},
-        StoreCase{"Hours168", {{"Uren per week", "168"}}, "", 0},
-        StoreCase{"Hours169", {{"Uren per week", "169"}}, kHours, id::UrenPerWeek},
+                  "autoBedragEdit"},
+        StoreCase{"SevenDays", {{"Dagen per week", "7"}}, "", ""},
+        StoreCase{"EightDays", {{"Dagen per week", "8"}}, kDays, "dagenPerWeekEdit"},
+        StoreCase{"DaysAsTextCountAsZero", {{"Dagen per week", "vijf"}}, "", ""},
+        StoreCase{"Hours168", {{"Uren per week", "168"}}, "", ""},
+        StoreCase{"Hours169", {{"Uren per week", "169"}}, kHours, "urenPerWeekEdit"},
         StoreCase{"DaysBeforeHours",
                   {{"Dagen per week", "8"}, {"Uren per week", "169"}},
                   kDays,
-                  id::DagenPerWeek}),
+                  "dagenPerWeekEdit"}),
     test::CaseName());
 
 // --- refresh ------------------------------------------------------------------------------
 
 TEST_F(PayrollPageTest, TravelListsDriveTheirKindAndAmount) {
     Open(kNewEmployee);
-    Choose(id::ReiskostenJN, "Ja");
-    EXPECT_TRUE(Enabled(id::ReiskostenSoort));
-    EXPECT_FALSE(Writable(id::ReiskostenBedrag)) << "a standard allowance has no amount";
-    Choose(id::ReiskostenSoort, "Afwijkend namelijk");
-    EXPECT_TRUE(Writable(id::ReiskostenBedrag));
-    Type(id::ReiskostenBedrag, "30,00");
-    Choose(id::ReiskostenJN, "Nee");
-    EXPECT_FALSE(Enabled(id::ReiskostenSoort));
-    EXPECT_FALSE(Writable(id::ReiskostenBedrag));
-    EXPECT_EQ(test::TextOf(m_page, id::ReiskostenBedrag), "30,00");
+    Choose("reiskostenCombo", "Ja");
+    EXPECT_TRUE(Enabled("reiskostenSoortCombo"));
+    EXPECT_FALSE(Writable("reiskostenBedragEdit")) << "a standard allowance has no amount";
+    Choose("reiskostenSoortCombo", "Afwijkend namelijk");
+    EXPECT_TRUE(Writable("reiskostenBedragEdit"));
+    Type("reiskostenBedragEdit", "30,00");
+    Choose("reiskostenCombo", "Nee");
+    EXPECT_FALSE(Enabled("reiskostenSoortCombo"));
+    EXPECT_FALSE(Writable("reiskostenBedragEdit"));
+    EXPECT_EQ(test::TextOf(m_page, "reiskostenBedragEdit"), "30,00");
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored(m_table, "Reiskosten JN"), "Nee");
     EXPECT_EQ(Stored(m_table, "Reiskosten bedrag"), "30,00") << "kept as it stands";
@@ -281,11 +280,11 @@ TEST_F(PayrollPageTest, TravelListsDriveTheirKindAndAmount) {
 
 TEST_F(PayrollPageTest, CarListsDriveTheirKindAndAmount) {
     Open(kNewEmployee);
-    Choose(id::Auto, "Ja");
-    EXPECT_TRUE(Enabled(id::AutoSoort));
-    EXPECT_FALSE(Writable(id::AutoBedrag));
-    Choose(id::AutoSoort, "Afwijkend namelijk");
-    EXPECT_TRUE(Writable(id::AutoBedrag));
+    Choose("autoCombo", "Ja");
+    EXPECT_TRUE(Enabled("autoSoortCombo"));
+    EXPECT_FALSE(Writable("autoBedragEdit"));
+    Choose("autoSoortCombo", "Afwijkend namelijk");
+    EXPECT_TRUE(Writable("autoBedragEdit"));
     EXPECT_FALSE(m_page->ValidateAndStore());
     EXPECT_EQ(TakeBoxes(), ErrorBoxes(kNoCar));
 }
@@ -294,39 +293,39 @@ TEST_F(PayrollPageTest, AListLoadedWithoutSelectionEmptiesTheAmountItGoesWith) {
     // Travel: an empty "Reiskosten JN" empties the travel amount; car: an empty car kind empties
     // the car amount.
     Open({{"Reiskosten bedrag", "10,00"}, {"Auto", "Ja"}, {"Auto bedrag", "99,00"}});
-    EXPECT_EQ(ListText(id::ReiskostenJN), "Nee");
-    EXPECT_EQ(test::TextOf(m_page, id::ReiskostenBedrag), "");
-    EXPECT_EQ(ListText(id::AutoSoort), "Standaard");
-    EXPECT_EQ(test::TextOf(m_page, id::AutoBedrag), "");
+    EXPECT_EQ(ListText("reiskostenCombo"), "Nee");
+    EXPECT_EQ(test::TextOf(m_page, "reiskostenBedragEdit"), "");
+    EXPECT_EQ(ListText("autoSoortCombo"), "Standaard");
+    EXPECT_EQ(test::TextOf(m_page, "autoBedragEdit"), "");
 }
 
 TEST_F(PayrollPageTest, TheGeenBoxesFollowTheirGroups) {
     Open(kNewEmployee);
-    Click(id::Dga);
-    EXPECT_FALSE(Checked(id::GeenSituatie));
-    Click(id::Familie);
-    Click(id::Dga);
-    EXPECT_FALSE(Checked(id::GeenSituatie)) << "one situation is still checked";
-    Click(id::Familie);
-    EXPECT_TRUE(Checked(id::GeenSituatie));
+    Click("dgaCheck");
+    EXPECT_FALSE(Checked("geenSituatieCheck"));
+    Click("familieCheck");
+    Click("dgaCheck");
+    EXPECT_FALSE(Checked("geenSituatieCheck")) << "one situation is still checked";
+    Click("familieCheck");
+    EXPECT_TRUE(Checked("geenSituatieCheck"));
 
-    Click(id::GeenSituatie); // checked: clicking cannot clear it
-    EXPECT_TRUE(Checked(id::GeenSituatie));
-    Click(id::ExEigenaar);
-    Click(id::Oproepkracht);
-    Click(id::GeenSituatie); // clears the situations
-    for (int box : {id::Familie, id::ExEigenaar, id::Dga, id::Oproepkracht})
+    Click("geenSituatieCheck"); // checked: clicking cannot clear it
+    EXPECT_TRUE(Checked("geenSituatieCheck"));
+    Click("exEigenaarCheck");
+    Click("oproepkrachtCheck");
+    Click("geenSituatieCheck"); // clears the situations
+    for (const char* box : {"familieCheck", "exEigenaarCheck", "dgaCheck", "oproepkrachtCheck"})
         EXPECT_FALSE(Checked(box)) << box;
-    EXPECT_TRUE(Checked(id::GeenSituatie));
+    EXPECT_TRUE(Checked("geenSituatieCheck"));
 
-    Click(id::TweeWerkgevers);
-    EXPECT_FALSE(Checked(id::GeenCorrectie));
-    EXPECT_TRUE(Checked(id::GeenSituatie)) << "the groups are apart";
-    Click(id::DeelUitkering);
-    Click(id::GeenCorrectie);
-    EXPECT_FALSE(Checked(id::TweeWerkgevers));
-    EXPECT_FALSE(Checked(id::DeelUitkering));
-    EXPECT_TRUE(Checked(id::GeenCorrectie));
+    Click("tweedeWerkgeverCheck");
+    EXPECT_FALSE(Checked("geenCorrectieCheck"));
+    EXPECT_TRUE(Checked("geenSituatieCheck")) << "the groups are apart";
+    Click("deelUitkeringCheck");
+    Click("geenCorrectieCheck");
+    EXPECT_FALSE(Checked("tweedeWerkgeverCheck"));
+    EXPECT_FALSE(Checked("deelUitkeringCheck"));
+    EXPECT_TRUE(Checked("geenCorrectieCheck"));
 }
 
 // Read-only and out of service freeze the page alike; only "&..." stays.
@@ -351,17 +350,17 @@ TEST_P(LoonadmFrozenTest, EveryControlButTheRemarkButtonIsFrozen) {
          GetParam().editable, GetParam().outOfService);
     int frozen = 0;
     for (QWidget* control : m_page->findChildren<QWidget*>()) {
-        const int controlId = ControlId(control);
-        if (controlId <= 0 || controlId == id::OpmerkingenKnop)
+        const std::string name = control->objectName().toStdString();
+        if (!test::IsField(control) || name == "opmerkingenButton")
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(control))
-            EXPECT_TRUE(edit->isReadOnly()) << controlId;
+            EXPECT_TRUE(edit->isReadOnly()) << name;
         else
-            EXPECT_FALSE(control->isEnabled()) << controlId;
+            EXPECT_FALSE(control->isEnabled()) << name;
         ++frozen;
     }
     EXPECT_GE(frozen, 38);
-    EXPECT_TRUE(Enabled(id::OpmerkingenKnop));
+    EXPECT_TRUE(Enabled("opmerkingenButton"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoonadmFrozenTest,
@@ -371,14 +370,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoonadmFrozenTest,
 
 TEST_F(PayrollPageTest, LeavingServiceFreezesThePageAtTheNextRefresh) {
     Open(kNewEmployee);
-    EXPECT_TRUE(Writable(id::Banknummer));
+    EXPECT_TRUE(Writable("banknummerEdit"));
     m_page->SetOutOfService(true);
     m_page->Refresh();
-    EXPECT_FALSE(Writable(id::Banknummer));
-    EXPECT_FALSE(Enabled(id::Zw));
+    EXPECT_FALSE(Writable("banknummerEdit"));
+    EXPECT_FALSE(Enabled("zwCheck"));
     m_page->SetOutOfService(false);
     m_page->Refresh();
-    EXPECT_TRUE(Writable(id::Banknummer));
+    EXPECT_TRUE(Writable("banknummerEdit"));
 }
 
 // --- amounts ------------------------------------------------------------------------------
@@ -399,11 +398,11 @@ class LoonadmAmountTest : public PayrollPageTest,
 TEST_P(LoonadmAmountTest, AnAmountIsNormalisedWhenItLosesTheFocus) {
     Open(kNewEmployee);
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    for (int amount : {id::Vergoeding1, id::Inhoudingen4}) {
+    for (const char* amount : {"vergoeding1Edit", "inhouding4Edit"}) {
         auto* edit = Control<QLineEdit>(amount);
         edit->setFocus();
         edit->setText(GetParam().typed);
-        Control(id::Banknummer)->setFocus();
+        Control("banknummerEdit")->setFocus();
         EXPECT_EQ(edit->text().toStdString(), GetParam().normal) << amount;
     }
 }
@@ -422,8 +421,8 @@ TEST_F(PayrollPageTest, TheAmountStillInFocusIsNormalisedWhenThePageIsStored) {
     Open(kNewEmployee);
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     // An amount the user did not go through keeps its text.
-    Type(id::Inhoudingen1, "1.5");
-    auto* edit = Control<QLineEdit>(id::Vergoeding2);
+    Type("inhouding1Edit", "1.5");
+    auto* edit = Control<QLineEdit>("vergoeding2Edit");
     edit->setFocus();
     edit->setText("2.500,00");
     ASSERT_TRUE(m_page->ValidateAndStore());
@@ -434,9 +433,9 @@ TEST_F(PayrollPageTest, TheAmountStillInFocusIsNormalisedWhenThePageIsStored) {
 TEST_F(PayrollPageTest, AReadOnlyPageDoesNotNormalise) {
     Open({{"Vergoeding 1", "1.000"}}, false);
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    Control(id::Vergoeding1)->setFocus();
-    Control(id::Banknummer)->setFocus();
-    EXPECT_EQ(test::TextOf(m_page, id::Vergoeding1), "1.000");
+    Control("vergoeding1Edit")->setFocus();
+    Control("banknummerEdit")->setFocus();
+    EXPECT_EQ(test::TextOf(m_page, "vergoeding1Edit"), "1.000");
 }
 
 // --- remark -------------------------------------------------------------------------------
@@ -445,39 +444,39 @@ TEST_F(PayrollPageTest, TheRemarkWindowEditsTheRemarkAndTheSummaryFollows) {
     Open(kNewEmployee);
     test::ModalWindows modal;
     bool editable = false;
-    modal.When(tmpl::Opmerking, [&](QDialog* dialog) {
-        auto* edit = FindControlAs<QPlainTextEdit>(dialog, idc::opmerking::Text);
+    modal.When(test::OfClass<RemarkDialog>(), [&](QDialog* dialog) {
+        auto* edit = test::Child<QPlainTextEdit>(dialog, "opmerkingEdit");
         editable = !edit->isReadOnly();
         edit->setPlainText("regel 1\nregel 2");
-        FindControlAs<QPushButton>(dialog, idc::Ok)->click();
+        test::Child<QPushButton>(dialog, "bewarenButton")->click();
     });
-    Click(id::OpmerkingenKnop);
+    Click("opmerkingenButton");
     EXPECT_TRUE(editable);
-    EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "15 tekens");
+    EXPECT_EQ(Control<QLineEdit>("opmerkingenEdit")->text().toStdString(), "15 tekens");
     ASSERT_TRUE(m_page->ValidateAndStore());
     EXPECT_EQ(Stored(m_table, "Opmerkingen loonadm"), "regel 1\nregel 2");
 
-    modal.When(tmpl::Opmerking, [&](QDialog* dialog) {
-        FindControlAs<QPlainTextEdit>(dialog, idc::opmerking::Text)->setPlainText("");
-        FindControlAs<QPushButton>(dialog, idc::Ok)->click();
+    modal.When(test::OfClass<RemarkDialog>(), [&](QDialog* dialog) {
+        test::Child<QPlainTextEdit>(dialog, "opmerkingEdit")->setPlainText("");
+        test::Child<QPushButton>(dialog, "bewarenButton")->click();
     });
-    Click(id::OpmerkingenKnop);
-    EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "Geen");
+    Click("opmerkingenButton");
+    EXPECT_EQ(Control<QLineEdit>("opmerkingenEdit")->text().toStdString(), "Geen");
 }
 
 TEST_F(PayrollPageTest, OutOfServiceTheRemarkCanStillBeReadAndACancelChangesNothing) {
     Open({{"Opmerkingen loonadm", "geheim"}}, false);
     test::ModalWindows modal;
     bool readOnly = false;
-    modal.When(tmpl::Opmerking, [&](QDialog* dialog) {
-        auto* edit = FindControlAs<QPlainTextEdit>(dialog, idc::opmerking::Text);
+    modal.When(test::OfClass<RemarkDialog>(), [&](QDialog* dialog) {
+        auto* edit = test::Child<QPlainTextEdit>(dialog, "opmerkingEdit");
         readOnly = edit->isReadOnly() && edit->toPlainText() == "geheim";
-        FindControlAs<QPushButton>(dialog, idc::Cancel)->click();
+        test::Child<QPushButton>(dialog, "annulerenButton")->click();
     });
-    Click(id::OpmerkingenKnop);
+    Click("opmerkingenButton");
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(m_page->Remark().ToUtf8(), "geheim");
-    EXPECT_EQ(Control<QLineEdit>(id::Opmerkingen)->text().toStdString(), "6 tekens");
+    EXPECT_EQ(Control<QLineEdit>("opmerkingenEdit")->text().toStdString(), "6 tekens");
 }
 
 TEST_F(PayrollPageTest, TheTabOrderFollowsThePageTopToBottomLeftColumnFirst) {
@@ -485,54 +484,54 @@ TEST_F(PayrollPageTest, TheTabOrderFollowsThePageTopToBottomLeftColumnFirst) {
           {"Reiskosten soort", "Afwijkend namelijk"},
           {"Auto", "Ja"},
           {"Auto soort", "Afwijkend namelijk"}});
-    std::vector<int> order;
-    QWidget* widget = Control(id::Banknummer);
+    std::vector<std::string> order;
+    QWidget* widget = Control("banknummerEdit");
     do {
-        if (ControlId(widget) > 0 && (widget->focusPolicy() & Qt::TabFocus))
-            order.push_back(ControlId(widget));
+        if (test::IsField(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            order.push_back(widget->objectName().toStdString());
         widget = widget->nextInFocusChain();
-    } while (widget != Control(id::Banknummer) && m_page->isAncestorOf(widget));
-    const std::vector<int> expected = {id::Banknummer,
-                                       id::Zw,
-                                       id::Ww,
-                                       id::Wao,
-                                       id::Zfw,
-                                       id::SalarisFrequentie,
-                                       id::ReiskostenJN,
-                                       id::ReiskostenSoort,
-                                       id::ReiskostenBedrag,
-                                       id::Auto,
-                                       id::AutoSoort,
-                                       id::AutoBedrag,
-                                       id::SoortWerknemer,
-                                       id::DagenPerWeek,
-                                       id::UrenPerWeek,
-                                       id::Vergoeding1,
-                                       id::Vergoeding1 + 1,
-                                       id::Vergoeding2,
-                                       id::Vergoeding2 + 1,
-                                       id::Vergoeding3,
-                                       id::Vergoeding3 + 1,
-                                       id::Vergoeding4,
-                                       id::Vergoeding4 + 1,
-                                       id::Inhoudingen1,
-                                       id::Inhoudingen1 + 1,
-                                       id::Inhoudingen2,
-                                       id::Inhoudingen2 + 1,
-                                       id::Inhoudingen3,
-                                       id::Inhoudingen3 + 1,
-                                       id::Inhoudingen4,
-                                       id::Inhoudingen4 + 1,
-                                       id::Familie,
-                                       id::ExEigenaar,
-                                       id::Dga,
-                                       id::Oproepkracht,
-                                       id::GeenSituatie,
-                                       id::TweeWerkgevers,
-                                       id::DeelUitkering,
-                                       id::GeenCorrectie,
-                                       id::Opmerkingen,
-                                       id::OpmerkingenKnop};
+    } while (widget != Control("banknummerEdit") && m_page->isAncestorOf(widget));
+    const std::vector<std::string> expected = {"banknummerEdit",
+                                               "zwCheck",
+                                               "wwCheck",
+                                               "waoCheck",
+                                               "zfwCheck",
+                                               "salarisFrequentieCombo",
+                                               "reiskostenCombo",
+                                               "reiskostenSoortCombo",
+                                               "reiskostenBedragEdit",
+                                               "autoCombo",
+                                               "autoSoortCombo",
+                                               "autoBedragEdit",
+                                               "soortWerknemerCombo",
+                                               "dagenPerWeekEdit",
+                                               "urenPerWeekEdit",
+                                               "vergoeding1Edit",
+                                               "vergoeding1OpmEdit",
+                                               "vergoeding2Edit",
+                                               "vergoeding2OpmEdit",
+                                               "vergoeding3Edit",
+                                               "vergoeding3OpmEdit",
+                                               "vergoeding4Edit",
+                                               "vergoeding4OpmEdit",
+                                               "inhouding1Edit",
+                                               "inhouding1OpmEdit",
+                                               "inhouding2Edit",
+                                               "inhouding2OpmEdit",
+                                               "inhouding3Edit",
+                                               "inhouding3OpmEdit",
+                                               "inhouding4Edit",
+                                               "inhouding4OpmEdit",
+                                               "familieCheck",
+                                               "exEigenaarCheck",
+                                               "dgaCheck",
+                                               "oproepkrachtCheck",
+                                               "geenSituatieCheck",
+                                               "tweedeWerkgeverCheck",
+                                               "deelUitkeringCheck",
+                                               "geenCorrectieCheck",
+                                               "opmerkingenEdit",
+                                               "opmerkingenButton"};
     EXPECT_EQ(order, expected);
 }
 

@@ -1,9 +1,9 @@
 // The employee editor as it opens for looking only, seen through the modal-window driver.
 #pragma once
 
-#include "platform/qt/ControlIds.h"
-#include "platform/qt/Resources.h"
+#include "EmployeeEditorDialog.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -18,15 +18,14 @@ namespace velmora::test {
 inline void ExpectReadOnlyEditor(const std::function<void()>& action) {
     bool bewarenShown = true, mutatieShown = true;
     std::string sluiten;
-    EXPECT_EQ(
-        WithModal(tmpl::Edit, action,
-                  [&](QDialog& editor) {
-                      bewarenShown = FindControl(&editor, idc::Ok)->isVisible();
-                      mutatieShown = FindControl(&editor, idc::edit::Mutatie)->isVisible();
-                      sluiten =
-                          FindControlAs<QPushButton>(&editor, idc::Cancel)->text().toStdString();
-                  }),
-        1);
+    ModalWindows windows;
+    windows.Every(OfClass<EmployeeEditorDialog>(), [&](QDialog* editor) {
+        bewarenShown = Child(editor, "bewarenButton")->isVisible();
+        mutatieShown = Child(editor, "mutatieButton")->isVisible();
+        sluiten = Child<QPushButton>(editor, "annulerenButton")->text().toStdString();
+    });
+    action();
+    EXPECT_EQ(windows.Handled(), 1);
     EXPECT_FALSE(bewarenShown);
     EXPECT_FALSE(mutatieShown);
     EXPECT_EQ(sluiten, "&Sluiten");

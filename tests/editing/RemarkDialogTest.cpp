@@ -3,7 +3,6 @@
 #include "RemarkDialog.h"
 
 #include "EditingTestSupport.h"
-#include "platform/qt/ControlIds.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,22 +16,21 @@ using test::U;
 class RemarkDialogTest : public test::EditingTest {
 protected:
     static QPlainTextEdit* Edit(RemarkDialog& dialog) {
-        return FindControlAs<QPlainTextEdit>(&dialog, idc::opmerking::Text);
+        return test::Child<QPlainTextEdit>(&dialog, "opmerkingEdit");
     }
-    static QPushButton* ButtonOf(RemarkDialog& dialog, int id) {
-        return FindControlAs<QPushButton>(&dialog, id);
+    static QPushButton* ButtonOf(RemarkDialog& dialog, const char* name) {
+        return test::Child<QPushButton>(&dialog, name);
     }
 };
 
 TEST_F(RemarkDialogTest, SavingHandsBackTheWholeTextWithItsLineBreaks) {
     RemarkDialog dialog;
-    EXPECT_TRUE(TemplateLoaded(&dialog, tmpl::Opmerking));
     dialog.SetRemark(U("eerste regel"));
     dialog.SetEditable(true);
     dialog.show();
     EXPECT_EQ(Edit(dialog)->toPlainText().toStdString(), "eerste regel");
     Edit(dialog)->setPlainText("regel 1\nregel 2\n\nregel 4 met € en é");
-    ButtonOf(dialog, idc::Ok)->click();
+    ButtonOf(dialog, "bewarenButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Remark().ToUtf8(), "regel 1\nregel 2\n\nregel 4 met € en é");
 }
@@ -52,7 +50,7 @@ TEST_F(RemarkDialogTest, ATooLongTextIsCutBelow61440Characters) {
     RemarkDialog dialog;
     dialog.SetEditable(true);
     Edit(dialog)->setPlainText(QString(70000, QChar('x')));
-    dialog.OnOK();
+    dialog.accept();
     EXPECT_EQ(dialog.Remark().GetLength(), 61439);
 }
 
@@ -60,7 +58,7 @@ TEST_F(RemarkDialogTest, WindowsLineBreaksSurviveSavingChangedOrNot) {
     RemarkDialog unchanged;
     unchanged.SetRemark(U("regel 1\r\nregel 2"));
     unchanged.SetEditable(true);
-    unchanged.OnOK();
+    unchanged.accept();
     EXPECT_EQ(unchanged.Remark().ToUtf8(), "regel 1\r\nregel 2");
 
     RemarkDialog changed;
@@ -70,7 +68,7 @@ TEST_F(RemarkDialogTest, WindowsLineBreaksSurviveSavingChangedOrNot) {
     QTest::keyClick(Edit(changed), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(Edit(changed), Qt::Key_Return);
     QTest::keyClicks(Edit(changed), "regel 3");
-    changed.OnOK();
+    changed.accept();
     EXPECT_EQ(changed.Remark().ToUtf8(), "regel 1\r\nregel 2\r\nregel 3");
 }
 
@@ -81,7 +79,7 @@ TEST_F(RemarkDialogTest, CancelKeepsTheRemarkThatCameIn) {
     dialog.show();
     Edit(dialog)->setPlainText("nieuw");
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes); // "Wijzigingen niet bewaren?"
-    ButtonOf(dialog, idc::Cancel)->click();
+    ButtonOf(dialog, "annulerenButton")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.Remark().ToUtf8(), "oud");
 }
@@ -93,9 +91,9 @@ TEST_F(RemarkDialogTest, ReadOnlyShowsTheTextAndOnlySluitenWhichHasTheFocus) {
     dialog.show();
     EXPECT_TRUE(Edit(dialog)->isReadOnly());
     EXPECT_EQ(Edit(dialog)->toPlainText().toStdString(), "regel 1\nregel 2");
-    EXPECT_FALSE(ButtonOf(dialog, idc::Ok)->isVisible());
-    EXPECT_EQ(ButtonOf(dialog, idc::Cancel)->text().toStdString(), "&Sluiten");
-    EXPECT_EQ(test::FocusId(&dialog), idc::Cancel);
+    EXPECT_FALSE(ButtonOf(dialog, "bewarenButton")->isVisible());
+    EXPECT_EQ(ButtonOf(dialog, "annulerenButton")->text().toStdString(), "&Sluiten");
+    EXPECT_EQ(test::FocusName(&dialog), "annulerenButton");
 }
 
 TEST_F(RemarkDialogTest, ResizingKeepsTheEditInPlaceAndTheButtonsAtTheBottomRight) {
@@ -109,8 +107,8 @@ TEST_F(RemarkDialogTest, ResizingKeepsTheEditInPlaceAndTheButtonsAtTheBottomRigh
         dialog.resize(size);
         QApplication::processEvents();
         const QRect edit = Edit(dialog)->geometry();
-        const QRect ok = ButtonOf(dialog, idc::Ok)->geometry();
-        const QRect cancel = ButtonOf(dialog, idc::Cancel)->geometry();
+        const QRect ok = ButtonOf(dialog, "bewarenButton")->geometry();
+        const QRect cancel = ButtonOf(dialog, "annulerenButton")->geometry();
         EXPECT_EQ(edit.topLeft(), editAt);
         EXPECT_EQ(edit.size(), QSize(size.width() - 20, size.height() - 50));
         EXPECT_EQ(cancel.top(), size.height() - cancel.height() - 10);

@@ -5,7 +5,6 @@
 #include "EditingTestSupport.h"
 #include "EmployeeEditorDialog.h"
 #include "RemarkDialog.h"
-#include "platform/qt/ControlIds.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -63,7 +62,7 @@ void Leave(QDialog* dialog, Way way) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         break;
     case Way::Annuleren:
-        FindControlAs<QPushButton>(dialog, idc::Cancel)->click();
+        test::Child<QPushButton>(dialog, "annulerenButton")->click();
         break;
     case Way::CloseBox:
         dialog->close();

@@ -14,8 +14,6 @@
 namespace velmora::test {
 namespace {
 
-namespace ids = idc::exportdlg;
-
 struct OpeningCase {
     const char* selectedSetting; // null: no entry
     int current;
@@ -35,52 +33,52 @@ TEST_F(ExportWindowTest, OpensInTheStoredModeWhenItCan) {
         WriteSettings(text);
         auto dialog = Open(SmallEmployeeTable(), c.current);
         SCOPED_TRACE(c.selectedSetting ? c.selectedSetting : "(none)");
-        auto* huidige = Control<QRadioButton>(*dialog, ids::Huidige);
+        auto* huidige = Control<QRadioButton>(*dialog, "huidigeRadio");
         EXPECT_EQ(huidige->isChecked(), c.singleMode);
-        EXPECT_EQ(Control<QRadioButton>(*dialog, ids::Selectie)->isChecked(), !c.singleMode);
+        EXPECT_EQ(Control<QRadioButton>(*dialog, "selectieRadio")->isChecked(), !c.singleMode);
         EXPECT_EQ(huidige->isEnabled(), c.current != -1);
-        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/t/een.xls");
-        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template2)->text(), "/t/twee.xls");
-        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->isReadOnly(), !c.singleMode);
-        EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template2)->isReadOnly(), c.singleMode);
-        for (int id : {ids::Kies1, ids::Cellen1})
+        EXPECT_EQ(Control<QLineEdit>(*dialog, "template1Edit")->text(), "/t/een.xls");
+        EXPECT_EQ(Control<QLineEdit>(*dialog, "template2Edit")->text(), "/t/twee.xls");
+        EXPECT_EQ(Control<QLineEdit>(*dialog, "template1Edit")->isReadOnly(), !c.singleMode);
+        EXPECT_EQ(Control<QLineEdit>(*dialog, "template2Edit")->isReadOnly(), c.singleMode);
+        for (const char* id : {"kies1Button", "cellen1Button"})
             EXPECT_EQ(Control<QWidget>(*dialog, id)->isEnabled(), c.singleMode) << id;
-        for (int id :
-             {ids::Kies2, ids::Cellen2, ids::Selecteer, ids::OnderElkaar, ids::NieuwTabblad})
+        for (const char* id : {"kies2Button", "cellen2Button", "selecteerButton",
+                               "onderElkaarRadio", "nieuwTabbladRadio"})
             EXPECT_EQ(Control<QWidget>(*dialog, id)->isEnabled(), !c.singleMode) << id;
-        for (int id : {ids::Converteer, ids::Exporteer})
+        for (const char* id : {"converteerCheck", "exporteerButton"})
             EXPECT_TRUE(Control<QWidget>(*dialog, id)->isEnabled()) << id;
-        EXPECT_TRUE(Control<QAbstractButton>(*dialog, ids::OnderElkaar)->isChecked());
-        EXPECT_FALSE(Control<QAbstractButton>(*dialog, ids::NieuwTabblad)->isChecked());
-        EXPECT_TRUE(Control<QAbstractButton>(*dialog, ids::Converteer)->isChecked());
-        EXPECT_EQ(Control<QLabel>(*dialog, ids::Aantal)->text(), "3 Werknemers");
+        EXPECT_TRUE(Control<QAbstractButton>(*dialog, "onderElkaarRadio")->isChecked());
+        EXPECT_FALSE(Control<QAbstractButton>(*dialog, "nieuwTabbladRadio")->isChecked());
+        EXPECT_TRUE(Control<QAbstractButton>(*dialog, "converteerCheck")->isChecked());
+        EXPECT_EQ(Control<QLabel>(*dialog, "aantalLabel")->text(), "3 Werknemers");
     }
 }
 
 TEST_F(ExportWindowTest, ClickingAModeSwitchesTheControls) {
     WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
     auto dialog = Open(SmallEmployeeTable(), 0);
-    Control<QRadioButton>(*dialog, ids::Selectie)->click();
-    EXPECT_FALSE(Control<QWidget>(*dialog, ids::Kies1)->isEnabled());
-    EXPECT_TRUE(Control<QWidget>(*dialog, ids::Selecteer)->isEnabled());
-    Control<QRadioButton>(*dialog, ids::Huidige)->click();
-    EXPECT_TRUE(Control<QWidget>(*dialog, ids::Kies1)->isEnabled());
-    EXPECT_FALSE(Control<QWidget>(*dialog, ids::Selecteer)->isEnabled());
+    Control<QRadioButton>(*dialog, "selectieRadio")->click();
+    EXPECT_FALSE(Control<QWidget>(*dialog, "kies1Button")->isEnabled());
+    EXPECT_TRUE(Control<QWidget>(*dialog, "selecteerButton")->isEnabled());
+    Control<QRadioButton>(*dialog, "huidigeRadio")->click();
+    EXPECT_TRUE(Control<QWidget>(*dialog, "kies1Button")->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(*dialog, "selecteerButton")->isEnabled());
 }
 
 TEST_F(ExportWindowTest, ChoosingATemplateStoresTheSettings) {
     WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportDoel1=/uit/een.xls\r\n");
     auto dialog = Open(SmallEmployeeTable(), 0);
-    Control<QLineEdit>(*dialog, ids::Template1)->setText("/oud/loon.xls");
-    Control<QLineEdit>(*dialog, ids::Template2)->setText("met de hand");
+    Control<QLineEdit>(*dialog, "template1Edit")->setText("/oud/loon.xls");
+    Control<QLineEdit>(*dialog, "template2Edit")->setText("met de hand");
 
     FileDialogHook::PrepareAnswer(""); // cancelled: nothing changes
-    Control<QAbstractButton>(*dialog, ids::Kies1)->click();
-    EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/oud/loon.xls");
+    Control<QAbstractButton>(*dialog, "kies1Button")->click();
+    EXPECT_EQ(Control<QLineEdit>(*dialog, "template1Edit")->text(), "/oud/loon.xls");
     EXPECT_EQ(Setting("ExportTemplate1"), "");
 
     FileDialogHook::PrepareAnswer("/nieuw/loon.xlt");
-    Control<QAbstractButton>(*dialog, ids::Kies1)->click();
+    Control<QAbstractButton>(*dialog, "kies1Button")->click();
     const auto shown = FileDialogHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].mode, FileDialogMode::Open);
@@ -88,15 +86,15 @@ TEST_F(ExportWindowTest, ChoosingATemplateStoresTheSettings) {
     EXPECT_EQ(shown[1].folder, "/oud/loon.xls"); // the edit's text as the initial name
     EXPECT_EQ(shown[1].filter.substr(0, 30), u"Excel bestanden (*.xls *.xlt);");
     EXPECT_NE(shown[1].filter.find(u"*.ots *.ods *.xltx *.xlsx"), std::u16string::npos);
-    EXPECT_EQ(Control<QLineEdit>(*dialog, ids::Template1)->text(), "/nieuw/loon.xlt");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, "template1Edit")->text(), "/nieuw/loon.xlt");
     EXPECT_EQ(Setting("ExportTemplate1"), "/nieuw/loon.xlt");
     EXPECT_EQ(Setting("ExportTemplate2"), "met de hand"); // typed by hand, stored now
     EXPECT_EQ(Setting("ExportDoel1"), "/uit/een.xls");
     EXPECT_EQ(Setting("ExportDoel2"), "");
     EXPECT_EQ(Setting("ExportSelected"), "Single");
-    Control<QRadioButton>(*dialog, ids::Selectie)->click();
+    Control<QRadioButton>(*dialog, "selectieRadio")->click();
     FileDialogHook::PrepareAnswer("/nieuw/twee.xls");
-    Control<QAbstractButton>(*dialog, ids::Kies2)->click();
+    Control<QAbstractButton>(*dialog, "kies2Button")->click();
     EXPECT_EQ(Setting("ExportSelected"), "Selection");
     EXPECT_EQ(Setting("ExportTemplate2"), "/nieuw/twee.xls");
 }
@@ -134,7 +132,7 @@ TEST_F(ExportWindowTest, EditingACellMap) {
         auto dialog = Open(SmallEmployeeTable(), 0);
         for (MsgAnswer answer : c.answers)
             MessageBoxHook::PrepareAnswer(answer);
-        Control<QAbstractButton>(*dialog, ids::Cellen1)->click();
+        Control<QAbstractButton>(*dialog, "cellen1Button")->click();
         std::vector<std::u16string> texts;
         for (const auto& box : MessageBoxHook::TakeShown()) {
             texts.push_back(box.text);
@@ -164,7 +162,7 @@ TEST_F(ExportWindowTest, EditingACellMap) {
     // An empty edit: the template comes first.
     WriteSettings("[Defaults]\r\nExportSelected=Selection\r\n");
     auto dialog = Open(SmallEmployeeTable(), 0);
-    Control<QAbstractButton>(*dialog, ids::Cellen2)->click();
+    Control<QAbstractButton>(*dialog, "cellen2Button")->click();
     const auto boxes = MessageBoxHook::TakeShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"Selecteer eerst een Excel bestand");
@@ -200,7 +198,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
         std::vector<std::string> saveAnswers;
         std::u16string box; // empty: none
         MsgIcon icon;
-        int focus; // the control that has the focus afterwards, 0 when not checked
+        const char* focus; // the control that has the focus afterwards, null when not checked
     };
     WriteFile(templatePath, "template");
     WriteFile(missingTemplate + ".ini", "[Cellen]\r\n");
@@ -212,7 +210,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
          {},
          u"Selecteer een basis bestand",
          MsgIcon::Exclamation,
-         ids::Kies2},
+         "kies2Button"},
         {"no selection",
          CRecordTable(),
          templatePath,
@@ -220,7 +218,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
          {},
          u"Er zijn geen werknemers geselecteerd",
          MsgIcon::Exclamation,
-         ids::Selecteer},
+         "selecteerButton"},
         {"no cell map",
          SmallEmployeeTable(),
          templatePath,
@@ -228,8 +226,15 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
          {},
          u"Cellen instel bestand bestaat niet!\n\nKlik eerst op Wijzig cellen.",
          MsgIcon::Exclamation,
-         0},
-        {"save cancelled", SmallEmployeeTable(), templatePath, true, {""}, u"", MsgIcon::None, 0},
+         nullptr},
+        {"save cancelled",
+         SmallEmployeeTable(),
+         templatePath,
+         true,
+         {""},
+         u"",
+         MsgIcon::None,
+         nullptr},
         {"template gone",
          SmallEmployeeTable(),
          missingTemplate,
@@ -237,7 +242,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
          {folder + "/uit"},
          u"Kan nieuw bestand niet aanmaken!",
          MsgIcon::Error,
-         0},
+         nullptr},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -250,7 +255,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
         dialog->show();
         for (const std::string& answer : step.saveAnswers)
             FileDialogHook::PrepareAnswer(answer);
-        Control<QAbstractButton>(*dialog, ids::Exporteer)->click();
+        Control<QAbstractButton>(*dialog, "exporteerButton")->click();
         const auto boxes = MessageBoxHook::TakeShown();
         if (step.box.empty()) {
             EXPECT_TRUE(boxes.empty());
@@ -261,7 +266,7 @@ TEST_F(ExportWindowTest, RefusalsOfTheRunInOrder) {
             EXPECT_EQ(boxes[0].icon, step.icon);
         }
         if (step.focus) {
-            EXPECT_EQ(ControlId(dialog->focusWidget()), step.focus);
+            EXPECT_EQ(FocusName(dialog.get()), step.focus);
         }
         EXPECT_EQ(FileDialogHook::TakeShown().size(), step.saveAnswers.size());
     }

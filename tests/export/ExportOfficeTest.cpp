@@ -12,8 +12,6 @@
 namespace velmora::test {
 namespace {
 
-namespace ids = idc::exportdlg;
-
 // The spreadsheet's serial day number of a date (day 0 is 30 December 1899).
 double Serial(int year, int month, int day) {
     const int a = (14 - month) / 12;
@@ -125,11 +123,10 @@ protected:
         dialog.SetCurrentIndex(run.current);
         dialog.SetEmployeeStore(&store);
         dialog.SetCellByCell(run.cellByCell);
-        dialog.OnInitDialog();
-        FindControlAs<QRadioButton>(&dialog,
-                                    run.oneSheetEach ? ids::NieuwTabblad : ids::OnderElkaar)
+        dialog.ReadExportSettings();
+        Child<QRadioButton>(&dialog, run.oneSheetEach ? "nieuwTabbladRadio" : "onderElkaarRadio")
             ->setChecked(true);
-        FindControlAs<QAbstractButton>(&dialog, ids::Converteer)->setChecked(run.convert);
+        Child<QAbstractButton>(&dialog, "converteerCheck")->setChecked(run.convert);
         FileDialogHook::PrepareAnswer(destination);
         dialog.RunExport();
         opened.push_back(destination);

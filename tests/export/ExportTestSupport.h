@@ -4,14 +4,13 @@
 
 #include "ExportDialog.h"
 #include "ExportRun.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
 #include "posix/Process.h"
 #include "support/SettingsFile.h"
 #include "support/TestFolder.h"
+#include "support/gui/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +65,12 @@ protected:
         dialog->SetSettingsFile(&settings);
         dialog->SetAllEmployees(employees);
         dialog->SetCurrentIndex(current);
-        dialog->OnInitDialog();
+        dialog->ReadExportSettings();
         return dialog;
     }
 
-    template <class T> static T* Control(const ExportDialog& dialog, int id) {
-        T* control = FindControlAs<T>(&dialog, id);
-        EXPECT_NE(control, nullptr) << id;
-        return control;
+    template <class T> static T* Control(const ExportDialog& dialog, const char* name) {
+        return Child<T>(&dialog, name);
     }
 
     std::string folder;

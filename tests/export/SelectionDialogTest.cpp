@@ -5,6 +5,7 @@
 #include "support/gui/ModalWindows.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -58,7 +59,7 @@ protected:
         dialog->SetSettingsFile(&settings);
         dialog->SetAllEmployees(Employees());
         dialog->SetSelection(selection);
-        dialog->OnInitDialog();
+        dialog->FillList();
         return dialog;
     }
 
@@ -98,12 +99,34 @@ TEST_F(SelectionWindowTest, TicksTheSelectionByIdAndReturnsTheTickedRows) {
 
 TEST_F(SelectionWindowTest, AllesAndNiets) {
     auto dialog = Open(RowsWithIds({"12"}));
-    FindControlAs<QPushButton>(dialog.get(), idc::selectie::Alles)->click();
+    Child<QPushButton>(dialog.get(), "allesButton")->click();
     EXPECT_EQ(Ticks(*dialog), std::vector<bool>(4, true));
-    FindControlAs<QPushButton>(dialog.get(), idc::selectie::Niets)->click();
+    Child<QPushButton>(dialog.get(), "nietsButton")->click();
     EXPECT_EQ(Ticks(*dialog), std::vector<bool>(4, false));
-    FindControlAs<QPushButton>(dialog.get(), idc::Ok)->click();
+    Child<QPushButton>(dialog.get(), "selecterenButton")->click();
     EXPECT_EQ(dialog->Selection().GetRowCount(), 0);
+}
+
+// The list takes the room; the buttons keep their places from the left along the bottom edge,
+// at the start size and after the window was made larger, and Enter is "&Selecteren".
+TEST_F(SelectionWindowTest, ResizingKeepsTheButtonsAlongTheBottom) {
+    auto dialog = Open(RowsWithIds({"12"}));
+    dialog->show();
+    const char* const buttons[] = {"allesButton", "nietsButton", "selecterenButton",
+                                   "annulerenButton"};
+    const int lefts[] = {10, 110, 560, 660};
+    for (const QSize size : {QSize(760, 480), QSize(1000, 600)}) {
+        dialog->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        const QWidget* list = Child(dialog.get(), "employeeList");
+        EXPECT_EQ(list->geometry(), QRect(10, 10, size.width() - 20, size.height() - 50));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Child(dialog.get(), buttons[i])->geometry(),
+                      QRect(lefts[i], size.height() - 36, 90, 26))
+                << buttons[i];
+    }
+    EXPECT_TRUE(Child<QPushButton>(dialog.get(), "selecterenButton")->isDefault());
 }
 
 TEST_F(SelectionWindowTest, SpaceGivesEverySelectedRowTheOppositeOfTheFocusedOne) {
@@ -149,7 +172,7 @@ TEST_F(SelectionWindowTest, TheExportWindowTakesTheSelectionOnlyOnOk) {
     bool accept = false;
     windows.Every(OfClass<SelectionDialog>(), [&](QDialog* window) {
         auto* dialog = static_cast<SelectionDialog*>(window);
-        FindControlAs<QPushButton>(dialog, idc::selectie::Niets)->click();
+        Child<QPushButton>(dialog, "nietsButton")->click();
         dialog->GetList().SetChecked(2, true);
         accept ? dialog->accept() : dialog->reject();
     });
@@ -160,8 +183,7 @@ TEST_F(SelectionWindowTest, TheExportWindowTakesTheSelectionOnlyOnOk) {
     answer(true);
     exportDialog->OnSelectEmployees();
     EXPECT_EQ(Column(exportDialog->SelectedEmployees(), "ID"), (std::vector<std::string>{"13"}));
-    EXPECT_EQ(FindControlAs<QLabel>(exportDialog.get(), idc::exportdlg::Aantal)->text(),
-              "1 Werknemers");
+    EXPECT_EQ(Child<QLabel>(exportDialog.get(), "aantalLabel")->text(), "1 Werknemers");
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 
 #include "data/DbTestSupport.h"
 #include "editing/ReadOnlyEditorCheck.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/Resources.h"
+#include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -25,6 +25,19 @@
 
 namespace velmora::test {
 namespace {
+
+// Runs `action`; every differences window that shows meanwhile is handed to `inspect` and
+// closed. Gives how many showed.
+int WithDifferences(const std::function<void()>& action,
+                    const std::function<void(VersionDifferencesDialog&)>& inspect = {}) {
+    ModalWindows windows;
+    windows.Every(OfClass<VersionDifferencesDialog>(), [&](VersionDifferencesDialog* dialog) {
+        if (inspect)
+            inspect(*dialog);
+    });
+    action();
+    return windows.Handled();
+}
 
 // The history windows' sort state as the program starts with it, taken before any test runs.
 const ListSortState kProgramSortState = HistoryDialog::SortState();
@@ -72,7 +85,7 @@ protected:
         auto window = std::make_unique<HistoryDialog>(connection);
         window->SetSettingsFile(&settings);
         window->SetEmployeeNumber(number);
-        EXPECT_TRUE(window->OnInitDialog());
+        EXPECT_TRUE(window->ReadVersions());
         return window;
     }
 
@@ -113,8 +126,8 @@ protected:
         SelectRows(window, rows);
     }
 
-    static bool Enabled(HistoryDialog& window, int id) {
-        const QWidget* button = FindControl(&window, id);
+    static bool Enabled(HistoryDialog& window, const char* name) {
+        const QWidget* button = Child(&window, name);
         return button && button->isEnabled();
     }
 
@@ -145,9 +158,9 @@ TEST_F(HistoryDialogTest, ListsEveryVersionWithTheCurrentOneSelected) {
     EXPECT_EQ(Column(*window, "Historie"), (std::vector<std::string>{"Ja", "Ja", "Nee"}));
     EXPECT_EQ(window->GetList().GetSelectedCount(), 1);
     EXPECT_EQ(window->GetList().GetFocusedIndex(), 2);
-    EXPECT_TRUE(Enabled(*window, idc::HistorieBekijken));
-    EXPECT_TRUE(Enabled(*window, idc::HistorieWissen));
-    EXPECT_FALSE(Enabled(*window, idc::HistorieVerschillen));
+    EXPECT_TRUE(Enabled(*window, "bekijkenButton"));
+    EXPECT_TRUE(Enabled(*window, "wissenButton"));
+    EXPECT_FALSE(Enabled(*window, "verschillenButton"));
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 }
 
@@ -216,9 +229,9 @@ TEST_F(HistoryDialogTest, TheButtonsFollowTheNumberOfSelectedRows) {
                                            {{0, 2}, false, true},
                                            {{0, 1, 2}, false, false}}) {
         SelectRows(*window, c.rows);
-        EXPECT_EQ(Enabled(*window, idc::HistorieBekijken), c.bekijkenAndWissen) << c.rows.size();
-        EXPECT_EQ(Enabled(*window, idc::HistorieWissen), c.bekijkenAndWissen) << c.rows.size();
-        EXPECT_EQ(Enabled(*window, idc::HistorieVerschillen), c.verschillen) << c.rows.size();
+        EXPECT_EQ(Enabled(*window, "bekijkenButton"), c.bekijkenAndWissen) << c.rows.size();
+        EXPECT_EQ(Enabled(*window, "wissenButton"), c.bekijkenAndWissen) << c.rows.size();
+        EXPECT_EQ(Enabled(*window, "verschillenButton"), c.verschillen) << c.rows.size();
     }
 }
 
@@ -300,10 +313,9 @@ TEST_F(HistoryDialogTest, TwoVersionsAreComparedInListOrder) {
     SelectIds(*window, {"1", "2"});
     int count = -1;
     std::vector<std::string> headers;
-    const int opened = WithModal(
-        tmpl::Verschil, [&] { window->OnVerschillen(); },
-        [&](QDialog& dialog) {
-            auto& differences = static_cast<VersionDifferencesDialog&>(dialog);
+    const int opened = WithDifferences(
+        [&] { window->OnVerschillen(); },
+        [&](VersionDifferencesDialog& differences) {
             count = differences.DifferenceCount();
             const QAbstractItemModel* model = differences.GetList().GetControl()->model();
             for (int c = 0; c < model->columnCount(); ++c)
@@ -321,7 +333,7 @@ TEST_F(HistoryDialogTest, ComparingAsksForExactlyTwoRows) {
     auto window = Open(1);
     for (const std::set<int>& rows : std::vector<std::set<int>>{{1}, {0, 1, 2}}) {
         SelectRows(*window, rows);
-        EXPECT_EQ(WithModal(tmpl::Verschil, [&] { window->OnVerschillen(); }), 0);
+        EXPECT_EQ(WithDifferences([&] { window->OnVerschillen(); }), 0);
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, CUnicodeString("Selecteer twee regels AUB").GetString());
@@ -400,8 +412,10 @@ TEST_F(HistoryDialogTest, AQueryThatFailsClosesTheWindowAfterItsMessage) {
     HistoryDialog window(connection);
     window.SetSettingsFile(&settings);
     window.SetEmployeeNumber(1);
-    EXPECT_EQ(WithModal(tmpl::Historie, [&] { EXPECT_EQ(window.DoModal(), QDialog::Rejected); }),
-              0);
+    ModalWindows windows;
+    windows.Every(OfClass<HistoryDialog>());
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
+    EXPECT_EQ(windows.Handled(), 0);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, CUnicodeString("Fout met lezen database").GetString());
@@ -409,23 +423,39 @@ TEST_F(HistoryDialogTest, AQueryThatFailsClosesTheWindowAfterItsMessage) {
     EXPECT_FALSE(shown[0].text.empty());
 }
 
+// At the start size the list fills the window above the buttons, and the buttons stand where
+// they always stood: three from the left, "&Sluiten" at the right edge.
+TEST_F(HistoryDialogTest, TheStartSizePlacesTheListAndButtons) {
+    AddEmployee("Aarts");
+    auto window = Open(1);
+    window->show();
+    window->resize(760, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(Child(window.get(), "historieList")->geometry(), QRect(10, 10, 740, 370));
+    const std::pair<const char*, int> buttons[] = {{"bekijkenButton", 10},
+                                                   {"wissenButton", 118},
+                                                   {"verschillenButton", 226},
+                                                   {"sluitenButton", 650}};
+    for (const auto& [name, left] : buttons)
+        EXPECT_EQ(Child(window.get(), name)->geometry(), QRect(left, 385, 100, 25)) << name;
+}
+
 TEST_F(HistoryDialogTest, ResizingKeepsTheButtonsAlongTheBottom) {
     AddEmployee("Aarts");
     auto window = Open(1);
-    const QWidget* list = FindControl(window.get(), idc::EmployeeList);
+    const QWidget* list = Child(window.get(), "historieList");
     std::vector<int> lefts;
-    for (int id :
-         {idc::HistorieBekijken, idc::HistorieWissen, idc::HistorieVerschillen, idc::Sluiten})
-        lefts.push_back(FindControl(window.get(), id)->x());
+    for (const char* id : {"bekijkenButton", "wissenButton", "verschillenButton", "sluitenButton"})
+        lefts.push_back(Child(window.get(), id)->x());
     window->show();
     window->resize(900, 500);
     QApplication::processEvents();
     EXPECT_EQ(list->width(), 880);
     EXPECT_EQ(list->height(), 450);
     std::size_t i = 0;
-    for (int id :
-         {idc::HistorieBekijken, idc::HistorieWissen, idc::HistorieVerschillen, idc::Sluiten}) {
-        const QWidget* button = FindControl(window.get(), id);
+    for (const char* id :
+         {"bekijkenButton", "wissenButton", "verschillenButton", "sluitenButton"}) {
+        const QWidget* button = Child(window.get(), id);
         EXPECT_EQ(button->x(), lefts[i++]);
         EXPECT_EQ(button->y(), 500 - 25 - 10);
     }

@@ -2,9 +2,8 @@
 // difference, and the headers.
 #include "VersionDifferencesDialog.h"
 
-#include "platform/qt/ControlIds.h"
-#include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
+#include "support/gui/Widgets.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -95,7 +94,7 @@ TEST_F(VersionDifferencesDialogTest, VersionsThatDifferOnlyInTheirKeysAndDateSho
                                         {"Datum mutatie", "01-01-2020", "01-06-2021", "<<<<<<"},
                                         {"Functie", "Kok", "Kok", ""}};
     EXPECT_EQ(Lines(*window), expected);
-    const QLabel* count = FindControlAs<QLabel>(window.get(), idc::VerschilCount);
+    const QLabel* count = test::Child<QLabel>(window.get(), "aantalLabel");
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->text().toStdString(), "1");
     EXPECT_EQ(window->windowTitle().toStdString(), "Werknemer verschillen");

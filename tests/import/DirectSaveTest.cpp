@@ -4,7 +4,6 @@
 #include "platform/qt/DirectSave.h"
 #include "import/DropTarget.h"
 #include "import/DropWindow.h"
-#include "platform/qt/ControlIds.h"
 #include "posix/FileIo.h"
 
 #include <QApplication>
@@ -25,7 +24,7 @@ class Drops : public QObject {
 public:
     int count = 0;
     bool event(QEvent* event) override {
-        if (event->type() != static_cast<QEvent::Type>(msg::Drop))
+        if (event->type() != DropTarget::kCompletedDrop)
             return QObject::event(event);
         ++count;
         return true;

@@ -3,9 +3,9 @@
 // content, the busy state, and the window's size, pictures and menu.
 #include "import/DropWindow.h"
 #include "import/DropTarget.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
+#include "support/gui/Widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +54,7 @@ class DropCounter : public QObject {
 public:
     int drops = 0;
     bool event(QEvent* event) override {
-        if (event->type() == static_cast<QEvent::Type>(msg::Drop)) {
+        if (event->type() == DropTarget::kCompletedDrop) {
             ++drops;
             return true;
         }
@@ -279,7 +279,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
     EXPECT_TRUE(m_window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(m_window.ClientArea().size(), QSize(31, 31));
     QLabel* picture = m_window.GetPicture();
-    EXPECT_EQ(picture, FindControlAs<QLabel>(&m_window, idc::DropPicture));
+    EXPECT_EQ(picture, test::Child<QLabel>(&m_window, "afbeeldingLabel"));
     EXPECT_EQ(picture->geometry(), m_window.ClientArea());
 
     // Resized down to its minimum, the picture follows; the standard size comes back.
@@ -302,7 +302,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
     m_window.SetReady(false);
     EXPECT_EQ(picture->pixmap().cacheKey(), busy);
     EXPECT_EQ(picture->pixmap().toImage().pixelColor(21, 21),
-              BitmapResource(res::DropBitmap1, 1).toImage().pixelColor(21, 21));
+              BitmapResource(DropWindow::kBusyBitmap, 1).toImage().pixelColor(21, 21));
     m_window.SetReady(true);
     EXPECT_TRUE(m_window.IsReady());
 
@@ -315,7 +315,7 @@ TEST_F(DropWindowTest, TheWindowKeepsItsSizePictureAndMenu) {
 }
 
 TEST_F(DropWindowTest, BothPicturesExistAtBothScales) {
-    for (int id : {res::DropBitmap1, res::DropBitmap2}) {
+    for (int id : {DropWindow::kBusyBitmap, DropWindow::kReadyBitmap}) {
         for (double ratio : {1.0, 2.0}) {
             const QPixmap picture = BitmapResource(id, ratio);
             ASSERT_FALSE(picture.isNull()) << id << " at " << ratio;

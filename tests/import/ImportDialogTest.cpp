@@ -7,9 +7,9 @@
 #include "history/ReadOnlyEditor.h"
 #include "history/VersionDifferencesDialog.h"
 #include "import/ImportMessages.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/Resources.h"
+#include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -65,12 +65,12 @@ protected:
         window->SetImportedChildren(children);
         window->SetStoredEmployees(Stored());
         window->SetEmployeeStore(&store);
-        window->OnInitDialog();
+        window->FillLists();
         return window;
     }
 
-    static bool Enabled(ImportDialog& window, int id) {
-        return FindControlAs<QPushButton>(&window, id)->isEnabled();
+    static bool Enabled(ImportDialog& window, const char* name) {
+        return Child<QPushButton>(&window, name)->isEnabled();
     }
     static int Selected(ImportDialog& window) {
         CRecordListView& list = window.GetStoredList();
@@ -118,11 +118,11 @@ TEST_F(ImportDialogTest, TheStoredEmployeeWithTheSameNumberTextIsSelected) {
         auto window = Open(Imported(c.number));
         EXPECT_EQ(Selected(*window), c.selected) << c.number;
         const bool found = c.selected >= 0;
-        EXPECT_EQ(Enabled(*window, idc::ImportStoredBekijken), found) << c.number;
-        EXPECT_EQ(Enabled(*window, idc::ImportVerschillen), found) << c.number;
+        EXPECT_EQ(Enabled(*window, "bekijkenButton"), found) << c.number;
+        EXPECT_EQ(Enabled(*window, "verschillenButton"), found) << c.number;
         // Without a match "&Mutatie" is enabled but does nothing until a row is chosen.
-        EXPECT_TRUE(Enabled(*window, idc::ImportMutatie)) << c.number;
-        EXPECT_TRUE(Enabled(*window, idc::ImportNieuw) && Enabled(*window, idc::ImportBekijken));
+        EXPECT_TRUE(Enabled(*window, "mutatieButton")) << c.number;
+        EXPECT_TRUE(Enabled(*window, "nieuwButton") && Enabled(*window, "importBekijkenButton"));
         if (!found) {
             window->OnMutatie();
             EXPECT_EQ(window->result(), 0) << c.number;
@@ -135,28 +135,28 @@ TEST_F(ImportDialogTest, TheButtonsFollowTheSelectionAndTheChoiceIsReported) {
     AddNumbered("Aarts", "3");
     auto window = Open(Imported("5"));
     window->GetStoredList().SelectRow(-1);
-    for (int id : {idc::ImportMutatie, idc::ImportStoredBekijken, idc::ImportVerschillen})
+    for (const char* id : {"mutatieButton", "bekijkenButton", "verschillenButton"})
         EXPECT_FALSE(Enabled(*window, id)) << id;
     window->GetStoredList().SelectRow(0);
-    for (int id : {idc::ImportMutatie, idc::ImportStoredBekijken, idc::ImportVerschillen})
+    for (const char* id : {"mutatieButton", "bekijkenButton", "verschillenButton"})
         EXPECT_TRUE(Enabled(*window, id)) << id;
 
     window->GetStoredList().SelectRow(1);
-    FindControlAs<QPushButton>(window.get(), idc::ImportMutatie)->click();
+    Child<QPushButton>(window.get(), "mutatieButton")->click();
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->ResultNew());
     EXPECT_EQ(window->ResultStoredId(), bakker);
     EXPECT_EQ(window->ResultStoredIdAangever(), 5);
 
     auto second = Open(Imported("5"));
-    FindControlAs<QPushButton>(second.get(), idc::ImportNieuw)->click();
+    Child<QPushButton>(second.get(), "nieuwButton")->click();
     EXPECT_EQ(second->result(), QDialog::Accepted);
     EXPECT_TRUE(second->ResultNew());
     EXPECT_EQ(second->ResultStoredId(), -1);
     EXPECT_EQ(second->ResultStoredIdAangever(), -1);
 
     auto third = Open(Imported("5"));
-    FindControlAs<QPushButton>(third.get(), 1004)->click(); // "&Annuleren"
+    Child<QPushButton>(third.get(), "annulerenButton")->click();
     EXPECT_EQ(third->result(), QDialog::Rejected);
 }
 
@@ -197,7 +197,7 @@ TEST_F(ImportDialogTest, ASofiNummerThatDoesNotAgreeIsSaidAboveTheStoredEmployee
         imported.SetValue(0, "Sofi-nummer", CUnicodeString(c.sofi));
         auto window = Open(imported);
         EXPECT_EQ(Selected(*window), c.selected) << c.number << " " << c.sofi;
-        auto* line = FindControlAs<QLabel>(window.get(), idc::ImportSofiWarning);
+        auto* line = Child<QLabel>(window.get(), "sofiWaarschuwingLabel");
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text().toStdString(), c.line) << c.number << " " << c.sofi;
         EXPECT_EQ(line->isHidden(), std::string(c.line).empty()) << c.number << " " << c.sofi;
@@ -207,7 +207,7 @@ TEST_F(ImportDialogTest, ASofiNummerThatDoesNotAgreeIsSaidAboveTheStoredEmployee
     imported.SetValue(0, "Sofi-nummer", CUnicodeString("222222220"));
     auto window = Open(imported);
     window->GetStoredList().SelectRow(1);
-    EXPECT_TRUE(FindControlAs<QLabel>(window.get(), idc::ImportSofiWarning)->isHidden());
+    EXPECT_TRUE(Child<QLabel>(window.get(), "sofiWaarschuwingLabel")->isHidden());
 }
 
 // "&Mutatie" with an import that leaves fields empty that the stored version has filled asks
@@ -253,7 +253,7 @@ TEST_F(ImportDialogTest, AMutationThatWouldEmptyStoredFieldsIsAskedFirst) {
             ASSERT_EQ(Selected(*window), 0);
             if (c.question)
                 MessageBoxHook::PrepareAnswer(answer);
-            FindControlAs<QPushButton>(window.get(), idc::ImportMutatie)->click();
+            Child<QPushButton>(window.get(), "mutatieButton")->click();
             const auto shown = MessageBoxHook::TakeShown();
             if (!c.question) {
                 EXPECT_TRUE(shown.empty());
@@ -341,8 +341,8 @@ TEST_F(ImportDialogTest, ViewingShowsTheImportWithItsOwnChildrenOrTheStoredOneWi
     auto window = Open(Imported("5"), Children({"Bram", "Carla"}));
     window->SetSettingsFile(&settings);
 
-    FindControlAs<QPushButton>(window.get(), idc::ImportBekijken)->click();
-    FindControlAs<QPushButton>(window.get(), idc::ImportStoredBekijken)->click();
+    Child<QPushButton>(window.get(), "importBekijkenButton")->click();
+    Child<QPushButton>(window.get(), "bekijkenButton")->click();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(ValueOf(views[0].employee, "Naam"), "Visser");
     EXPECT_EQ(views[0].employeeNumber, 5);
@@ -373,16 +373,16 @@ TEST_F(ImportDialogTest, DifferencesCompareTheImportWithTheSelectedStoredEmploye
     auto window = Open(Imported("5"));
     std::vector<std::string> headers;
     int differences = -1;
-    const int seen = WithModal(
-        tmpl::Verschil, [&] { window->OnVerschillen(); },
-        [&](QDialog& dialog) {
-            auto& verschil = static_cast<VersionDifferencesDialog&>(dialog);
-            const QAbstractItemModel* model = verschil.GetList().GetControl()->model();
-            for (int c = 0; c < model->columnCount(); ++c)
-                headers.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
-            differences = verschil.DifferenceCount();
-        });
-    EXPECT_EQ(seen, 1);
+    ModalWindows windows;
+    windows.Every(OfClass<VersionDifferencesDialog>(), [&](VersionDifferencesDialog* dialog) {
+        auto& verschil = *dialog;
+        const QAbstractItemModel* model = verschil.GetList().GetControl()->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        differences = verschil.DifferenceCount();
+    });
+    window->OnVerschillen();
+    EXPECT_EQ(windows.Handled(), 1);
     ASSERT_EQ(headers.size(), 4u);
     EXPECT_EQ(headers[1], "Import");
     EXPECT_EQ(headers[2], "Bestaande");
