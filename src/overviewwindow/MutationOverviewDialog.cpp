@@ -131,10 +131,10 @@ void MutationOverviewDialog::SetPeriod(const CCalendarDate& first, const CCalend
     m_ui->totEnMetDate->setDate(ToQDate(last));
 }
 
-int MutationOverviewDialog::DoModal() {
+int MutationOverviewDialog::exec() {
     OnVernieuwen();
     m_ui->vanDate->setFocus();
-    return exec();
+    return QDialog::exec();
 }
 
 bool MutationOverviewDialog::OnVernieuwen() {
@@ -212,7 +212,7 @@ void MutationOverviewDialog::OnVerschillen() {
     differences.SetValues(before, after);
     differences.SetCaptions(CUnicodeString(hasPrevious ? kPreviousCaption : kNoPrevious),
                             CUnicodeString(kThisCaption));
-    differences.DoModal();
+    differences.exec();
 }
 
 void MutationOverviewDialog::OnBekijken() {
@@ -276,7 +276,7 @@ void OpenMutationOverview(QWidget* parent, CDbConnection& database, const QStrin
     MutationOverviewDialog window(database, parent);
     window.SetSettingsFile(settings);
     window.SetProgramTitle(programTitle);
-    window.DoModal();
+    window.exec();
 }
 
 } // namespace velmora

@@ -26,7 +26,7 @@ public:
     explicit MutationOverviewDialog(CDbConnection& database, QWidget* parent = nullptr);
     ~MutationOverviewDialog() override;
 
-    // Inputs, before DoModal. The settings file says which insurances are in use (default:
+    // Inputs, before exec(). The settings file says which insurances are in use (default:
     // the program's own file); the title stands on every printed page; the period starts as
     // the month before today's.
     void SetSettingsFile(const CSettingsFile* settings);
@@ -34,7 +34,7 @@ public:
     void SetPeriod(const CCalendarDate& first, const CCalendarDate& last);
 
     // Reads the rows of the period and runs the window.
-    int DoModal();
+    int exec() override;
 
     // The buttons and the double click.
     bool OnVernieuwen();
