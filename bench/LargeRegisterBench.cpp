@@ -163,7 +163,7 @@ void BM_StartUpAgainstRawSelect(benchmark::State& state) {
         const auto b = Clock::now();
         const double bCpu = ProcessSeconds();
         auto window = std::make_unique<MainWindow>();
-        if (!window->OnInitDialog() || selected < 0) {
+        if (!window->Open() || selected < 0) {
             state.SkipWithError("the database did not open");
             break;
         }
@@ -206,7 +206,7 @@ void BM_StartUpPhases(benchmark::State& state) {
     SetProgramPath(program);
     NoCompaction noCompaction;
     MainWindow window;
-    if (!window.OnInitDialog()) {
+    if (!window.Open()) {
         state.SkipWithError("the database did not open");
         return;
     }
@@ -581,7 +581,7 @@ struct ShownWindow {
     explicit ShownWindow(const std::string& program) : copy(program) {
         SetProgramPath(copy.Program());
         window = std::make_unique<MainWindow>();
-        ok = window->OnInitDialog();
+        ok = window->Open();
         if (ok) {
             window->WaitForEmployees();
             window->show();
@@ -591,7 +591,7 @@ struct ShownWindow {
     }
     ~ShownWindow() {
         if (window)
-            window->OnDestroy();
+            window->CloseDatabase();
         MessageBoxHook::Reset();
     }
     void Repaint() {
@@ -676,7 +676,7 @@ void PressKey(Qt::Key key, const QString& text) {
 void BM_SearchKeyUntilRepainted(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     ShownWindow shown(program);
-    auto* field = shown.window->findChild<QLineEdit*>("IDC_ZOEKEN");
+    auto* field = shown.window->findChild<QLineEdit*>("zoekenEdit");
     if (!shown.ok || !field) {
         state.SkipWithError("cannot open the register");
         return;
@@ -791,7 +791,7 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
     NoCompaction noCompaction;
     {
         MainWindow window;
-        if (!window.OnInitDialog())
+        if (!window.Open())
             return 1;
         window.WaitForEmployees(); // the peak with every employee listed
     }
@@ -850,8 +850,8 @@ int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bo
     SetProgramPath(program);
     MainWindow window;
     PaintWatch watch(&window, withRows);
-    window.findChild<QTreeView*>("IDC_EMPLOYEE_LIST")->viewport()->installEventFilter(&watch);
-    window.DoModal();
+    window.findChild<QTreeView*>("employeeList")->viewport()->installEventFilter(&watch);
+    window.Run();
     return 1; // ended without painting
 }
 

@@ -84,7 +84,7 @@ void StartUp(benchmark::State& state, int employees) {
     int rows = 0;
     for (auto _ : state) {
         auto window = std::make_unique<MainWindow>();
-        if (!window->OnInitDialog()) {
+        if (!window->Open()) {
             state.SkipWithError("the database did not open");
             break;
         }
@@ -113,7 +113,9 @@ void WithMainWindow(benchmark::State& state, const std::string& program,
     SkipCompaction();
     {
         MainWindow window;
-        if (window.OnInitDialog())
+        // Every employee in the list: the rest of a large register is otherwise still being
+        // read on a worker thread, which owns the main recordset until then.
+        if (window.Open() && window.WaitForEmployees())
             body(window);
         else
             state.SkipWithError("the database did not open");
@@ -169,7 +171,7 @@ void BM_StoreMutationAndListUpdate(benchmark::State& state) {
 // One key press in the search field: the list shows the employees that contain the text.
 void BM_SearchKeyPress(benchmark::State& state) {
     WithMainWindow(state, PreparedProgram(kEmployees), [&](MainWindow& window) {
-        auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        auto* field = window.findChild<QLineEdit*>("zoekenEdit");
         // Typing "de vries" and taking it back again, one key at a time.
         const std::string typed = "de vries";
         std::vector<QString> texts;
@@ -246,7 +248,7 @@ void WithMainWindow(benchmark::State& state, const std::function<void(MainWindow
     SkipCompaction();
     {
         MainWindow window;
-        if (window.OnInitDialog() && window.GetDropWindow())
+        if (window.Open() && window.WaitForEmployees() && window.GetDropWindow())
             body(window);
         else
             state.SkipWithError("the database did not open");

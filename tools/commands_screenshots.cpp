@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
 
     {
         MainWindow window;
-        if (!window.OnInitDialog())
+        if (!window.Open())
             return 1;
         window.show();
         Settle();
-        auto* search = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        auto* search = window.findChild<QLineEdit*>("zoekenEdit");
         search->setFocus();
         search->setText("de vries");
         ChangeTwice(window);
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             });
             Click(history, "verschillenButton", true);
         });
-        Click(&window, idc::Historie);
+        window.findChild<QPushButton*>("historieButton")->click();
         window.hide();
     }
     RemoveTempPath(programFolder);

@@ -6,7 +6,6 @@
 #include "MainWindow.h"
 #include "ScreenCapture.h"
 #include "platform/mail/MailAttachments.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "posix/FileIo.h"
 #include "posix/Process.h"
@@ -75,7 +74,7 @@ int main(int argc, char** argv) {
 
     {
         MainWindow window;
-        if (!window.OnInitDialog())
+        if (!window.Open())
             return 1;
         window.show();
         Settle();
@@ -87,7 +86,7 @@ int main(int argc, char** argv) {
                     yes->click();
             }
         });
-        FindControlAs<QPushButton>(&window, idc::Versturen)->click();
+        window.findChild<QPushButton*>("versturenButton")->click();
         SaveScreen("versturen-na");
 
         QTimer::singleShot(300, [] {
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
             if (QWidget* forms = QApplication::activeModalWidget())
                 forms->close();
         });
-        FindControlAs<QPushButton>(&window, idc::Formulieren)->click();
+        window.findChild<QPushButton*>("formulierenButton")->click();
         window.hide();
     }
     RemoveKeptMailFiles();

@@ -9,11 +9,11 @@ namespace velmora {
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::AboutDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::About);
+    m_ui->setupUi(this);
     setWindowTitle(QString::fromLatin1(edition::kAboutCaption));
-    m_ui->IDC_ABOUT_TEXT->setText(QString::fromLatin1(edition::kAboutText));
-    m_ui->IDC_ABOUT_ICON->setIcon(ProgramIcon());
-    connect(m_ui->IDC_ABOUT_ICON, &QAbstractButton::clicked, this, [this] { OnIconClicked(); });
+    m_ui->versieLabel->setText(QString::fromLatin1(edition::kAboutText));
+    m_ui->pictogramButton->setIcon(ProgramIcon());
+    connect(m_ui->pictogramButton, &QAbstractButton::clicked, this, [this] { OnIconClicked(); });
     setFixedSize(sizeHint());
 }
 

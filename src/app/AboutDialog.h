@@ -1,4 +1,4 @@
-// The About window (template 100): the program icon, the edition's name and version, and a
+// The About window: the program icon, the edition's name and version, and a
 // close button. A click on the icon plays the About chime without blocking the window.
 #pragma once
 
@@ -16,7 +16,6 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
     ~AboutDialog() override;
 
-    int DoModal() { return exec(); }
     void OnIconClicked();
 
 private:

@@ -65,8 +65,8 @@ void RunMainWindow() {
     // that ended otherwise go once they are a day old.
     RemoveStaleMailFolders(TempFolder());
     {
-        MainWindow dialog(edition::kServerCommands);
-        dialog.DoModal();
+        MainWindow window(edition::kServerCommands);
+        window.Run();
     }
     RemoveKeptMailFiles();
 }

@@ -19,7 +19,7 @@ bool DisplayAvailable(std::string* reason);
 // installed: Qt's texts then stay English.
 bool InstallDutchQtTexts();
 
-// The whole program: checks for a display, starts Qt, runs the application object. The exit
+// The whole program: checks for a display, starts Qt, runs the main window. The exit
 // status: 0, or 1 when no window can be opened at all.
 int RunApplication(int argc, char** argv);
 

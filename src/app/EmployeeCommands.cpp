@@ -153,7 +153,7 @@ void MainWindow::OnNew() {
             id.SetString(std::to_string(newId).c_str());
             // A search that does not find the new employee is cleared, so that it is shown.
             if (!m_employeeList.SelectRowWhere(col::ID, id)) {
-                m_ui->IDC_ZOEKEN->clear();
+                m_ui->zoekenEdit->clear();
                 m_employeeList.SelectRowWhere(col::ID, id);
             }
             UpdateButtons();

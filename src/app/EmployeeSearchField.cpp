@@ -46,8 +46,8 @@ private:
 } // namespace
 
 void MainWindow::BindSearch() {
-    QLineEdit* field = m_ui->IDC_ZOEKEN;
-    field->installEventFilter(new SearchFieldKeys(field, m_ui->IDC_EMPLOYEE_LIST));
+    QLineEdit* field = m_ui->zoekenEdit;
+    field->installEventFilter(new SearchFieldKeys(field, m_ui->employeeList));
     connect(field, &QLineEdit::textChanged, this, [this] { OnSearchTextChanged(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [field] {
@@ -86,7 +86,7 @@ void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
     if (m_employees.Count() > 0) {
         ApplyColumnKinds();
         m_employeeList.AddSharedRows(
-            m_employees.Matching(FromQString(m_ui->IDC_ZOEKEN->text()).View()));
+            m_employees.Matching(FromQString(m_ui->zoekenEdit->text()).View()));
     }
     // Fitted to every employee, not only to those found, so that the texts stay whole when
     // the search text is cleared.

@@ -1,8 +1,8 @@
 #include "FormsDialog.h"
 
 #include "platform/mail/DesktopShell.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "support/ProgramFiles.h"
 #include "ui_FormsDialog.h"
@@ -112,26 +112,24 @@ std::vector<FormsDocument> ListFormsDocuments(const std::vector<std::string>& fo
 
 FormsDialog::FormsDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::FormsDialog>()) {
-    LoadTemplate(this, *m_ui, tmpl::Forms);
+    m_ui->setupUi(this);
     setWindowIcon(ProgramIcon());
-    connect(m_ui->IDC_DOC_LIST, &QListWidget::itemSelectionChanged, this,
+    connect(m_ui->formulierenList, &QListWidget::itemSelectionChanged, this,
             [this] { OnSelectionChange(); });
-    connect(m_ui->IDC_DOC_PRINT, &QPushButton::clicked, this, [this] { OnPrint(); });
-    connect(m_ui->IDC_DOC_DIRECT, &QCheckBox::clicked, this, [this] { OnDirectClicked(); });
+    connect(m_ui->printButton, &QPushButton::clicked, this, [this] { OnPrint(); });
+    connect(m_ui->directPrintenCheck, &QCheckBox::clicked, this, [this] { OnDirectClicked(); });
 }
 
 FormsDialog::~FormsDialog() = default;
 
-int FormsDialog::DoModal() {
-    if (!OnInitDialog())
+int FormsDialog::exec() {
+    if (!FillList())
         return QDialog::Rejected;
-    return exec();
+    return QDialog::exec();
 }
 
-bool FormsDialog::OnInitDialog() {
-    m_print.Attach(m_ui->IDC_DOC_PRINT);
-    m_direct.Attach(m_ui->IDC_DOC_DIRECT);
-    m_direct.SetCheck(true);
+bool FormsDialog::FillList() {
+    m_ui->directPrintenCheck->setChecked(true);
     OnDirectClicked();
 
     m_folders = FormsFolders();
@@ -140,7 +138,7 @@ bool FormsDialog::OnInitDialog() {
         folderText += (folderText.empty() ? "" : "\n") + folder;
     m_folderText = CUnicodeString::FromUtf8(folderText);
 
-    QListWidget* list = m_ui->IDC_DOC_LIST;
+    QListWidget* list = m_ui->formulierenList;
     list->clear();
     for (const FormsDocument& document : ListFormsDocuments(m_folders)) {
         auto* item = new QListWidgetItem(QString::fromUtf8(document.name), list);
@@ -182,20 +180,22 @@ void FormsDialog::ShowNoDocuments() {
 }
 
 void FormsDialog::OnSelectionChange() {
-    const QListWidget* list = m_ui->IDC_DOC_LIST;
-    m_print.EnableIf(list->count() > 0 && !list->selectedItems().isEmpty());
+    const QListWidget* list = m_ui->formulierenList;
+    m_ui->printButton->setEnabled(list->count() > 0 && !list->selectedItems().isEmpty());
 }
 
 void FormsDialog::OnDirectClicked() {
-    m_print.SetText(CUnicodeString(m_direct.GetCheck() ? kPrintCaption : kOpenCaption));
+    m_ui->printButton->setText(ToQString(
+        CUnicodeString(m_ui->directPrintenCheck->isChecked() ? kPrintCaption : kOpenCaption)));
 }
 
 void FormsDialog::OnPrint() {
-    const QList<QListWidgetItem*> selected = m_ui->IDC_DOC_LIST->selectedItems();
+    const QList<QListWidgetItem*> selected = m_ui->formulierenList->selectedItems();
     if (selected.isEmpty())
         return;
     const std::string path = selected.front()->data(Qt::UserRole).toByteArray().toStdString();
-    const ShellVerb verb = m_direct.GetCheck() ? ShellVerb::Print : ShellVerb::Open;
+    const ShellVerb verb =
+        m_ui->directPrintenCheck->isChecked() ? ShellVerb::Print : ShellVerb::Open;
 
     bool answered = false;
     ShellOutcome outcome;
@@ -213,7 +213,7 @@ void FormsDialog::SetCommandWaitLimit(int milliseconds) {
 }
 
 QListWidget* FormsDialog::GetList() const {
-    return m_ui->IDC_DOC_LIST;
+    return m_ui->formulierenList;
 }
 
 } // namespace velmora

@@ -1,10 +1,9 @@
-// The forms window (template 138): the standard documents (blank forms, mostly PDF) delivered
+// The forms window: the standard documents (blank forms, mostly PDF) delivered
 // in the folder "pdf" beside the program. The user opens the chosen one in the desktop's
 // viewer or prints it on the default printer; the window stays open for further documents.
 #pragma once
 
 #include "support/UnicodeString.h"
-#include "widgets/ControlWrappers.h"
 
 #include <QDialog>
 #include <memory>
@@ -33,13 +32,13 @@ public:
     explicit FormsDialog(QWidget* parent = nullptr);
     ~FormsDialog() override;
 
-    // Opens the window and runs it until it closes; Rejected at once when there are no
+    // Fills the list and runs the window until it closes; Rejected at once when there are no
     // documents (after the message).
-    int DoModal();
+    int exec() override;
     // Fills the list; false when there is nothing to offer (the message has been shown).
-    bool OnInitDialog();
+    bool FillList();
 
-    // Handlers of the list's selection change, button 1088 and check box 1089.
+    // Handlers of the list's selection change, "&Print" ("&Openen") and "&Direct printen ...".
     void OnSelectionChange();
     void OnPrint();
     void OnDirectClicked();
@@ -60,8 +59,6 @@ private:
     std::unique_ptr<Ui::FormsDialog> m_ui;
     std::vector<std::string> m_folders;
     CUnicodeString m_folderText;
-    Button m_print;
-    Button m_direct;
 };
 
 } // namespace velmora

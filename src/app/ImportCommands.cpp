@@ -36,7 +36,14 @@ void ServerEditionCommands::CreateDropWindow() {
 
     if (!m_dropTarget)
         m_dropTarget = new DropTarget(m_mainWindow.GetWindow());
-    if (!m_dropTarget->Register(window, m_mainWindow.GetWindow())) {
+    // The import runs once the drag is over: queued behind the drop, on the main window.
+    QPointer<QWidget> host = m_mainWindow.GetWindow();
+    const auto dropped = [this, host] {
+        if (host)
+            QMetaObject::invokeMethod(
+                host, [this] { m_mainWindow.OnFileDropped(); }, Qt::QueuedConnection);
+    };
+    if (!m_dropTarget->Register(window, nullptr, dropped)) {
         DestroyDropWindow();
         ShowErrorBox(m_mainWindow.GetWindow(), CUnicodeString(importmsg::DropRegistrationFailed));
     }

@@ -9,7 +9,6 @@
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
 #include "editing/EmployeeListColumns.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
@@ -18,11 +17,13 @@
 #include "ui_MainWindow.h"
 #include "widgets/ProgressDialog.h"
 
-#include <algorithm>
-
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QResizeEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -153,42 +154,15 @@ void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString
 MainWindow::MainWindow(QWidget* parent) : MainWindow(edition::kServerCommands, parent) {}
 
 MainWindow::MainWindow(ServerCommandsFactory serverCommands, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::MainWindow>()), m_icon(ProgramIcon()) {
-    LoadTemplate(this, *m_ui, tmpl::MainWindow);
-    // The template's coordinates are those of the client area, which starts below the menu.
-    m_clientTop = m_ui->IDR_MAINMENU->sizeHint().height();
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != m_ui->IDR_MAINMENU)
-            child->move(child->x(), child->y() + m_clientTop);
-    }
-    resize(width(), height() + m_clientTop);
-    SetMinimumSizeForControls();
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_icon(ProgramIcon()) {
+    m_ui->setupUi(this);
     if (serverCommands)
         m_serverCommands = serverCommands(*this);
     BindCommands();
 }
 
-void MainWindow::SetMinimumSizeForControls() {
-    // The list grows and shrinks with the window; everything else keeps its left edge, so the
-    // window stays wide enough for the rightmost control, and high enough for a few rows of
-    // the list above the row of buttons.
-    constexpr int kMargin = 10;
-    constexpr int kSmallestList = 120;
-    QWidget* list = m_ui->IDC_EMPLOYEE_LIST;
-    int right = 0;
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != m_ui->IDR_MAINMENU && child != list && !child->isWindow())
-            right =
-                std::max(right, child->x() + std::max(child->width(), child->sizeHint().width()));
-    }
-    const int buttonRow = m_ui->IDC_NIEUW->height() + 2 * kMargin;
-    setMinimumSize(right + kMargin, list->y() + kSmallestList + buttonRow);
-}
-
 MainWindow::~MainWindow() {
-    OnDestroy();
+    CloseDatabase();
 }
 
 void MainWindow::BindCommands() {
@@ -198,13 +172,13 @@ void MainWindow::BindCommands() {
                 (this->*handler)();
         });
     };
-    bindButton(m_ui->IDC_NIEUW, &MainWindow::OnNew);
-    bindButton(m_ui->IDC_BEKIJKEN, &MainWindow::OnView);
-    bindButton(m_ui->IDC_HISTORIE, &MainWindow::OnHistory);
-    bindButton(m_ui->IDC_WISSEN, &MainWindow::OnDelete);
-    bindButton(m_ui->IDC_VERSTUREN, &MainWindow::OnSend);
-    bindButton(m_ui->IDC_FORMULIEREN, &MainWindow::OnForms);
-    bindButton(m_ui->IDC_SLUITEN, &MainWindow::OnCloseNow);
+    bindButton(m_ui->nieuwButton, &MainWindow::OnNew);
+    bindButton(m_ui->bekijkenButton, &MainWindow::OnView);
+    bindButton(m_ui->historieButton, &MainWindow::OnHistory);
+    bindButton(m_ui->wissenButton, &MainWindow::OnDelete);
+    bindButton(m_ui->versturenButton, &MainWindow::OnSend);
+    bindButton(m_ui->formulierenButton, &MainWindow::OnForms);
+    bindButton(m_ui->sluitenButton, &MainWindow::OnCloseNow);
 
     const auto bindAction = [this](QAction* action, void (MainWindow::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
@@ -225,35 +199,43 @@ void MainWindow::BindCommands() {
 
     for (QMenu* menu : {m_ui->menuWerknemer, m_ui->menuImport, m_ui->menuExport})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+
+    // As in a dialog: a focused button is the default one while it has the focus (Enter
+    // presses it), else "&Bekijken..." is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focused) {
+        const auto* button = qobject_cast<QPushButton*>(focused);
+        const bool another = button && button != m_ui->bekijkenButton && button->window() == this;
+        m_ui->bekijkenButton->setDefault(!another);
+    });
 }
 
-int MainWindow::DoModal() {
-    int result = QDialog::Rejected;
-    if (OnInitDialog() && !m_ended) {
-        // Modal to its parent only, and it has none: an application-modal main window would
-        // block every other window of the program, so that the drop window took no drag, no
-        // click and no menu. The windows it opens are modal to the whole program as before.
-        setWindowModality(Qt::WindowModal);
-        result = exec();
+void MainWindow::Run() {
+    if (Open() && !m_ended) {
+        show();
+        // Not modal: the drop window takes drags, clicks and its menu while this one runs. The
+        // windows it opens are modal to the whole program.
+        QEventLoop loop;
+        m_runLoop = &loop;
+        loop.exec();
+        m_runLoop = nullptr;
     }
-    OnDestroy();
-    return result;
+    CloseDatabase();
 }
 
-bool MainWindow::OnInitDialog() {
+bool MainWindow::Open() {
     m_busy = true;
 
     // Without the server's commands (the employer's edition) there is nothing to receive or
     // export: the menu has no such entries.
     if (!m_serverCommands) {
         for (QMenu* menu : {m_ui->menuImport, m_ui->menuExport})
-            m_ui->IDR_MAINMENU->removeAction(menu->menuAction());
+            m_ui->menuBar->removeAction(menu->menuAction());
     }
 
     setWindowTitle(QString::fromLatin1(edition::kTitle));
     setWindowIcon(m_icon);
 
-    m_employeeList.Attach(m_ui->IDC_EMPLOYEE_LIST);
+    m_employeeList.Attach(m_ui->employeeList);
     // A refill empties the list before it selects a row again; the buttons follow once it
     // is done, so that a focused "&Bekijken..." is not disabled on the way and loses the focus.
     m_employeeList.OnSelectionChange([this] {
@@ -269,13 +251,6 @@ bool MainWindow::OnInitDialog() {
             OnView();
     });
     BindSearch();
-    m_nieuw.Attach(m_ui->IDC_NIEUW);
-    m_bekijken.Attach(m_ui->IDC_BEKIJKEN);
-    m_historie.Attach(m_ui->IDC_HISTORIE);
-    m_wissen.Attach(m_ui->IDC_WISSEN);
-    m_versturen.Attach(m_ui->IDC_VERSTUREN);
-    m_formulieren.Attach(m_ui->IDC_FORMULIEREN);
-    m_sluiten.Attach(m_ui->IDC_SLUITEN);
 
     // The database beside the program (an installed one: in the user's data folder), with
     // the password from its key file. The password stays in memory only: it is never shown
@@ -284,7 +259,7 @@ bool MainWindow::OnInitDialog() {
     CreateDatabaseOnFirstStart(this);
     const CUnicodeString databaseName = DatabaseFileName();
     if (!DatabaseIsWritable(this, databaseName) || !KeyFileIsPrivate(this)) {
-        EndCancelled();
+        EndRun();
         m_busy = false;
         return false;
     }
@@ -305,7 +280,7 @@ bool MainWindow::OnInitDialog() {
     if (!connected) {
         if (!ShowKeyFileReason(this, databaseName))
             ShowDatabaseMessage(this, OpenMessage(), m_database.GetErrorText());
-        EndCancelled();
+        EndRun();
         m_busy = false;
         return false;
     }
@@ -327,7 +302,7 @@ bool MainWindow::OnInitDialog() {
     } else {
         progress.Hide();
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
-        EndCancelled(); // the window ends as soon as opening is over
+        EndRun(); // the window ends as soon as opening is over
     }
     progress.Hide();
     // Once the database is open, also when its first query failed.
@@ -421,11 +396,11 @@ void MainWindow::TakeReadEmployees() {
     m_reading = false;
     if (!m_readOpened) {
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
-        EndCancelled();
+        EndRun();
         return;
     }
     // The user may have scrolled the first rows already: the view stays where it was.
-    QScrollBar* scroll = m_ui->IDC_EMPLOYEE_LIST->verticalScrollBar();
+    QScrollBar* scroll = m_ui->employeeList->verticalScrollBar();
     const int scrolled = scroll->value();
     FillEmployeeList(std::move(m_readRecords));
     m_readRecords = EmployeeRecords();
@@ -451,10 +426,10 @@ void MainWindow::ApplyColumnKinds() {
     MarkEmployeeColumns(m_employeeList);
 }
 
-void MainWindow::OnDestroy() {
-    if (m_destroyed)
+void MainWindow::CloseDatabase() {
+    if (m_closed)
         return;
-    m_destroyed = true;
+    m_closed = true;
     m_busy = true;
     if (m_reader.joinable())
         m_reader.join(); // its rows are no longer wanted
@@ -485,37 +460,53 @@ void MainWindow::OnDestroy() {
     m_databaseHeld = false;
 }
 
-void MainWindow::EndCancelled() {
+void MainWindow::EndRun() {
     m_ended = true;
-    QDialog::reject();
+    close();
+    if (m_runLoop)
+        m_runLoop->quit();
 }
 
-bool MainWindow::event(QEvent* event) {
-    if (event->type() == static_cast<QEvent::Type>(msg::Drop)) {
-        if (m_waitingForReader) {
-            // Waiting for the rest of the list: the drop is handled once the list is in.
-            QTimer::singleShot(50, this, [this] {
-                QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(msg::Drop)));
-            });
-            return true;
-        }
-        if (WaitForEmployees() && m_serverCommands)
-            m_serverCommands->ImportDroppedFile(); // handled in every case
-        return true;
+void MainWindow::OnFileDropped() {
+    if (m_waitingForReader) {
+        // Waiting for the rest of the list: the drop is handled once the list is in.
+        QTimer::singleShot(50, this, [this] { OnFileDropped(); });
+        return;
     }
-    return QDialog::event(event);
+    if (WaitForEmployees() && m_serverCommands)
+        m_serverCommands->ImportDroppedFile(); // handled in every case
 }
 
-void MainWindow::accept() {
-    if (WaitForEmployees())
-        OnView();
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (!plain)
+        return QMainWindow::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        AskToClose();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button has taken the key itself; elsewhere it is the default button's.
+        if (m_ui->bekijkenButton->isEnabled() && m_ui->bekijkenButton->isVisible())
+            m_ui->bekijkenButton->click();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
 }
 
-void MainWindow::reject() {
-    OnCancel();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_ended)
+        AskToClose(); // ends the window when the user says so
+    if (m_ended)
+        event->accept();
+    else
+        event->ignore();
 }
 
-void MainWindow::OnCancel() {
+void MainWindow::AskToClose() {
     if (m_busy || m_ended)
         return;
     SetDropBusy();
@@ -526,19 +517,19 @@ void MainWindow::OnCancel() {
         SetDropReady();
         return;
     }
-    EndCancelled();
+    EndRun();
 }
 
 void MainWindow::OnCloseNow() {
     if (m_busy || m_ended)
         return;
-    EndCancelled();
+    EndRun();
 }
 
 void MainWindow::OnAbout() {
     SetDropBusy();
     AboutDialog about(this);
-    about.DoModal();
+    about.exec();
     SetDropReady();
 }
 
@@ -547,7 +538,7 @@ void MainWindow::OnAbout() {
 void MainWindow::OnForms() {
     SetDropBusy();
     FormsDialog forms(this);
-    forms.DoModal();
+    forms.exec();
     SetDropReady();
 }
 
@@ -618,10 +609,9 @@ int MainWindow::CompareRows(const CUnicodeStringArray& a, const CUnicodeStringAr
 
 void MainWindow::UpdateButtons() {
     const bool selected = m_employeeList.GetSelectedCount() >= 1;
-    m_bekijken.EnableIf(selected);
-    m_historie.EnableIf(selected);
-    m_wissen.EnableIf(selected);
-    m_versturen.EnableIf(selected);
+    for (QPushButton* button :
+         {m_ui->bekijkenButton, m_ui->historieButton, m_ui->wissenButton, m_ui->versturenButton})
+        button->setEnabled(selected);
 }
 
 void MainWindow::UpdateMenu(QMenu* menu) {
@@ -629,39 +619,16 @@ void MainWindow::UpdateMenu(QMenu* menu) {
         return;
     const bool selected = m_employeeList.GetSelectedCount() >= 1;
     for (QAction* item : menu->actions()) {
-        switch (ControlId(item)) {
-        case cmd::Aanpassen:
-        case cmd::Wissen:
-        case cmd::Versturen:
+        if (item == m_ui->actionAanpassen || item == m_ui->actionWissen ||
+            item == m_ui->actionVersturen) {
             item->setEnabled(selected);
-            break;
-        case cmd::ImportVenster:
+        } else if (item == m_ui->actionImportVenster) {
             // Checked while the drop window exists and is visible.
             item->setChecked(m_serverCommands && m_serverCommands->IsDropWindowVisible());
-            break;
-        default:
-            if (!item->isSeparator())
-                item->setEnabled(true);
-            break;
+        } else if (!item->isSeparator()) {
+            item->setEnabled(true);
         }
     }
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (isMinimized())
-        return;
-    LayOutControls();
-}
-
-void MainWindow::LayOutControls() {
-    QMenuBar* bar = m_ui->IDR_MAINMENU;
-    bar->setGeometry(0, 0, width(), bar->sizeHint().height());
-    LayOutListAndButtons(
-        m_employeeList,
-        {&m_nieuw, &m_bekijken, &m_historie, &m_wissen, &m_versturen, &m_formulieren, &m_sluiten},
-        m_clientTop, width(), height() - m_clientTop,
-        m_ui->IDC_EMPLOYEE_LIST->y() - m_clientTop - 10); // the search field is above the list
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
-// The main window (template 102, menu 135): the list of current employees with the buttons and
-// menus of their commands. It owns, for the whole run, the one database connection, the main
-// recordset on the current-employee query and the employee list. Opening it opens the
-// database exclusively; destroying it closes, backs up and compacts the database.
+// The main window: the list of current employees with the buttons and menus of their
+// commands. It owns, for the whole run, the one database connection, the main recordset on the
+// current-employee query and the employee list. Opening it opens the database exclusively;
+// closing the database (at the latest when the window is destroyed) backs it up and compacts it.
 #pragma once
 
 #include "EmployeeSearch.h"
@@ -13,16 +13,16 @@
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeStringArray.h"
-#include "widgets/ControlWrappers.h"
 #include "widgets/RecordListView.h"
 
-#include <QDialog>
 #include <QIcon>
+#include <QMainWindow>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
+class QEventLoop;
 class QMenu;
 
 namespace Ui {
@@ -46,7 +46,7 @@ CUnicodeString DatabaseFileName();
 // database is left only as its backup.
 void ShowCloseOutcome(QWidget* owner, CloseOutcome outcome, const CUnicodeString& errorText);
 
-class MainWindow : public QDialog, public ServerCommandsHost {
+class MainWindow : public QMainWindow, public ServerCommandsHost {
 public:
     // A main window with its edition's server commands (none in the employer's edition).
     explicit MainWindow(QWidget* parent = nullptr);
@@ -55,14 +55,15 @@ public:
     explicit MainWindow(ServerCommandsFactory serverCommands, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Opens the window, runs it until it closes, then destroys it (closing the database).
-    int DoModal();
+    // The program's run: opens the database, shows the window and returns once it has ended,
+    // with the database closed. Its own event loop is not modal: the drop window stays usable.
+    void Run();
     // Opens the database and fills the list: true when the window is ready; false when the
-    // database cannot be opened (the window has then ended as cancelled).
-    bool OnInitDialog();
+    // database cannot be opened (the window has then ended).
+    bool Open();
     // Closes the recordset and the database, empties the list, then backs up and compacts the
     // database under the progress window and says what went wrong. Runs once.
-    void OnDestroy();
+    void CloseDatabase();
     // Refills the list from the main recordset's current result, keeping the list position.
     void RefreshEmployeeList() override;
     // A register larger than one screen opens with its first rows in the list; the rest is
@@ -101,7 +102,7 @@ public:
     // no window, so it may run on a worker thread); false when it is not there.
     bool ReadStoredVersion(long long id, CUnicodeStringArray* stored, int* position);
 
-    // Whether the window has ended (closed as cancelled), also when it never ran modally.
+    // Whether the window has ended (closed), also when it never ran.
     bool HasEnded() const { return m_ended; }
 
     QWidget* GetWindow() override { return this; }
@@ -122,7 +123,9 @@ public:
     void OnImportWindow();
     void OnExport();
     void OnCloseNow(); // "&Sluiten" and "Af&sluiten": close without question
-    void OnCancel();   // Escape and the close box: the close question
+    void AskToClose(); // Escape and the close box: the close question
+    // A completed drop on the drop window: the import, once the list is complete.
+    void OnFileDropped() override;
     void OnHeaderClick(int column);
 
     // The receiving and exporting commands; null without them.
@@ -142,17 +145,15 @@ public:
     static ListSortState& SortState();
 
 protected:
-    bool event(QEvent* event) override; // a completed drop (msg::Drop) runs the import
-    void accept() override;             // Enter: the view command
-    void reject() override;             // Escape, close box: the close question
-    void resizeEvent(QResizeEvent* event) override;
+    // Escape asks whether to close; Enter runs the default button, "&Bekijken...".
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // the close box: the close question
 
 private:
-    void LayOutControls();
-    void SetMinimumSizeForControls();
     void UpdateButtons();
     void ApplyColumnKinds();
-    void EndCancelled();
+    // Closes the window and ends Run's event loop.
+    void EndRun();
     void BindCommands();
     void BindSearch();
     // The start of the list: the first screen of rows, and every row when that is all; false
@@ -164,8 +165,6 @@ private:
     std::unique_ptr<Ui::MainWindow> m_ui;
     QIcon m_icon;
     CRecordListView m_employeeList;
-    // In the order the layout walks them.
-    Button m_nieuw, m_bekijken, m_historie, m_wissen, m_versturen, m_formulieren, m_sluiten;
     CDbRecordset m_mainRecordset;
     CDbConnection m_database;
     // The database's password from the key file, loaded once for opening and kept for the
@@ -174,12 +173,12 @@ private:
     CEmployeeRows m_employees;    // every current employee; the list shows those found
     CColumnWidths m_columnWidths; // the list's columns fit every current employee
 
-    int m_clientTop = 0;         // the menu bar's height: the client area starts below it
-    bool m_databaseHeld = false; // this program's Open of the database succeeded
-    bool m_destroyed = false;    // OnDestroy has run
-    bool m_ended = false;        // the window has ended as cancelled
-    bool m_busy = false;         // opening or closing: no close question now
-    bool m_showingList = false;  // ShowEmployees is refilling the list
+    QEventLoop* m_runLoop = nullptr; // Run's event loop while it runs
+    bool m_databaseHeld = false;     // this program's Open of the database succeeded
+    bool m_closed = false;           // CloseDatabase has run
+    bool m_ended = false;            // the window has ended
+    bool m_busy = false;             // opening or closing: no close question now
+    bool m_showingList = false;      // ShowEmployees is refilling the list
     // The worker that reads every employee after the first screen; while it runs, only it
     // uses the main recordset and the connection.
     std::thread m_reader;

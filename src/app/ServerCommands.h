@@ -20,8 +20,7 @@ class CRecordTable;
 // The main window as the server commands work on it.
 class ServerCommandsHost {
 public:
-    // The window that owns the commands' windows and messages, and takes the drop window's
-    // completed drops.
+    // The window that owns the commands' windows and messages.
     virtual QWidget* GetWindow() = 0;
     virtual CRecordListView& GetEmployeeList() = 0;
     virtual CDbConnection& GetDatabase() = 0;
@@ -30,6 +29,8 @@ public:
     // Every stored current employee with the list's columns, also those a search hides; in
     // the list's order where the list shows them all.
     virtual bool GetStoredEmployees(CRecordTable* stored) = 0;
+    // A drop on the drop window has completed: called once the drag is over, never inside it.
+    virtual void OnFileDropped() = 0;
 
 protected:
     ~ServerCommandsHost() = default;

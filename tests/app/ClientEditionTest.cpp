@@ -3,7 +3,6 @@
 #include "AppTestSupport.h"
 
 #include "AboutDialog.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 
 #include <QAction>
@@ -24,7 +23,7 @@ class ClientEditionTest : public test::AppWindowTest {};
 TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     std::vector<std::string> items;
     for (const QAction* item : window.findChild<QMenuBar*>()->actions())
         items.push_back(item->text().toStdString());
@@ -35,13 +34,13 @@ TEST_F(ClientEditionTest, TheMenuBarHasExactlyWerknemerAndInfo) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_TRUE(widget == &window || !widget->isVisible())
             << widget->windowTitle().toStdString();
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(ClientEditionTest, TheCloseQuestionNamesTheClient) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     MessageBoxHook::PrepareAnswer(MsgAnswer::Ok);
     QTest::keyClick(&window, Qt::Key_Escape);
     const auto shown = MessageBoxHook::TakeShown();
@@ -49,7 +48,7 @@ TEST_F(ClientEditionTest, TheCloseQuestionNamesTheClient) {
     EXPECT_EQ(shown[0].text, U16("Velmora Client afsluiten?"));
     EXPECT_EQ(shown[0].caption, U16("Velmora Client"));
     EXPECT_TRUE(window.HasEnded());
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
@@ -57,9 +56,9 @@ TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
     AddEmployees({{"Jansen", "01-02-1970", "100"}});
     {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 1);
-        window.OnDestroy();
+        window.CloseDatabase();
     }
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_TRUE(std::filesystem::exists(m_folder + "/velmora-client.dat.bak"));
@@ -69,7 +68,7 @@ TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
 TEST_F(ClientEditionTest, TheAboutWindowNamesTheClient) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Client");
-    EXPECT_EQ(about.findChild<QLabel*>("IDC_ABOUT_TEXT")->text().toStdString(),
+    EXPECT_EQ(about.findChild<QLabel*>("versieLabel")->text().toStdString(),
               "Velmora Client Versie 1.9");
 }
 

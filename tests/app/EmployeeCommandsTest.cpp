@@ -33,7 +33,7 @@ protected:
         CreateDatabase();
         AddEmployees(test::kThreeEmployees);
         window = std::make_unique<MainWindow>();
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(window->Open());
         SetEmployeeEditorHook([this](EmployeeEditorSession& session) {
             sessions.push_back(session);
             if (edit)
@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         SetEmployeeEditorHook({});
         if (window)
-            window->OnDestroy();
+            window->CloseDatabase();
         window.reset();
         AppWindowTest::TearDown();
     }

@@ -97,7 +97,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     CreateDatabase();
     WriteSettings("[Settings]\nLoonAdmin=0\n");
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     // The handlers run from a timer, which does not fire again while a handler runs: a click
     // that opens another window is queued, so that the handler has returned when it opens.
     test::ModalWindows dialogs;
@@ -108,7 +108,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
         FillGeneralPage(editor);
         Click(&editor, "bewarenButton");
     });
-    Click(&window, idc::Nieuw);
+    Click(&window, "nieuwButton");
     ASSERT_EQ(dialogs.Pending(), 0);
     ASSERT_EQ(window.GetEmployeeList().GetRowCount(), 1);
     EXPECT_EQ(window.GetEmployeeList().GetSelectedCount(), 1);
@@ -126,7 +126,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
         const bool first = date.year() == 2024;
         if (first)
             MessageBoxHook::PrepareAnswer(MsgAnswer::No);
-        Click(&window, idc::Bekijken);
+        Click(&window, "bekijkenButton");
         // The first change asks whether the employee, made as new, is still new: no, it has
         // been sent. The second change is of an employee that is no longer new.
         const auto asked = MessageBoxHook::TakeShown();
@@ -164,7 +164,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
             },
             Qt::QueuedConnection);
     });
-    Click(&window, idc::Historie);
+    Click(&window, "historieButton");
     ASSERT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(versions, 3);
     EXPECT_EQ(differences, 1); // "Datum mutatie"
@@ -173,7 +173,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     // "&Wissen": both questions answered Yes.
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
     MessageBoxHook::PrepareAnswer(MsgAnswer::Yes);
-    Click(&window, idc::Wissen);
+    Click(&window, "wissenButton");
     EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
 
     const auto shown = MessageBoxHook::TakeShown();
@@ -181,7 +181,7 @@ TEST_F(EmployeeLifecycleTest, MadeChangedComparedPrunedAndDeletedThroughTheWindo
     EXPECT_EQ(shown[0].text, U16("Geselecteerde regel wissen?"));
     EXPECT_EQ(shown[1].text, U16("Geselecteerde werknemer wissen?"));
 
-    window.OnDestroy();
+    window.CloseDatabase();
     EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
 }
 

@@ -4,8 +4,8 @@
 #include "AppTestSupport.h"
 #include "EmployeeEditor.h"
 
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
+#include "support/gui/Widgets.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -110,21 +110,21 @@ protected:
                       {"Jansen", "29-02-1988", "50"},
                       {"Vriesman", "10-10-1990", "100"}});
         window = std::make_unique<MainWindow>();
-        ASSERT_TRUE(window->OnInitDialog());
-        field = FindControlAs<QLineEdit>(window.get(), idc::Zoeken);
+        ASSERT_TRUE(window->Open());
+        field = test::Child<QLineEdit>(window.get(), "zoekenEdit");
         ASSERT_NE(field, nullptr);
     }
     void TearDown() override {
         SetEmployeeEditorHook({});
-        window->OnDestroy();
+        window->CloseDatabase();
         window.reset();
         AppWindowTest::TearDown();
     }
 
     std::vector<std::string> Names() { return ColumnValues(*window, "Naam"); }
     bool ButtonsEnabled() {
-        return FindControl(window.get(), idc::Bekijken)->isEnabled() &&
-               FindControl(window.get(), idc::Wissen)->isEnabled();
+        return test::Child(window.get(), "bekijkenButton")->isEnabled() &&
+               test::Child(window.get(), "wissenButton")->isEnabled();
     }
 
     std::unique_ptr<MainWindow> window;
@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(SearchFieldTest, TypingFiltersTheListAndTheButtonsFollow) {
-    const QWidget* label = window->findChild<QWidget*>("IDC_ZOEKEN_LABEL");
+    const QWidget* label = window->findChild<QWidget*>("zoekenLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->property("text").toString().toStdString(), "Zoeken:");
 

@@ -33,11 +33,11 @@ protected:
         AddEmployees(test::kThreeEmployees);
         WriteSettings("[Defaults]\r\nExportSelected=Single\r\n");
         window = std::make_unique<MainWindow>();
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(window->Open());
     }
     void TearDown() override {
         if (window)
-            window->OnDestroy();
+            window->CloseDatabase();
         window.reset();
         AppWindowTest::TearDown();
     }
@@ -57,7 +57,7 @@ TEST_F(ExportCommandTest, OpensOnEveryListedEmployee) {
     ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Jansen")));
     Seen seen;
     seen.windows =
-        WithExportWindow([&] { FindCommand(window.get(), cmd::Export)->trigger(); },
+        WithExportWindow([&] { test::Child<QAction>(window.get(), "actionExport")->trigger(); },
                          [&](ExportDialog& dialog) {
                              seen.count =
                                  test::Child<QLabel>(&dialog, "aantalLabel")->text().toStdString();

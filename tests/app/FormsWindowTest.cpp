@@ -4,9 +4,9 @@
 #include "AppTestSupport.h"
 
 #include "FormsDialog.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "support/TestFolder.h"
+#include "support/gui/Widgets.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -63,10 +63,10 @@ protected:
         return items;
     }
     static QPushButton* PrintButton(const FormsDialog& window) {
-        return FindControlAs<QPushButton>(&window, idc::DocPrint);
+        return test::Child<QPushButton>(&window, "printButton");
     }
     static QCheckBox* DirectBox(const FormsDialog& window) {
-        return FindControlAs<QCheckBox>(&window, idc::DocDirect);
+        return test::Child<QCheckBox>(&window, "directPrintenCheck");
     }
 
     std::string m_forms;
@@ -79,10 +79,10 @@ TEST_F(FormsWindowTest, ListsTheFilesSortedWithoutRegardToCaseAndSelectsTheFirst
     ASSERT_EQ(symlink((m_forms + "/map").c_str(), (m_forms + "/naar map").c_str()), 0);
 
     FormsDialog window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.FillList());
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_EQ(window.windowTitle().toStdString(), "Velmora Formulieren");
-    EXPECT_TRUE(TemplateLoaded(&window, tmpl::Forms));
+    EXPECT_NE(test::Child<QListWidget>(&window, "formulierenList"), nullptr);
     EXPECT_EQ(Items(window), (std::vector<std::string>{"a.pdf", "Aangifte 9.pdf", "Aangifte 10.pdf",
                                                        "b.pdf", "readme.txt"}));
     EXPECT_EQ(window.GetList()->currentRow(), 0);
@@ -121,7 +121,7 @@ TEST_F(FormsWindowTest, NoDocumentsNamesTheUsersOwnFolderAndOffersToOpenIt) {
         const MsgAnswer answer = folderExists ? MsgAnswer::Yes : MsgAnswer::No;
         MessageBoxHook::PrepareAnswer(answer);
         FormsDialog window;
-        EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+        EXPECT_EQ(window.exec(), QDialog::Rejected);
         EXPECT_FALSE(window.isVisible());
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_EQ(shown.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(FormsWindowTest, AnInstalledProgramOffersTheUsersFolderBesideTheSharedOne
 
     MessageBoxHook::PrepareAnswer(MsgAnswer::No);
     FormsDialog window;
-    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, NoDocumentsText(root + "/usr/share/velmora/pdf\n" + own, own));
@@ -160,7 +160,7 @@ TEST_F(FormsWindowTest, AFormsFolderThatCannotBeMadeIsOnlyReported) {
     QWidget main; // the window that opens the forms window
     main.show();
     FormsDialog window(&main);
-    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].over, &main) << "centred over the window the user sees";
@@ -176,7 +176,7 @@ TEST_F(FormsWindowTest, PrintsWithLpOrOpensWithXdgOpenAndStaysOpen) {
     const auto path = StandInsOnPath();
 
     FormsDialog window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.FillList());
     window.show();
     PrintButton(window)->click();
     EXPECT_EQ(ArgsOf("lp"), m_forms + "/-x.pdf\n");
@@ -208,7 +208,7 @@ TEST_F(FormsWindowTest, ACommandThatFailsOrCannotStartIsReportedWithItsOwnText) 
     const auto path = StandInsOnPath(true);
 
     FormsDialog window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.FillList());
     window.show();
     PrintButton(window)->click();
     DirectBox(window)->click();
@@ -243,7 +243,7 @@ TEST_F(FormsWindowTest, AViewerThatKeepsRunningDoesNotHoldTheWindow) {
     FormsDialog::SetCommandWaitLimit(100);
 
     FormsDialog window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.FillList());
     window.show();
     DirectBox(window)->click();
     PrintButton(window)->click();
@@ -259,8 +259,8 @@ TEST_F(FormsWindowTest, AViewerThatKeepsRunningDoesNotHoldTheWindow) {
 TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
     CreateDatabase();
     MainWindow main;
-    ASSERT_TRUE(main.OnInitDialog());
-    QPushButton* forms = FindControlAs<QPushButton>(&main, idc::Formulieren);
+    ASSERT_TRUE(main.Open());
+    QPushButton* forms = test::Child<QPushButton>(&main, "formulierenButton");
     ASSERT_NE(forms, nullptr);
     EXPECT_TRUE(forms->isEnabled()); // also without employees
     MessageBoxHook::PrepareAnswer(MsgAnswer::No);
@@ -268,7 +268,7 @@ TEST_F(FormsWindowTest, TheMainWindowsFormulierenButtonOpensIt) {
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, NoDocumentsText(m_forms, m_forms));
-    main.OnDestroy();
+    main.CloseDatabase();
 }
 
 } // namespace

@@ -57,12 +57,12 @@ protected:
         CreateDatabase();
         AddEmployees(kThree);
         window = std::make_unique<MainWindow>();
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(window->Open());
         MessageBoxHook::TakeShown();
     }
     void TearDown() override {
         if (window)
-            window->OnDestroy();
+            window->CloseDatabase();
         window.reset();
         for (const std::string& folder : m_written)
             RemoveTempPath(folder);
@@ -759,9 +759,9 @@ TEST_F(ImportTest, TheDropWindowLivesWithTheMainWindow) {
     EXPECT_TRUE(window->GetDropTarget()->IsRegistered());
 }
 
-// The program runs its main window with DoModal; the drop window, a window of its own beside
-// it, must still take the mouse then. Input goes through the window system's delivery, which
-// drops what reaches a window that a modal one blocks.
+// The program runs its main window in an event loop of its own; the drop window, a window of
+// its own beside it, must still take the mouse then. Input goes through the window system's
+// delivery, which drops what reaches a window that a modal one blocks.
 class RunningMainWindowTest : public test::AppWindowTest {};
 
 TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) {
@@ -771,7 +771,7 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
     QPoint moved;
     int answersLeft = -1;
     test::ModalWindows windows;
-    windows.When(test::RunningModal(&window), [&](QWidget*) {
+    windows.When(test::OfClass<MainWindow>(), [&](QWidget*) {
         checked = true;
         DropWindow* drop = window.GetDropWindow();
         if (drop && drop->windowHandle()) {
@@ -796,7 +796,8 @@ TEST_F(RunningMainWindowTest, TheDropWindowTakesTheMouseWhileTheMainWindowRuns) 
         answersLeft = MessageBoxHook::PreparedCount();
         window.OnCloseNow(); // in case the question did not come
     });
-    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    window.Run();
+    EXPECT_TRUE(window.HasEnded());
     ASSERT_TRUE(checked);
     EXPECT_TRUE(menuShown) << "a right click on the drop window opens its menu";
     EXPECT_EQ(moved, QPoint(8, 12)) << "dragging the drop window moves it";

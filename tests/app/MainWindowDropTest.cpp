@@ -1,5 +1,5 @@
 // The drop window of the running program on a real X server (run under Xvfb): the main window
-// runs as the program runs it (DoModal), and a separate drag source program drops an
+// runs as the program runs it (Run), and a separate drag source program drops an
 // attachment on the drop window the way an X11 mail program does. The drop must be taken and
 // reach the import command.
 #include "AppTestSupport.h"
@@ -41,7 +41,7 @@ protected:
         QProcess source;
         source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Once the window runs and its drop window is on the screen.
-        const auto dropWindowUp = [&, running = test::RunningModal(&window)](const QWidget& shown) {
+        const auto dropWindowUp = [&, running = test::OfClass<MainWindow>()](const QWidget& shown) {
             const DropWindow* drop = window.GetDropWindow();
             return running(shown) && drop && drop->windowHandle() &&
                    drop->windowHandle()->isExposed();
@@ -77,7 +77,7 @@ protected:
                          [&](QProcess::ProcessError) { window.OnCloseNow(); });
         // Against a hang only: the run ends long before this.
         QTimer::singleShot(60000, &window, [&] { window.OnCloseNow(); });
-        window.DoModal();
+        window.Run();
         source.waitForFinished(5000);
         return outcome;
     }

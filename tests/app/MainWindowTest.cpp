@@ -5,13 +5,14 @@
 
 #include "AboutDialog.h"
 #include "Application.h"
+#include "EmployeeEditor.h"
 #include "data/DatabaseMessages.h"
 #include "import/DropWindow.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "support/TestFolder.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -63,13 +64,20 @@ const std::vector<std::string> kBaseHeaders = {"Naam",
 
 class MainWindowTest : public test::AppWindowTest {
 protected:
-    QPushButton* ButtonOf(MainWindow& window, int id) {
-        return FindControlAs<QPushButton>(&window, id);
+    QPushButton* ButtonOf(MainWindow& window, const char* name) {
+        return test::Child<QPushButton>(&window, name);
+    }
+    QAction* CommandOf(MainWindow& window, const char* name) {
+        return test::Child<QAction>(&window, name);
+    }
+    // Where `control` is in the window, whichever of its widgets holds it.
+    static QRect GeometryIn(const MainWindow& window, const QWidget* control) {
+        return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
     }
     // Whether the four buttons that need a selection are enabled, all four alike.
     bool SelectionButtonsEnabled(MainWindow& window) {
-        const bool first = ButtonOf(window, idc::Bekijken)->isEnabled();
-        for (int id : {idc::Historie, idc::Wissen, idc::Versturen})
+        const bool first = ButtonOf(window, "bekijkenButton")->isEnabled();
+        for (const char* id : {"historieButton", "wissenButton", "versturenButton"})
             EXPECT_EQ(ButtonOf(window, id)->isEnabled(), first) << id;
         return first;
     }
@@ -87,8 +95,8 @@ protected:
                                    const std::function<void()>& afterEach = {}) {
         for (int start = 0; start < 2; ++start) {
             MainWindow window;
-            EXPECT_TRUE(window.OnInitDialog()) << "start " << start;
-            window.OnDestroy();
+            EXPECT_TRUE(window.Open()) << "start " << start;
+            window.CloseDatabase();
             const auto shown = MessageBoxHook::TakeShown();
             if (start == 0) {
                 ASSERT_EQ(shown.size(), 1u);
@@ -107,7 +115,7 @@ TEST_F(MainWindowTest, StartsWithTheCurrentEmployeesByNameInTheConfiguredColumns
     CreateDatabase();
     AddEmployees(kFive);
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_FALSE(window.HasEnded());
 
@@ -134,10 +142,10 @@ TEST_F(MainWindowTest, StartsWithTheCurrentEmployeesByNameInTheConfiguredColumns
     // A refresh selects the first row, and the buttons follow without a click.
     EXPECT_EQ(list.GetFocusedIndex(), 0);
     EXPECT_TRUE(SelectionButtonsEnabled(window));
-    EXPECT_TRUE(ButtonOf(window, idc::Nieuw)->isEnabled());
-    EXPECT_TRUE(ButtonOf(window, idc::Bekijken)->isDefault());
+    EXPECT_TRUE(ButtonOf(window, "nieuwButton")->isEnabled());
+    EXPECT_TRUE(ButtonOf(window, "bekijkenButton")->isDefault());
 
-    window.OnDestroy();
+    window.CloseDatabase();
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
 }
 
@@ -147,7 +155,7 @@ TEST_F(MainWindowTest, InsuranceColumnsFollowTheSettingsAndWaoColumnsAreHeadedWg
                   "[Settings]\nWAO-Excedent=1\n");
     AddEmployees({kFive[0]});
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
 
     std::vector<std::string> expected = kBaseHeaders;
     // In the order of the table's columns: after "Datum uit dienst", before "Auto".
@@ -162,38 +170,38 @@ TEST_F(MainWindowTest, InsuranceColumnsFollowTheSettingsAndWaoColumnsAreHeadedWg
     EXPECT_EQ(shown.Find("WAO-Excedent"), -1);
     EXPECT_EQ(shown.Find("Sofi-nummer"), -1);
     EXPECT_EQ(names.GetCount(), 85); // every column travels with the row
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, AnEmptyTableGivesColumnsWithoutRowsAndGreysTheSelectionCommands) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     EXPECT_EQ(Headers(window), kBaseHeaders);
     EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 0);
     EXPECT_FALSE(SelectionButtonsEnabled(window));
-    for (int id : {idc::Nieuw, idc::Formulieren, idc::Sluiten})
+    for (const char* id : {"nieuwButton", "formulierenButton", "sluitenButton"})
         EXPECT_TRUE(ButtonOf(window, id)->isEnabled()) << id;
 
     OpenMenu(window, "menuWerknemer");
-    for (int id : {cmd::Aanpassen, cmd::Wissen, cmd::Versturen})
-        EXPECT_FALSE(FindCommand(&window, id)->isEnabled()) << id;
-    for (int id : {cmd::Nieuw, cmd::Afsluiten})
-        EXPECT_TRUE(FindCommand(&window, id)->isEnabled()) << id;
-    window.OnDestroy();
+    for (const char* id : {"actionAanpassen", "actionWissen", "actionVersturen"})
+        EXPECT_FALSE(CommandOf(window, id)->isEnabled()) << id;
+    for (const char* id : {"actionNieuw", "actionAfsluiten"})
+        EXPECT_TRUE(CommandOf(window, id)->isEnabled()) << id;
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
     CreateDatabase();
     AddEmployees({kFive[0], kFive[1]});
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     CRecordListView& list = window.GetEmployeeList();
 
     list.SelectRow(-1);
     EXPECT_FALSE(SelectionButtonsEnabled(window));
     OpenMenu(window, "menuWerknemer");
-    EXPECT_FALSE(FindCommand(&window, cmd::Aanpassen)->isEnabled());
+    EXPECT_FALSE(CommandOf(window, "actionAanpassen")->isEnabled());
 
     // The user clicks a row.
     window.show();
@@ -204,16 +212,16 @@ TEST_F(MainWindowTest, MenuItemsAndButtonsFollowTheSelectionAtAllTimes) {
     EXPECT_EQ(list.GetFocusedIndex(), 1);
     EXPECT_TRUE(SelectionButtonsEnabled(window));
     OpenMenu(window, "menuWerknemer");
-    for (int id : {cmd::Aanpassen, cmd::Wissen, cmd::Versturen})
-        EXPECT_TRUE(FindCommand(&window, id)->isEnabled()) << id;
+    for (const char* id : {"actionAanpassen", "actionWissen", "actionVersturen"})
+        EXPECT_TRUE(CommandOf(window, id)->isEnabled()) << id;
 
     // The drop window's item has its check mark only while that window is shown.
     OpenMenu(window, "menuImport");
-    EXPECT_TRUE(FindCommand(&window, cmd::ImportVenster)->isChecked());
+    EXPECT_TRUE(CommandOf(window, "actionImportVenster")->isChecked());
     window.OnImportWindow(); // hides it
     OpenMenu(window, "menuImport");
-    EXPECT_FALSE(FindCommand(&window, cmd::ImportVenster)->isChecked());
-    window.OnDestroy();
+    EXPECT_FALSE(CommandOf(window, "actionImportVenster")->isChecked());
+    window.CloseDatabase();
 }
 
 // The import and export menus and the drop window come with the server's commands: a main
@@ -233,7 +241,7 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
     };
     for (const Case& c : cases) {
         MainWindow window(c.serverCommands);
-        ASSERT_TRUE(window.OnInitDialog()) << c.label;
+        ASSERT_TRUE(window.Open()) << c.label;
         std::vector<std::string> menus;
         for (const QAction* item : window.findChild<QMenuBar*>()->actions())
             menus.push_back(item->text().toStdString());
@@ -248,7 +256,7 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeWithTheServerCommands) {
         if (DropWindow* drop = window.GetDropWindow()) {
             EXPECT_TRUE(drop->IsReady()) << c.label;
         }
-        window.OnDestroy();
+        window.CloseDatabase();
     }
 }
 
@@ -256,7 +264,7 @@ TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
     CreateDatabase();
     AddEmployees(kFive);
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     QHeaderView* header = window.GetEmployeeList().GetControl()->header();
 
     // The first click on a date column puts the newest date first.
@@ -278,14 +286,14 @@ TEST_F(MainWindowTest, HeaderClicksSortDescendingFirstAndThenAlternate) {
 
     // The direction belongs to the kind of window and lasts for the run.
     EXPECT_TRUE(MainWindow::SortState().direction);
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
     CreateDatabase();
     AddEmployees(kFive);
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     CRecordListView& list = window.GetEmployeeList();
 
     ASSERT_TRUE(list.SelectRow(3));
@@ -306,7 +314,7 @@ TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
     EXPECT_EQ(list.GetRowCount(), 1);
     EXPECT_EQ(list.GetFocusedIndex(), 0);
     EXPECT_TRUE(SelectionButtonsEnabled(window));
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 // A register larger than one screen opens with its first rows; the rest follows while the
@@ -337,7 +345,7 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
     };
     {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
         CRecordListView& list = window.GetEmployeeList();
         const std::vector<std::string> first = rowsOf(list);
         EXPECT_EQ(first.size(), static_cast<std::size_t>(MainWindow::kFirstScreenRows));
@@ -351,12 +359,12 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         window.RefreshEmployeeList();
         EXPECT_EQ(all, rowsOf(list));
         EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
-        window.OnDestroy();
+        window.CloseDatabase();
     }
     {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
-        auto* field = FindControlAs<QLineEdit>(&window, idc::Zoeken);
+        ASSERT_TRUE(window.Open());
+        auto* field = test::Child<QLineEdit>(&window, "zoekenEdit");
         ASSERT_NE(field, nullptr);
         QTest::keyClicks(field, "zomer");
         EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
@@ -364,20 +372,93 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
         field->clear();
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), kCount);
-        window.OnDestroy();
+        window.CloseDatabase();
     }
 }
 
 // The user clicked "&Bekijken..." and stored a change: the refresh that follows must not move
 // the keyboard focus off that button, or Enter afterwards runs whatever button took it.
+// Enter runs "&Bekijken..." from anywhere in the window, a focused button runs itself, and
+// nothing runs while "&Bekijken..." is greyed; the focused button is the default one only while
+// it has the focus.
+TEST_F(MainWindowTest, EnterRunsTheFocusedButtonElseBekijken) {
+    struct Case {
+        const char* label;
+        bool withEmployees;
+        const char* focus;
+        std::vector<EditorMode> opened;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected", false, "employeeList", {}},
+        {"list", true, "employeeList", {EditorMode::View}},
+        {"search field", true, "zoekenEdit", {EditorMode::View}},
+        {"Nieuw focused", true, "nieuwButton", {EditorMode::New}},
+    };
+    CreateDatabase();
+    bool added = false;
+    for (const Case& c : cases) {
+        if (c.withEmployees && !added) {
+            AddEmployees({kFive[0]});
+            added = true;
+        }
+        std::vector<EditorMode> opened;
+        SetEmployeeEditorHook(
+            [&](EmployeeEditorSession& session) { opened.push_back(session.mode); });
+        {
+            MainWindow window;
+            ASSERT_TRUE(window.Open()) << c.label;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.label;
+            test::Child(&window, c.focus)->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(test::FocusName(&window), c.focus) << c.label;
+            EXPECT_EQ(ButtonOf(window, "bekijkenButton")->isDefault(),
+                      std::string(c.focus) != "nieuwButton")
+                << c.label;
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(opened, c.opened) << c.label;
+            EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << c.label;
+            test::Child(&window, "employeeList")->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(ButtonOf(window, "bekijkenButton")->isDefault()) << c.label;
+            EXPECT_FALSE(ButtonOf(window, "nieuwButton")->isDefault()) << c.label;
+            window.CloseDatabase();
+        }
+        SetEmployeeEditorHook({});
+        MessageBoxHook::TakeShown();
+    }
+}
+
+// Tab walks the list, the buttons from left to right and then the search field.
+TEST_F(MainWindowTest, TabWalksTheListTheButtonsAndThenTheSearchField) {
+    CreateDatabase();
+    AddEmployees({kFive[0]});
+    MainWindow window;
+    ASSERT_TRUE(window.Open());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::Child(&window, "employeeList")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> walked{test::FocusName(&window)};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(test::FocusName(&window));
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"employeeList", "nieuwButton", "bekijkenButton",
+                                                "historieButton", "wissenButton", "versturenButton",
+                                                "formulierenButton", "sluitenButton", "zoekenEdit",
+                                                "employeeList"}));
+    window.CloseDatabase();
+}
+
 TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
     CreateDatabase();
     AddEmployees(kFive);
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     window.show();
     window.activateWindow();
-    QPushButton* bekijken = ButtonOf(window, idc::Bekijken);
+    QPushButton* bekijken = ButtonOf(window, "bekijkenButton");
     bekijken->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(window.focusWidget(), bekijken);
 
@@ -385,13 +466,13 @@ TEST_F(MainWindowTest, ARefreshLeavesTheFocusOnTheButtonThatHadIt) {
     window.RefreshEmployeeList();
     EXPECT_EQ(window.focusWidget(), bekijken);
     EXPECT_TRUE(bekijken->isEnabled());
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     window.show();
 
     // Escape asks; Cancel keeps the window.
@@ -411,29 +492,29 @@ TEST_F(MainWindowTest, TheCloseQuestionDecidesAndTheCloseCommandsDoNotAsk) {
     EXPECT_TRUE(window.close());
     EXPECT_EQ(MessageBoxHook::TakeShown().size(), 1u);
     EXPECT_TRUE(window.HasEnded());
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    window.OnDestroy();
+    EXPECT_FALSE(window.isVisible());
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, SluitenAndAfsluitenCloseAtOnce) {
     CreateDatabase();
     for (int way = 0; way < 2; ++way) {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
         if (way == 0)
-            ButtonOf(window, idc::Sluiten)->click();
+            ButtonOf(window, "sluitenButton")->click();
         else
-            FindCommand(&window, cmd::Afsluiten)->trigger();
+            CommandOf(window, "actionAfsluiten")->trigger();
         EXPECT_TRUE(window.HasEnded()) << way;
         EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << way;
-        window.OnDestroy();
+        window.CloseDatabase();
     }
 }
 
 TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     window.setWindowState(Qt::WindowNoState);
     window.show();
     window.resize(1000, 700);
@@ -442,44 +523,46 @@ TEST_F(MainWindowTest, LaysOutTheListAboveOneRowOfButtonsWhenResized) {
     const int menu = window.findChild<QMenuBar*>()->height();
     EXPECT_EQ(view->width(), 1000 - 20);
     // The search field takes its room above the list; the list the rest.
-    const QWidget* search = FindControl(&window, idc::Zoeken);
+    const QWidget* search = test::Child(&window, "zoekenEdit");
     ASSERT_NE(search, nullptr);
-    EXPECT_LT(search->geometry().bottom(), view->y());
-    const int above = view->y() - menu - 10;
-    EXPECT_EQ(view->height(), 700 - menu - 50 - above);
+    const QRect list = GeometryIn(window, view);
+    EXPECT_LT(GeometryIn(window, search).bottom(), list.y());
+    const int above = list.y() - menu - 10;
+    EXPECT_EQ(list.height(), 700 - menu - 50 - above);
 
     int previousRight = 0;
-    for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,
-                   idc::Formulieren, idc::Sluiten}) {
-        const QPushButton* button = ButtonOf(window, id);
-        EXPECT_EQ(button->y(), 700 - button->height() - 10) << id;
-        EXPECT_GT(button->y(), view->geometry().bottom()) << id;
-        EXPECT_GT(button->x(), previousRight) << id; // left to right in this order
-        previousRight = button->geometry().right();
+    for (const char* id : {"nieuwButton", "bekijkenButton", "historieButton", "wissenButton",
+                           "versturenButton", "formulierenButton", "sluitenButton"}) {
+        const QRect button = GeometryIn(window, ButtonOf(window, id));
+        EXPECT_EQ(button.y(), 700 - button.height() - 10) << id;
+        EXPECT_GT(button.y(), list.bottom()) << id;
+        EXPECT_GT(button.x(), previousRight) << id; // left to right in this order
+        previousRight = button.right();
     }
     EXPECT_LE(previousRight, 1000);
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, TheWindowCannotBeMadeSoSmallThatItsControlsAreCut) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     window.setWindowState(Qt::WindowNoState);
     window.show();
     window.resize(200, 150); // as far as a user can drag it
     QApplication::processEvents();
     const QRect inside = window.rect();
-    for (int id : {idc::Nieuw, idc::Bekijken, idc::Historie, idc::Wissen, idc::Versturen,
-                   idc::Formulieren, idc::Sluiten, idc::Zoeken}) {
-        const QWidget* control = FindControl(&window, id);
+    for (const char* id : {"nieuwButton", "bekijkenButton", "historieButton", "wissenButton",
+                           "versturenButton", "formulierenButton", "sluitenButton", "zoekenEdit"}) {
+        const QWidget* control = test::Child(&window, id);
         ASSERT_NE(control, nullptr) << id;
-        EXPECT_TRUE(inside.contains(control->geometry())) << id;
+        EXPECT_TRUE(inside.contains(GeometryIn(window, control))) << id;
     }
     const QTreeView* view = window.GetEmployeeList().GetControl();
     EXPECT_GE(view->height(), 100); // a few rows stay visible
-    EXPECT_LT(view->geometry().bottom(), ButtonOf(window, idc::Nieuw)->y());
-    window.OnDestroy();
+    EXPECT_LT(GeometryIn(window, view).bottom(),
+              GeometryIn(window, ButtonOf(window, "nieuwButton")).y());
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup) {
@@ -487,9 +570,9 @@ TEST_F(MainWindowTest, ClosingCompactsTheDatabaseAndKeepsTheStateBeforeAsBackup)
     AddEmployees(kFive);
     for (int run = 0; run < 2; ++run) {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), 5);
-        window.OnDestroy();
+        window.CloseDatabase();
         EXPECT_TRUE(MessageBoxHook::TakeShown().empty()) << run;
     }
     // After two runs: the database and exactly one backup, nothing else left behind.
@@ -524,8 +607,8 @@ TEST_P(ClosingFailureTest, SaysWhatWentWrongAndLeavesTheDatabaseAsItWas) {
     SetMaintenanceHook([&](MaintenanceStep step) { return step != c.refused; });
     {
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
-        window.OnDestroy();
+        ASSERT_TRUE(window.Open());
+        window.CloseDatabase();
     }
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -602,7 +685,7 @@ TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow)
     CreateDatabase();
     AddEmployees({kFive[0]});
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
 
     // A timer on the GUI thread looks for the progress window while the close work runs; the
     // work waits at its first step until the timer has found it, which it can only do while
@@ -632,7 +715,7 @@ TEST_F(MainWindowTest, ClosingWorksOffTheGuiThreadUnderTheClosingProgressWindow)
         }
         return true;
     });
-    window.OnDestroy();
+    window.CloseDatabase();
     probe.stop();
 
     EXPECT_NE(worker, gui);
@@ -652,7 +735,7 @@ TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
     CreateDatabase();
     AddEmployees({kFive[0]});
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     window.show();
 
     std::atomic<bool> given{false};
@@ -673,7 +756,7 @@ TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
         }
         return true;
     });
-    window.OnDestroy();
+    window.CloseDatabase();
     probe.stop();
 
     ASSERT_TRUE(given);
@@ -684,20 +767,20 @@ TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
 TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     CreateDatabase();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     std::string title;
     bool overTheMainWindow = false;
     {
         test::ModalWindows windows;
-        windows.Every(test::FromTemplate(tmpl::About), [&](QDialog* dialog) {
+        windows.Every(test::OfClass<AboutDialog>(), [&](QDialog* dialog) {
             title = dialog->windowTitle().toStdString();
             overTheMainWindow = window.findChildren<QDialog*>().contains(dialog);
         });
-        FindCommand(&window, cmd::Info)->trigger(); // returns once the About window has closed
+        CommandOf(window, "actionInfo")->trigger(); // returns once the About window has closed
     }
     EXPECT_EQ(title, "Informatie Velmora Server");
     EXPECT_TRUE(overTheMainWindow);
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpening) {
@@ -714,7 +797,7 @@ TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpeni
             << database.LastMessage();
     }
     MainWindow window;
-    EXPECT_TRUE(window.OnInitDialog()); // opening is over: the window ends at once
+    EXPECT_TRUE(window.Open()); // opening is over: the window ends at once
     EXPECT_TRUE(window.HasEnded());
     auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -725,16 +808,16 @@ TEST_F(MainWindowTest, AFailingEmployeeQueryIsReportedAndTheWindowEndsAfterOpeni
     EXPECT_FALSE(SelectionButtonsEnabled(window));
 
     // The program held its database, so closing backs it up and compacts it as always.
-    window.OnDestroy();
+    window.CloseDatabase();
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
     EXPECT_TRUE(std::filesystem::exists(DatabasePath() + ".bak"));
 }
 
 TEST_F(MainWindowTest, AMissingDatabaseIsReportedAndNothingIsBackedUp) {
     MainWindow window;
-    EXPECT_FALSE(window.OnInitDialog());
+    EXPECT_FALSE(window.Open());
     EXPECT_TRUE(window.HasEnded());
-    window.OnDestroy();
+    window.CloseDatabase();
 
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
@@ -793,8 +876,8 @@ TEST_F(MainWindowTest, AWriteProtectedFolderWithItsRegisterIsSaidSoAndGetsNoSeco
                                  "database aan.";
     const int outcome = test::RunUnprivileged([&] {
         MainWindow window;
-        const bool opened = window.OnInitDialog();
-        window.OnDestroy();
+        const bool opened = window.Open();
+        window.CloseDatabase();
         const auto shown = MessageBoxHook::TakeShown();
         // As after every open that failed, closing then says the backup was not made.
         if (opened || !window.HasEnded() || shown.size() != 2 ||
@@ -826,9 +909,9 @@ TEST_F(MainWindowTest, AKeyFileOthersCanReadIsMadePrivateOnceOrRefusedWhenNotThe
     ASSERT_EQ(chown(key.c_str(), 65534, 65534), 0);
     const std::string before = test::ReadWholeFile(DatabasePath());
     MainWindow window;
-    EXPECT_FALSE(window.OnInitDialog());
+    EXPECT_FALSE(window.Open());
     EXPECT_TRUE(window.HasEnded());
-    window.OnDestroy();
+    window.CloseDatabase();
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u); // and the backup not made, as after every failed open
     EXPECT_EQ(shown[0].icon, MsgIcon::Error);
@@ -863,8 +946,8 @@ TEST_F(MainWindowTest, AMissingOrEmptyKeyFileIsNamedAsTheReasonTheDatabaseDidNot
         else
             test::WriteFile(key, "\n");
         MainWindow window;
-        EXPECT_FALSE(window.OnInitDialog());
-        window.OnDestroy();
+        EXPECT_FALSE(window.Open());
+        window.CloseDatabase();
         const auto shown = MessageBoxHook::TakeShown();
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown[0].icon, MsgIcon::Error);
@@ -913,8 +996,8 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
 
     {
         MainWindow second;
-        EXPECT_FALSE(second.OnInitDialog());
-        second.OnDestroy();
+        EXPECT_FALSE(second.Open());
+        second.CloseDatabase();
     }
     const auto shown = MessageBoxHook::TakeShown();
     ASSERT_EQ(shown.size(), 2u);
@@ -932,18 +1015,17 @@ TEST_F(MainWindowTest, ASecondProgramIsRefusedAndLeavesTheFirstOnesDatabaseAlone
 TEST_F(MainWindowTest, TheAboutWindowShowsTheEditionAndItsIconPlaysWithoutBlocking) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Server");
-    const QLabel* text = about.findChild<QLabel*>("IDC_ABOUT_TEXT");
+    const QLabel* text = about.findChild<QLabel*>("versieLabel");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().toStdString(), "Velmora Server Versie 1.9");
-    EXPECT_TRUE(TemplateLoaded(&about, tmpl::About));
-    auto* icon = FindControlAs<QToolButton>(&about, idc::AboutIcon);
+    auto* icon = test::Child<QToolButton>(&about, "pictogramButton");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->icon().isNull());
 
     const int before = WavePlayRequests();
     icon->click();
     EXPECT_EQ(WavePlayRequests(), before + 1);
-    auto* close = FindControlAs<QPushButton>(&about, idc::Ok);
+    auto* close = test::Child<QPushButton>(&about, "sluitenButton");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text().toStdString(), "&Sluiten");
 }

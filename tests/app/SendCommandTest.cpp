@@ -7,11 +7,11 @@
 #include "exchange/TransferFile.h"
 #include "platform/mail/MailAttachments.h"
 #include "platform/mail/ScratchMailDesktop.h"
-#include "platform/qt/ControlIds.h"
 #include "platform/qt/Resources.h"
 #include "posix/Process.h"
 #include "support/TestFolder.h"
 #include "support/gui/ModalWindows.h"
+#include "support/gui/Widgets.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,7 +93,7 @@ protected:
 
     // Opens the main window, answers the question and clicks "&Versturen".
     void ClickSend(MainWindow& window, MsgAnswer answer = MsgAnswer::Yes) {
-        QPushButton* send = FindControlAs<QPushButton>(&window, idc::Versturen);
+        QPushButton* send = test::Child<QPushButton>(&window, "versturenButton");
         ASSERT_NE(send, nullptr);
         ASSERT_TRUE(send->isEnabled());
         MessageBoxHook::PrepareAnswer(answer);
@@ -104,7 +104,7 @@ protected:
     // must have come without a message and with one attachment.
     test::ScratchMailDesktop::Call SendWithoutMessage(MainWindow& window,
                                                       const test::ScratchMailDesktop& desktop) {
-        EXPECT_TRUE(window.OnInitDialog());
+        EXPECT_TRUE(window.Open());
         ClickSend(window);
         EXPECT_TRUE(BoxesAfterTheQuestion().empty());
         const auto calls = desktop.Calls();
@@ -231,7 +231,7 @@ TEST_F(SendCommandTest, VersturenHandsTheMailProgramTheStoredEmployeeAsTheTransf
 
     // Drops are taken again and the window is as it was.
     EXPECT_FALSE(window.isMinimized());
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 struct FailureCase {
@@ -257,7 +257,7 @@ TEST_P(SendFailureTest, TellsTheUserAndLeavesNoTransferFileUnlessAMailProgramHas
     if (c.withoutXdgEmail)
         desktop.HideXdgEmail();
     MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.Open());
     ClickSend(window, c.answer);
 
     const std::vector<std::u16string> boxes = BoxesAfterTheQuestion();
@@ -270,7 +270,7 @@ TEST_P(SendFailureTest, TellsTheUserAndLeavesNoTransferFileUnlessAMailProgramHas
     EXPECT_EQ(MailFolders().size(), c.mails);
     RemoveKeptMailFiles();
     EXPECT_TRUE(MailFolders().empty());
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +305,7 @@ TEST_F(SendCommandTest, AMailProgramThatCannotStartOrDoesNotEndLeavesNoTransferF
         ProcessRecorder::Reset();
         ProcessRecorder::PrepareResult(result);
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
         ClickSend(window);
         const auto runs = ProcessRecorder::TakeRuns();
         ProcessRecorder::Enable(false);
@@ -314,7 +314,7 @@ TEST_F(SendCommandTest, AMailProgramThatCannotStartOrDoesNotEndLeavesNoTransferF
         EXPECT_EQ(BoxesAfterTheQuestion(),
                   std::vector<std::u16string>{U16("Fout met versturen E-Mail")});
         EXPECT_TRUE(MailFolders().empty()) << result.timedOut;
-        window.OnDestroy();
+        window.CloseDatabase();
     }
 }
 
@@ -336,7 +336,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
         if (c.withoutXdgEmail)
             desktop.HideXdgEmail();
         MainWindow window;
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.Open());
 
         struct Seen {
             QString text;
@@ -357,7 +357,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
                 answer->click();
         });
         MessageBoxHook::Enable(false);
-        FindControlAs<QPushButton>(&window, idc::Versturen)->click();
+        test::Child<QPushButton>(&window, "versturenButton")->click();
         MessageBoxHook::Enable(true);
 
         ASSERT_EQ(boxes.size(), 2u) << c.message;
@@ -365,7 +365,7 @@ TEST_F(SendCommandTest, TheProgressWindowIsGoneBeforeEveryMessage) {
         EXPECT_EQ(boxes[1].text.toStdString(), c.message);
         for (const Seen& box : boxes)
             EXPECT_FALSE(box.progressOnScreen) << box.text.toStdString();
-        window.OnDestroy();
+        window.CloseDatabase();
     }
 }
 
@@ -376,7 +376,7 @@ TEST_F(SendCommandTest, TwoAddressesWithASemicolonGoToTheMailProgramAsOneRecipie
     MainWindow window;
     EXPECT_EQ(test::ScratchMailDesktop::Interpret(SendWithoutMessage(window, desktop)).to,
               std::vector<std::string>{"loon@example.nl;kopie@example.nl"});
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 // A Naam from a received file must not add parameters (another of the user's files as an
@@ -402,7 +402,7 @@ TEST_P(SendInjectionTest, ANaamCannotAttachAnotherFile) {
     CRecordTable employee, children;
     ASSERT_TRUE(ReadTransfer(CopyOf(call.attachments[0]), &employee, &children));
     EXPECT_EQ(ValueOf(employee, col::Naam), naam);
-    window.OnDestroy();
+    window.CloseDatabase();
 }
 
 INSTANTIATE_TEST_SUITE_P(Mailers, SendInjectionTest,
