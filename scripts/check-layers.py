@@ -28,16 +28,18 @@ LAYERS = [
     ["velmora_platform_sqlcipher", "velmora_platform_qt", "velmora_platform_mail",
      "velmora_platform_uno"],
     ["velmora_data"],
+    ["velmora_overview"],
     ["velmora_widgets"],
     ["velmora_exchange", "velmora_exchange_reader", "velmora_exchange_mail"],
-    ["velmora_editing", "velmora_history", "velmora_import", "velmora_export",
-     "velmora_server_commands"],
+    ["velmora_editing", "velmora_history", "velmora_overview_window", "velmora_import",
+     "velmora_export", "velmora_server_commands"],
     ["velmora_app_server", "velmora_app_client"],
 ]
 RANK = {name: rank for rank, names in enumerate(LAYERS) for name in names}
 # Below the Qt platform layer and in the data layers: standard library and POSIX only.
 NO_QT = {"velmora_posix", "velmora_platform_sqlcipher", "velmora_support",
-         "velmora_data", "velmora_exchange", "velmora_exchange_reader"}
+         "velmora_data", "velmora_overview", "velmora_exchange",
+         "velmora_exchange_reader"}
 # The README's layer list: a table after this line, one row per folder, | `src/FOLDER/` | ... |
 LAYER_LIST = "The layers, bottom to top"
 LAYER_ROW = re.compile(r"^\s*\|\s*`src/([^`]+)/`\s*\|")

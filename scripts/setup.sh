@@ -39,7 +39,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n libgl-dev \
     xvfb xauth xdg-utils cups-client libxcb1-dev libx11-dev libxtst-dev openbox \
-    fonts-dejavu-core \
+    fonts-dejavu-core poppler-utils \
     desktop-file-utils appstream groff-base dpkg-dev file python3 lintian
 $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports libsqlcipher-dev
 # LibreOffice Calc, the spreadsheet the export fills and leaves open for the user, and for the

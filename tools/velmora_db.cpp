@@ -1,11 +1,14 @@
-// velmora-db create|demo|check PROGRAM [N]: makes the empty database and key file of a
-// program, fills it with synthetic employees through the employee store, or checks it.
+// velmora-db create|demo|check|changes PROGRAM ...: makes the empty database and key file of a
+// program, fills it with synthetic employees through the employee store, checks it, or prints
+// the changes of a period as the mutation overview shows them.
 // PROGRAM is a program file path; the database, key and settings file names follow from it.
 #include "data/DatabaseMaintenance.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "overview/MutationCsv.h"
+#include "overview/MutationOverview.h"
 #include "posix/CoreDumps.h"
 #include "support/AnsiCodePage.h"
 #include "support/ProgramFiles.h"
@@ -34,9 +37,12 @@ constexpr char kUsage[] =
     "usage: velmora-db create PROGRAM\n"
     "       velmora-db demo PROGRAM N\n"
     "       velmora-db check PROGRAM\n"
+    "       velmora-db changes PROGRAM --from DD-MM-YYYY --to DD-MM-YYYY [--csv]\n"
     "Creates the empty database and key file of the Velmora program at PROGRAM, adds N\n"
-    "synthetic employees to it, or checks it. The files are named after the program and lie\n"
-    "where the program keeps them (see velmora-db(1)).\n";
+    "synthetic employees to it, checks it, or prints every change whose effective date lies\n"
+    "in the period (both days included), one line per version, or as CSV with --csv. The\n"
+    "files are named after the program and lie where the program keeps them (see\n"
+    "velmora-db(1)).\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velmora-db: %s\n", message.c_str());
@@ -542,6 +548,101 @@ int Check(const ProgramFiles& files) {
     return 0;
 }
 
+// ---- changes ----
+
+struct ChangesOptions {
+    std::string from, to;
+    bool csv = false;
+};
+
+bool ParseChangesOptions(int argc, char** argv, ChangesOptions* options) {
+    bool haveFrom = false, haveTo = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view option(argv[i]);
+        if (option == "--csv") {
+            options->csv = true;
+        } else if ((option == "--from" || option == "--to") && i + 1 < argc) {
+            (option == "--from" ? options->from : options->to) = argv[++i];
+            (option == "--from" ? haveFrom : haveTo) = true;
+        } else {
+            return false;
+        }
+    }
+    return haveFrom && haveTo;
+}
+
+// A value on one line of the text output: backslash, tab, CR and LF written as "\\", "\t",
+// "\r" and "\n", so that every version stays one line of tab-separated fields.
+std::string OneLine(const CUnicodeString& value) {
+    std::string line;
+    for (char c : value.ToUtf8()) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        default:
+            line += c;
+        }
+    }
+    return line;
+}
+
+void PrintLine(const std::vector<CUnicodeString>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        line += OneLine(fields[i]);
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
+}
+
+int Changes(const ProgramFiles& files, const ChangesOptions& options) {
+    CCalendarDate first, last;
+    CUnicodeString message;
+    if (!ParsePeriod(options.from, options.to, &first, &last, &message))
+        return Fail(message.ToUtf8());
+    CUnicodeString password;
+    std::string problem;
+    if (!LoadPassword(files, &password, &problem))
+        return Fail(problem);
+    CDbConnection connection;
+    const bool opened =
+        connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
+    WipeText(&password);
+    if (!opened)
+        return Fail(connection.GetErrorText().ToUtf8());
+    CSettingsFile settings;
+    settings.UseProgramFile();
+    CMutationOverview overview;
+    if (!overview.Read(connection, first, last, settings))
+        return Fail(overview.GetErrorText().ToUtf8());
+    if (options.csv) {
+        const std::string csv = MutationCsv(overview.Rows());
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+    } else {
+        const CUnicodeStringArray& captions = MutationColumnCaptions();
+        std::vector<CUnicodeString> header;
+        for (int i = 0; i < captions.GetCount(); ++i)
+            header.push_back(*captions.ElementAt(i));
+        PrintLine(header);
+        for (const MutationRow& row : overview.Rows())
+            PrintLine(RowTexts(row));
+        std::printf("%s\n", CountText(overview.Rows()).ToUtf8().c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : Fail("the output cannot be written");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -571,6 +672,14 @@ int main(int argc, char** argv) {
         return MakeProgramDataFolder() ? Create(files) : Fail(NoDataFolder(argv[2]));
     if (command == "check" && argc == 3)
         return Check(files);
+    if (command == "changes") {
+        ChangesOptions options;
+        if (!ParseChangesOptions(argc, argv, &options)) {
+            std::fputs(kUsage, stderr);
+            return 1;
+        }
+        return Changes(files, options);
+    }
     if (command == "demo" && argc == 4) {
         long count = 0;
         if (!ParseCount(argv[3], &count))

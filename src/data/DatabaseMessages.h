@@ -79,6 +79,8 @@ inline constexpr char CannotOpen[] = "Het databasebestand kan niet geopend worde
 inline constexpr char ReadOnly[] =
     "Het databasebestand kan alleen gelezen worden; wijzigingen kunnen niet bewaard worden: ";
 inline constexpr char NotConnected[] = "De verbinding met de database is niet open.";
+// The caption of the box that says a window's rows cannot be read.
+inline constexpr char ReadFailedCaption[] = "Fout met lezen database";
 inline constexpr char NotOpen[] = "De gegevens zijn niet geopend.";
 inline constexpr char NoCurrentRecord[] = "Er is geen regel gekozen.";
 inline constexpr char NoRowToWrite[] = "Er is geen regel om te bewaren.";

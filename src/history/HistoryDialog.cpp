@@ -23,7 +23,6 @@ namespace {
 
 constexpr char kReadingMessage[] = "Lezen datebase...";
 constexpr char kReadingCaption[] = "Historie";
-constexpr char kReadFailedCaption[] = "Fout met lezen database";
 constexpr char kSelectTwo[] = "Selecteer twee regels AUB";
 constexpr char kRowsNotTaken[] = "Kan geselecteerde regels niet ophalen";
 constexpr char kOnlyHistoric[] = "Alleen historische regels kunnen hier gewist worden";
@@ -124,7 +123,7 @@ bool HistoryDialog::ReadVersions() {
         CUnicodeString text = m_versions.GetErrorText();
         if (text.IsEmpty())
             text.SetString(dbmsg::NotConnected);
-        ShowErrorBox(this, text, CUnicodeString(kReadFailedCaption));
+        ShowErrorBox(this, text, CUnicodeString(dbmsg::ReadFailedCaption));
         return false;
     }
     FillList();

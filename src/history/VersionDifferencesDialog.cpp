@@ -1,6 +1,7 @@
 #include "VersionDifferencesDialog.h"
 
 #include "data/EmployeeColumns.h"
+#include "overview/VersionComparison.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Resources.h"
 #include "ui_VersionDifferencesDialog.h"
@@ -16,31 +17,8 @@ constexpr char kDifferenceHeader[] = "Verschil";
 constexpr char kDefaultCaption1[] = "Werknemer 1";
 constexpr char kDefaultCaption2[] = "Werknemer 2";
 constexpr char kDifferenceMark[] = "<<<<<<";
-constexpr char kLengthSuffix[] = " Tekens";
-
-// The remark columns show their length only: the texts are too long for one line.
-bool IsRemarkColumn(const CUnicodeString& name) {
-    return name.StringCompareNoCaseA("Opmerkingen") == 0 ||
-           name.StringCompareNoCaseA("Opmerkingen loonadm") == 0;
-}
-
-CUnicodeString LengthText(const CUnicodeString& value) {
-    CUnicodeString text;
-    text.SetInt(value.GetLength());
-    text.ConcatenateString(kLengthSuffix);
-    return text;
-}
 
 } // namespace
-
-bool SkippedInDifferences(const CUnicodeString& name, const CSettingsFile& settings) {
-    for (const char* key : {col::ID, col::IdAangever, col::Historie}) {
-        if (name.StringCompareNoCaseA(key) == 0)
-            return true;
-    }
-    const ColumnDef* column = FindWerknemerColumn(name.GetStringA());
-    return column && column->insurance && !InsuranceInUse(settings, column->name);
-}
 
 VersionDifferencesDialog::VersionDifferencesDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::VersionDifferencesDialog>()) {
@@ -106,8 +84,8 @@ void VersionDifferencesDialog::FillList() {
             ++m_differences;
         CUnicodeStringArray line;
         line.Add(name);
-        line.Add(IsRemarkColumn(name) ? LengthText(a) : a);
-        line.Add(IsRemarkColumn(name) ? LengthText(b) : b);
+        line.Add(ComparedValueText(name, a));
+        line.Add(ComparedValueText(name, b));
         line.Add(differs ? kDifferenceMark : "");
         m_list.AddRow(line);
     }

@@ -4,6 +4,7 @@
 // against a stored one). It only displays.
 #pragma once
 
+#include "overview/VersionComparison.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
 #include "support/UnicodeStringArray.h"
@@ -54,9 +55,5 @@ private:
     CSettingsFile m_settings;
     int m_differences = 0;
 };
-
-// Whether the differences window leaves column `name` out: the keys and "Historie" always,
-// an insurance column while it is not in use in `settings`.
-bool SkippedInDifferences(const CUnicodeString& name, const CSettingsFile& settings);
 
 } // namespace velmora

@@ -4,10 +4,14 @@
 #include "data/DbRecordset.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "overview/MutationCsv.h"
+#include "overview/MutationOverview.h"
+#include "overview/MutationRegister.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "posix/FileIo.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
+#include "tools/RunVelmoraDb.h"
 
 #include <gtest/gtest.h>
 
@@ -26,51 +30,6 @@
 
 namespace velmora::test {
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-ToolRun Tool(std::vector<std::string> args) {
-    int out[2], err[2];
-    EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        std::vector<char*> argv;
-        static std::string tool = VELMORA_DB_TOOL;
-        argv.push_back(tool.data());
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    ToolRun run;
-    run.err = Drain(err[0]); // small outputs: reading one pipe after the other is enough
-    run.out = Drain(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -412,6 +371,100 @@ TEST_F(VelmoraDb, HelpPrintsTheUsageOnStandardOutput) {
         for (const char* command :
              {"velmora-db create PROGRAM", "velmora-db demo PROGRAM N", "velmora-db check PROGRAM"})
             EXPECT_NE(run.out.find(command), std::string::npos) << option << ": " << run.out;
+    }
+}
+
+// ---- changes ----
+
+class VelmoraDbChanges : public MutationRegisterFixture {};
+
+// A text output's lines, each split at its tabs.
+std::vector<std::vector<std::string>> TabLines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == '\t')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        lines.push_back(fields);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(VelmoraDbChanges, PrintsTheRowsOfThePeriodOneVersionALine) {
+    BuildMarchRegister();
+    const std::string program = HandToProgram();
+    const ToolRun run = Tool({"changes", program, "--from", kMarchFirst, "--to", kMarchLast});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = TabLines(run.out);
+    const std::vector<ExpectedMutation>& expected = ExpectedMarchRows();
+    ASSERT_EQ(lines.size(), expected.size() + 2) << run.out;
+    EXPECT_EQ(lines.front(),
+              (std::vector<std::string>{"Datum mutatie", "Naam", "Tussenvoegsel", "Voorletters",
+                                        "Personeelsnummer", "Soort", "Wijzigingen"}));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string>& fields = lines[i + 1];
+        ASSERT_EQ(fields.size(), 7u) << i;
+        EXPECT_EQ(fields[0], expected[i].date);
+        EXPECT_EQ(fields[1], expected[i].naam);
+        EXPECT_EQ(fields[5], expected[i].soort);
+        EXPECT_EQ(fields[6], expected[i].changes);
+    }
+    EXPECT_EQ(lines.back(), std::vector<std::string>{kMarchCount});
+}
+
+TEST_F(VelmoraDbChanges, WritesTheSameCsvAsTheWindowSaves) {
+    BuildMarchRegister();
+    CMutationOverview overview;
+    CCalendarDate first(1, 3, 2026), last(31, 3, 2026);
+    CSettingsFile settings;
+    ASSERT_TRUE(overview.Read(connection, first, last, settings));
+    const std::string program = HandToProgram();
+    const ToolRun run =
+        Tool({"changes", program, "--to", kMarchLast, "--from", kMarchFirst, "--csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, MutationCsv(overview.Rows()));
+}
+
+TEST_F(VelmoraDbChanges, ABackslashOrLineBreakStaysWithinItsLine) {
+    Hire("Jansen", "10-01-2025", {{"Functie", "Kok"}});
+    Change("Jansen", "05-03-2026", {{"Functie", "Kok\\chef\r\nen meer"}});
+    const std::string program = HandToProgram();
+    const ToolRun run = Tool({"changes", program, "--from", kMarchFirst, "--to", kMarchLast});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\tFunctie Kok \u2192 Kok\\\\chef\\r\\nen meer\n"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(VelmoraDbChanges, RefusesAPeriodItCannotReadAndPrintsNothing) {
+    const std::string program = HandToProgram();
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--from", "31-02-2026", "--to", kMarchLast},
+         "De datum \"31-02-2026\" is geen geldige datum (dd-mm-jjjj)."},
+        {{"--from", kMarchLast, "--to", kMarchFirst},
+         "De datum \"Van\" ligt na de datum \"Tot en met\"."},
+        {{"--from", kMarchFirst}, "usage:"},
+        {{"--from", kMarchFirst, "--to", kMarchLast, "--tsv"}, "usage:"},
+        {{"--from", kMarchFirst, "--to"}, "usage:"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"changes", program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 1) << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
     }
 }
 
