@@ -5,8 +5,10 @@
 #include "MainWindow.h"
 
 #include "DatabaseMessageBox.h"
+#include "Edition.h"
 #include "EmployeeEditor.h"
 #include "HistoryDialog.h"
+#include "MutationOverviewDialog.h"
 #include "data/DatabaseMessages.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
@@ -270,6 +272,12 @@ void MainWindow::OnHistory() {
     HistoryDialog history(m_database, this);
     history.SetEmployeeNumber(ValueOf(selected, col::IdAangever).ToLong());
     history.exec();
+    SetDropReady();
+}
+
+void MainWindow::OnMutationOverview() {
+    SetDropBusy();
+    OpenMutationOverview(this, m_database, QString::fromLatin1(edition::kTitle));
     SetDropReady();
 }
 

@@ -189,6 +189,7 @@ void MainWindow::BindCommands() {
     bindAction(m_ui->actionNieuw, &MainWindow::OnNew);
     bindAction(m_ui->actionAanpassen, &MainWindow::OnView);
     bindAction(m_ui->actionWissen, &MainWindow::OnDelete);
+    bindAction(m_ui->actionMutatieoverzicht, &MainWindow::OnMutationOverview);
     bindAction(m_ui->actionVersturen, &MainWindow::OnSend);
     bindAction(m_ui->actionAfsluiten, &MainWindow::OnCloseNow);
     bindAction(m_ui->actionInfo, &MainWindow::OnAbout);

@@ -119,6 +119,9 @@ public:
     void OnSend();
     void OnForms();
     void OnAbout();
+    // "&Mutatieoverzicht...": every version of a period with what it changed. It only reads,
+    // so the list needs no refresh afterwards.
+    void OnMutationOverview();
     void OnImportFile();
     void OnImportWindow();
     void OnExport();

@@ -5,6 +5,7 @@
 
 #include "Edition.h"
 #include "MainWindow.h"
+#include "MutationOverviewDialog.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/DbConnection.h"
 #include "data/DbRecordset.h"
@@ -14,11 +15,15 @@
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 #include "support/SettingsFile.h"
+#include "support/gui/ModalWindows.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMenu>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -130,6 +135,42 @@ protected:
         }
         main.Close();
         connection.Close();
+    }
+
+    // "&Mutatieoverzicht..." in the "&Werknemer" menu, with a mnemonic of its own there, opens
+    // the overview modal over the main window (both editions have it).
+    void ExpectMutationOverviewFromTheMenu() {
+        CreateDatabase();
+        AddEmployees({kThreeEmployees[0]});
+        MainWindow window;
+        ASSERT_TRUE(window.Open());
+        auto* menu = window.findChild<QMenu*>("menuWerknemer");
+        ASSERT_NE(menu, nullptr);
+        QAction* overview = nullptr;
+        std::vector<QChar> mnemonics;
+        for (QAction* item : menu->actions()) {
+            const QString text = item->text();
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp >= 0 && amp + 1 < text.size())
+                mnemonics.push_back(text.at(amp + 1).toLower());
+            if (text == QStringLiteral("&Mutatieoverzicht..."))
+                overview = item;
+        }
+        ASSERT_NE(overview, nullptr);
+        std::vector<QChar> unique = mnemonics;
+        std::sort(unique.begin(), unique.end());
+        EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end());
+
+        bool modalOverMain = false;
+        const int shown = test::WithModal<MutationOverviewDialog>(
+            [&] { overview->trigger(); },
+            [&](MutationOverviewDialog& dialog) {
+                modalOverMain = dialog.isModal() && dialog.parentWidget() == &window &&
+                                dialog.windowTitle() == QStringLiteral("Mutatieoverzicht");
+            });
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(modalOverMain);
+        window.CloseDatabase();
     }
 
     // The list's column headers, left to right.

@@ -65,6 +65,10 @@ TEST_F(ClientEditionTest, ClosingCompactsItsOwnDatabaseAsTheServerDoes) {
     EXPECT_EQ(test::RunProgramFile(VELMORA_DB_TOOL, {"check", m_program}), 0);
 }
 
+TEST_F(ClientEditionTest, TheWerknemerMenuOpensTheMutationOverview) {
+    ExpectMutationOverviewFromTheMenu();
+}
+
 TEST_F(ClientEditionTest, TheAboutWindowNamesTheClient) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle().toStdString(), "Informatie Velmora Client");

@@ -764,6 +764,10 @@ TEST_F(MainWindowTest, EscapeAndTheCloseBoxDoNothingWhileClosingIsBusy) {
     EXPECT_TRUE(std::filesystem::exists(DatabasePath() + ".bak")) << "the close ran to its end";
 }
 
+TEST_F(MainWindowTest, TheWerknemerMenuOpensTheMutationOverview) {
+    ExpectMutationOverviewFromTheMenu();
+}
+
 TEST_F(MainWindowTest, InfoOpensTheAboutWindowOverTheMainWindow) {
     CreateDatabase();
     MainWindow window;
