@@ -36,8 +36,6 @@ public:
     void SetSettingsFile(const CSettingsFile* settings);
 
     int DifferenceCount() const { return m_differences; }
-    // Kept for callers outside this folder that still open the window this way.
-    int DoModal() { return exec(); }
 
     // For tests and the history window.
     CRecordListView& GetList() { return m_list; }
