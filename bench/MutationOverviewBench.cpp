@@ -1,8 +1,9 @@
 // The mutation overview on a demo register of 10,000 employees (about 40,000 versions), each
 // case beside its anchor in the same run: the plain SQL query that selects the versions of the
 // period with their previous versions, every column's text of every row, straight from SQLite
-// on a connection of its own. Measured in pairs, overview then anchor, both connections open
-// and warm; "anchor_ms" is the query's median, "ratio" the median of overview / anchor.
+// on a connection of its own with the program's page cache. Measured in pairs, overview then
+// anchor, both connections open and warm; "anchor_ms" is the query's median, "ratio" the median of
+// overview / anchor.
 //   BM_MonthRows / BM_YearRows:     the rows of the busiest month / year (CMutationOverview);
 //   BM_MonthWindow / BM_YearWindow: the window "Mutatieoverzicht" made, read, filled and
 //                                   painted (Qt offscreen).
@@ -10,6 +11,7 @@
 // anchor reads a copy of it, since the program's connection holds its file exclusively.
 #include "MutationOverviewDialog.h"
 #include "data/DbConnection.h"
+#include "data/DbRecordset.h"
 #include "overview/MutationOverview.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "posix/FileIo.h"
@@ -98,12 +100,27 @@ struct Register {
         ::unlink(copy.c_str());
         if (!CopyWholeFile(database, copy, 0600, &error))
             return;
-        if (raw.Open(copy, false) != SqlStatus::Ok ||
+        // The anchor's page cache is the program's: a query on a connection that holds the
+        // whole file decrypted would measure a cost no user meets.
+        const std::string cacheSize = ProgramCacheSize();
+        if (cacheSize.empty() || raw.Open(copy, false) != SqlStatus::Ok ||
             raw.SetKey("x'" + password.ToUtf8() + "'") != SqlStatus::Ok ||
-            raw.Execute("PRAGMA cache_size = -32768") != SqlStatus::Ok)
+            raw.Execute(("PRAGMA cache_size = " + cacheSize).c_str()) != SqlStatus::Ok)
             return;
         ready = Busiest("substr(w.\"Datum mutatie\", 4, 7)", &monthFirst, &monthLast) &&
                 Busiest("substr(w.\"Datum mutatie\", 7, 4)", &yearFirst, &yearLast);
+    }
+
+    // The page cache the program's connection was given, as it tells it.
+    std::string ProgramCacheSize() {
+        CDbRecordset pragma;
+        pragma.SetConnection(connection.GetConnection());
+        CUnicodeStringArray columns;
+        std::vector<CUnicodeStringArray> rows;
+        if (!pragma.Open(CUnicodeString("SELECT * FROM pragma_cache_size")) ||
+            !pragma.ReadRecords(&columns, &rows) || rows.empty() || !rows[0].ElementAt(0))
+            return std::string();
+        return rows[0].ElementAt(0)->ToUtf8();
     }
 
     // The month ("MM-YYYY") or year ("YYYY") with the most versions.
