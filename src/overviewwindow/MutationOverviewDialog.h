@@ -56,6 +56,8 @@ private:
     void FillList();
     void UpdateButtons();
     bool SaveCsv(const std::string& path);
+    // "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026.csv" for the rows shown.
+    std::string ProposedFileName() const;
 
     std::unique_ptr<Ui::MutationOverviewDialog> m_ui;
     CDbConnection& m_database;
