@@ -28,9 +28,9 @@ namespace {
 constexpr char kSaveCaption[] = "Opslaan als";
 constexpr char kSaveFilter[] = "CSV-bestanden (*.csv);;Alle bestanden (*)";
 constexpr char kCsvExtension[] = ".csv";
-// "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026.csv"
-constexpr char kProposedName[] = "Mutatieoverzicht ";
-constexpr char kProposedUntil[] = " tot en met ";
+// "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026"
+constexpr char kReportName[] = "Mutatieoverzicht ";
+constexpr char kReportUntil[] = " tot en met ";
 constexpr char kReplaceQuestion[] = " bestaat al.\nWilt u het bestand vervangen?";
 constexpr char kSaveFailed[] = "Het bestand kan niet opgeslagen worden: ";
 constexpr char kPrintFailed[] = "Het overzicht kan niet afgedrukt worden.";
@@ -255,7 +255,8 @@ bool MutationOverviewDialog::PrintTo(QPagedPaintDevice& device) const {
 void MutationOverviewDialog::OnAfdrukken() {
     // A cancelled dialog is no failure: only a printer that cannot be drawn on is.
     bool failed = false;
-    PrintWithDialog(this, windowTitle(), [&](QPrinter& printer) {
+    // The name the print queue shows, and the one a PDF file is proposed under.
+    PrintWithDialog(this, QString::fromStdString(ReportName()), [&](QPrinter& printer) {
         failed = !PrintTo(printer);
         return !failed;
     });
@@ -266,8 +267,8 @@ void MutationOverviewDialog::OnAfdrukken() {
 void MutationOverviewDialog::OnOpslaan() {
     // The dialog proposes the name in the folder it opens in.
     const std::string chosen =
-        ShowFileDialog(this, FileDialogMode::Save, CUnicodeString(kSaveCaption), ProposedFileName(),
-                       CUnicodeString(kSaveFilter));
+        ShowFileDialog(this, FileDialogMode::Save, CUnicodeString(kSaveCaption),
+                       ReportName() + kCsvExtension, CUnicodeString(kSaveFilter));
     if (chosen.empty())
         return;
     const std::string path = WithCsvExtension(chosen);
@@ -283,8 +284,8 @@ void MutationOverviewDialog::OnOpslaan() {
     SaveCsv(path);
 }
 
-std::string MutationOverviewDialog::ProposedFileName() const {
-    return kProposedName + m_first.ToText() + kProposedUntil + m_last.ToText() + kCsvExtension;
+std::string MutationOverviewDialog::ReportName() const {
+    return kReportName + m_first.ToText() + kReportUntil + m_last.ToText();
 }
 
 bool MutationOverviewDialog::SaveCsv(const std::string& path) {
