@@ -225,20 +225,23 @@ void PreviousMonth(const CCalendarDate& today, CCalendarDate* first, CCalendarDa
 bool CMutationOverview::Read(CDbConnection& connection, const CCalendarDate& first,
                              const CCalendarDate& last, const CSettingsFile& settings) {
     m_errorText = CUnicodeString();
+    ForgetVersions();
+    std::vector<PeriodVersion> period;
+    if (!ReadPeriod(connection, first, last, &period) || !ReadPrevious(connection, period) ||
+        !ReadChildren(connection)) {
+        ForgetVersions(); // a half read keeps no version a window could ask for
+        return false;
+    }
+    BuildRows(period, first, last, settings);
+    return true;
+}
+
+void CMutationOverview::ForgetVersions() {
     m_rows.clear();
     m_versions.clear();
     m_ids.clear();
     m_indexOfId.clear();
     m_children.clear();
-    std::vector<PeriodVersion> period;
-    if (!ReadPeriod(connection, first, last, &period) || !ReadPrevious(connection, period) ||
-        !ReadChildren(connection)) {
-        m_versions.clear();
-        m_children.clear();
-        return false;
-    }
-    BuildRows(period, first, last, settings);
-    return true;
 }
 
 bool CMutationOverview::Failed(const CUnicodeString& errorText) {

@@ -86,6 +86,7 @@ private:
     };
 
     bool Failed(const CUnicodeString& errorText);
+    void ForgetVersions();
     bool ReadPeriod(CDbConnection& connection, const CCalendarDate& first,
                     const CCalendarDate& last, std::vector<PeriodVersion>* period);
     bool ReadPrevious(CDbConnection& connection, const std::vector<PeriodVersion>& period);

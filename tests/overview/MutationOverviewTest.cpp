@@ -105,9 +105,12 @@ TEST_F(MutationOverviewTest, AFailedReadSaysWhyAndKeepsNoRows) {
     CMutationOverview overview;
     ASSERT_TRUE(overview.Read(connection, Day(kMarchFirst), Day(kMarchLast), settings));
     ASSERT_FALSE(overview.Rows().empty());
+    const long long versionId = overview.Rows().front().versionId;
     connection.Close();
     EXPECT_FALSE(overview.Read(connection, Day(kMarchFirst), Day(kMarchLast), settings));
     EXPECT_TRUE(overview.Rows().empty());
+    CUnicodeStringArray values;
+    EXPECT_FALSE(overview.VersionValues(versionId, &values)) << "nothing of the read before";
     EXPECT_EQ(Utf8(overview.GetErrorText()), dbmsg::NotConnected);
 }
 
