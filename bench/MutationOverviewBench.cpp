@@ -1,8 +1,11 @@
 // The mutation overview on a demo register of 10,000 employees (about 40,000 versions), each
 // case beside its anchor in the same run: the plain SQL query that selects the versions of the
 // period with their previous versions, every column's text of every row, straight from SQLite
-// on a connection of its own. Measured in pairs, overview then anchor, both connections open
-// and warm; "anchor_ms" is the query's median, "ratio" the median of overview / anchor.
+// on a connection of its own with the program's page cache. Measured in pairs, overview then
+// anchor, both connections open and warm; "anchor_ms" is the query's median, "ratio" the median of
+// overview / anchor. Beside them, for reference, the same query on a connection whose page cache
+// holds the whole file decrypted, so that it reads no page from the file ("cached_anchor_ms",
+// "cached_ratio"): what the query costs beyond decrypting the register.
 //   BM_MonthRows / BM_YearRows:     the rows of the busiest month / year (CMutationOverview);
 //   BM_MonthWindow / BM_YearWindow: the window "Mutatieoverzicht" made, read, filled and
 //                                   painted (Qt offscreen).
@@ -10,6 +13,7 @@
 // anchor reads a copy of it, since the program's connection holds its file exclusively.
 #include "MutationOverviewDialog.h"
 #include "data/DbConnection.h"
+#include "data/DbRecordset.h"
 #include "overview/MutationOverview.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "posix/FileIo.h"
@@ -70,6 +74,7 @@ struct Register {
     CUnicodeString password;
     CDbConnection connection; // the overview's, as the program's
     SqlDatabase raw;          // the anchor's
+    SqlDatabase cached;       // the reference anchor's, the whole file in its page cache
     CCalendarDate monthFirst, monthLast, yearFirst, yearLast;
     bool ready = false;
 
@@ -98,12 +103,30 @@ struct Register {
         ::unlink(copy.c_str());
         if (!CopyWholeFile(database, copy, 0600, &error))
             return;
-        if (raw.Open(copy, false) != SqlStatus::Ok ||
+        // The anchor's page cache is the program's: a query on a connection that holds the
+        // whole file decrypted would measure a cost no user meets.
+        const std::string cacheSize = ProgramCacheSize();
+        if (cacheSize.empty() || raw.Open(copy, false) != SqlStatus::Ok ||
             raw.SetKey("x'" + password.ToUtf8() + "'") != SqlStatus::Ok ||
-            raw.Execute("PRAGMA cache_size = -32768") != SqlStatus::Ok)
+            raw.Execute(("PRAGMA cache_size = " + cacheSize).c_str()) != SqlStatus::Ok ||
+            cached.Open(copy, false) != SqlStatus::Ok ||
+            cached.SetKey("x'" + password.ToUtf8() + "'") != SqlStatus::Ok ||
+            cached.Execute("PRAGMA cache_size = -65536") != SqlStatus::Ok)
             return;
         ready = Busiest("substr(w.\"Datum mutatie\", 4, 7)", &monthFirst, &monthLast) &&
                 Busiest("substr(w.\"Datum mutatie\", 7, 4)", &yearFirst, &yearLast);
+    }
+
+    // The page cache the program's connection was given, as it tells it.
+    std::string ProgramCacheSize() {
+        CDbRecordset pragma;
+        pragma.SetConnection(connection.GetConnection());
+        CUnicodeStringArray columns;
+        std::vector<CUnicodeStringArray> rows;
+        if (!pragma.Open(CUnicodeString("SELECT * FROM pragma_cache_size")) ||
+            !pragma.ReadRecords(&columns, &rows) || rows.empty() || !rows[0].ElementAt(0))
+            return std::string();
+        return rows[0].ElementAt(0)->ToUtf8();
     }
 
     // The month ("MM-YYYY") or year ("YYYY") with the most versions.
@@ -130,7 +153,7 @@ struct Register {
     }
 
     // The anchor: the versions of the period, each beside the version stored before it.
-    int Anchor(const CCalendarDate& first, const CCalendarDate& last) {
+    int Anchor(SqlDatabase& db, const CCalendarDate& first, const CCalendarDate& last) {
         const auto key = [](const CCalendarDate& d) {
             char text[16];
             std::snprintf(text, sizeof text, "%04d%02d%02d", d.GetYear(), d.GetMonth(), d.GetDay());
@@ -142,7 +165,7 @@ struct Register {
                         "(SELECT max(q.ID) FROM Werknemer q WHERE q.ID_Aangever = w.ID_Aangever "
                         "AND q.ID < w.ID) WHERE ") +
             kDateKey + " BETWEEN ?1 AND ?2";
-        if (raw.Prepare(sql, &select) != SqlStatus::Ok)
+        if (db.Prepare(sql, &select) != SqlStatus::Ok)
             return -1;
         select.BindText(1, key(first));
         select.BindText(2, key(last));
@@ -195,18 +218,25 @@ void Pairs(benchmark::State& state, bool year, bool window) {
     const CCalendarDate& last = year ? reg.yearLast : reg.monthLast;
     // Both warm before the first pair.
     Overview(reg, first, last, window);
-    reg.Anchor(first, last);
-    std::vector<double> anchors, ratios;
+    reg.Anchor(reg.raw, first, last);
+    reg.Anchor(reg.cached, first, last);
+    std::vector<double> anchors, ratios, cachedAnchors, cachedRatios;
     int rows = 0, anchorRows = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
         rows = Overview(reg, first, last, window);
         const auto b = Clock::now();
         state.PauseTiming();
-        anchorRows = reg.Anchor(first, last);
+        anchorRows = reg.Anchor(reg.raw, first, last);
         const auto c = Clock::now();
+        const int cachedRows = reg.Anchor(reg.cached, first, last);
+        const auto d = Clock::now();
         anchors.push_back(Milliseconds(c - b));
         ratios.push_back(Milliseconds(b - a) / std::max(Milliseconds(c - b), 1e-6));
+        cachedAnchors.push_back(Milliseconds(d - c));
+        cachedRatios.push_back(Milliseconds(b - a) / std::max(Milliseconds(d - c), 1e-6));
+        if (cachedRows != anchorRows)
+            anchorRows = -1;
         state.ResumeTiming();
         if (rows < 0 || anchorRows < 0) {
             state.SkipWithError("a read failed");
@@ -217,6 +247,8 @@ void Pairs(benchmark::State& state, bool year, bool window) {
     state.counters["anchor_rows"] = anchorRows;
     state.counters["anchor_ms"] = Median(anchors);
     state.counters["ratio"] = Median(ratios);
+    state.counters["cached_anchor_ms"] = Median(cachedAnchors);
+    state.counters["cached_ratio"] = Median(cachedRatios);
     state.SetLabel(first.ToText() + " - " + last.ToText());
 }
 

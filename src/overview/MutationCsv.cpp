@@ -1,5 +1,7 @@
 #include "MutationCsv.h"
 
+#include <string_view>
+
 namespace velmora {
 
 namespace {
@@ -8,9 +10,40 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kSeparator = ';';
 constexpr char kLineEnd[] = "\r\n";
 
+constexpr char kTextMarker = '\'';
+
+// "-" and then an amount or number as the register writes them ("-1.234,56", "-5"), which a
+// spreadsheet reads as the number it is.
+bool IsNegativeNumber(std::string_view value) {
+    if (value.size() < 2 || value[0] != '-' || value[1] < '0' || value[1] > '9')
+        return false;
+    return value.find_first_not_of("0123456789.,", 1) == std::string_view::npos;
+}
+
+// A value a spreadsheet would run as a formula when it opens the file: one that begins with
+// "=", "+", "@", a "-" that starts no number, a tab or a CR.
+bool RunsAsFormula(std::string_view value) {
+    if (value.empty())
+        return false;
+    switch (value[0]) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        return !IsNegativeNumber(value);
+    default:
+        return false;
+    }
+}
+
 // A field in double quotes when it holds the separator, a quote or a line break (a quote
-// doubled), else as it is.
-void AppendField(std::string* line, const std::string& value) {
+// doubled), else as it is; a value that would run as a formula gets a "'" before it, which
+// makes it text in a spreadsheet, and is read back as the value with that mark.
+void AppendField(std::string* line, const std::string& given) {
+    const std::string value = RunsAsFormula(given) ? kTextMarker + given : given;
     if (value.find_first_of(";\"\r\n") == std::string::npos) {
         *line += value;
         return;

@@ -35,34 +35,39 @@ std::string DateKey(const std::string& table) {
            ", 1, 2))";
 }
 
-// The versions of the period (parameters 1 and 2: the first and last day as YYYYMMDD), each
-// with its employee number and the ID of the version stored before it for the same employee
+// The versions of the period (parameters 1 and 2: the first and last day as YYYYMMDD) with
+// every value and, after them, the ID of the version stored before it for the same employee
 // (none: NULL): one pass over the table, the earlier versions found through the index of the
 // employee number.
 CUnicodeString PeriodQuery() {
     const std::string werknemer = Quoted(kWerknemerTable);
     const std::string id = Quoted(col::ID);
     const std::string number = Quoted(col::IdAangever);
-    const std::string sql = "SELECT p." + id + ", p." + number + ", (SELECT max(q." + id +
-                            ") FROM " + werknemer + " q WHERE q." + number + " = p." + number +
-                            " AND q." + id + " < p." + id + ") FROM " + werknemer + " p WHERE " +
-                            DateKey("p") + " BETWEEN ?1 AND ?2";
+    const std::string sql = "SELECT p.*, (SELECT max(q." + id + ") FROM " + werknemer +
+                            " q WHERE q." + number + " = p." + number + " AND q." + id + " < p." +
+                            id + ") FROM " + werknemer + " p WHERE " + DateKey("p") +
+                            " BETWEEN ?1 AND ?2";
     return CUnicodeString::FromUtf8(sql);
 }
 
-// The rows of `table` whose `keyColumn` is one of kChunk bound values, in the order of their ID.
-// Always kChunk parameters, the unused ones 0 (no row has ID 0), so one prepared statement
-// serves every chunk.
-constexpr std::size_t kChunk = 200;
-
-CUnicodeString RowsByKeyQuery(const char* table, const char* keyColumn) {
-    std::string sql = "SELECT * FROM " + Quoted(table) + " WHERE " + Quoted(keyColumn) + " IN (";
-    for (std::size_t i = 0; i < kChunk; ++i)
-        sql += i == 0 ? "?" : ", ?";
-    // By ID only: an order by the key column would have the versions' lookup walk that
-    // column's index over the whole table.
-    sql += ") ORDER BY " + Quoted(col::ID);
+// The rows of `table` whose `keyColumn` is one of the numbers of parameter 1, a JSON array:
+// one statement for any number of keys, each found through the column's index. `extra` is
+// added to the selected values.
+CUnicodeString RowsByKeyQuery(const char* table, const char* keyColumn, const char* extra) {
+    const std::string sql = "SELECT *" + std::string(extra) + " FROM " + Quoted(table) + " WHERE " +
+                            Quoted(keyColumn) + " IN (SELECT value FROM json_each(?1))";
     return CUnicodeString::FromUtf8(sql);
+}
+
+std::u16string JsonArray(const std::vector<long long>& keys) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += std::to_string(keys[i]);
+    }
+    text += ']';
+    return std::u16string(text.begin(), text.end());
 }
 
 std::u16string KeyOf(const CCalendarDate& date) {
@@ -72,14 +77,18 @@ std::u16string KeyOf(const CCalendarDate& date) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-long long NumberOf(const CUnicodeString* text) {
-    return text ? LeadingLong(text->View()) : 0;
+long long NumberAt(const CRecordRow& row, int index) {
+    CUnicodeString scratch;
+    return index >= 0 ? LeadingLong(row.View(index, scratch)) : 0;
 }
 
-const CUnicodeString& At(const CUnicodeStringArray& row, int index) {
-    static const CUnicodeString empty;
-    const CUnicodeString* value = index >= 0 ? row.ElementAt(index) : nullptr;
-    return value ? *value : empty;
+CUnicodeString At(const CRecordRow& row, int index) {
+    return index >= 0 ? row.GetAt(index) : CUnicodeString();
+}
+
+bool SameAt(const CRecordRow& a, const CRecordRow& b, int index) {
+    CUnicodeString scratchA, scratchB;
+    return a.View(index, scratchA) == b.View(index, scratchB);
 }
 
 bool IsYes(const CUnicodeString& value) {
@@ -216,20 +225,23 @@ void PreviousMonth(const CCalendarDate& today, CCalendarDate* first, CCalendarDa
 bool CMutationOverview::Read(CDbConnection& connection, const CCalendarDate& first,
                              const CCalendarDate& last, const CSettingsFile& settings) {
     m_errorText = CUnicodeString();
+    ForgetVersions();
+    std::vector<PeriodVersion> period;
+    if (!ReadPeriod(connection, first, last, &period) || !ReadPrevious(connection, period) ||
+        !ReadChildren(connection)) {
+        ForgetVersions(); // a half read keeps no version a window could ask for
+        return false;
+    }
+    BuildRows(period, first, last, settings);
+    return true;
+}
+
+void CMutationOverview::ForgetVersions() {
     m_rows.clear();
     m_versions.clear();
     m_ids.clear();
     m_indexOfId.clear();
     m_children.clear();
-    std::vector<PeriodVersion> period;
-    if (!ReadPeriod(connection, first, last, &period) || !ReadVersions(connection, period) ||
-        !ReadChildren(connection)) {
-        m_versions.clear();
-        m_children.clear();
-        return false;
-    }
-    BuildRows(period, first, last, settings);
-    return true;
 }
 
 bool CMutationOverview::Failed(const CUnicodeString& errorText) {
@@ -243,67 +255,74 @@ bool CMutationOverview::ReadPeriod(CDbConnection& connection, const CCalendarDat
     CDbRecordset versions;
     versions.SetConnection(connection.GetConnection());
     CUnicodeStringArray columns;
-    std::vector<CUnicodeStringArray> rows;
+    std::vector<CRecordRow> rows;
     if (!versions.Open(PeriodQuery(), {DbValue::Text(KeyOf(first)), DbValue::Text(KeyOf(last))}) ||
         !versions.ReadRecords(&columns, &rows))
         return Failed(versions.GetErrorText());
+    // The Werknemer columns: all but the previous version's ID after them.
+    m_columns = columns;
+    m_columns.RemoveAt(m_columns.GetCount() - 1);
+    const int idIndex = m_columns.FindNoCase(col::ID);
+    const int previousIndex = m_columns.GetCount();
     period->reserve(rows.size());
-    for (const CUnicodeStringArray& row : rows)
-        period->push_back({NumberOf(row.ElementAt(0)), NumberOf(row.ElementAt(2))});
+    for (const CRecordRow& row : rows)
+        period->push_back({NumberAt(row, idIndex), NumberAt(row, previousIndex)});
+    KeepVersions(std::move(rows));
     return true;
 }
 
-bool CMutationOverview::ReadByKeys(CDbConnection& connection, const char* table,
-                                   const char* keyColumn, const std::vector<long long>& keys,
-                                   CUnicodeStringArray* columns,
-                                   std::vector<CUnicodeStringArray>* rows) {
-    const CUnicodeString sql = RowsByKeyQuery(table, keyColumn);
-    CDbRecordset recordset;
-    recordset.SetConnection(connection.GetConnection());
-    // At least one round, so that the columns are known without rows too.
-    for (std::size_t start = 0; start == 0 || start < keys.size(); start += kChunk) {
-        std::vector<DbValue> parameters;
-        parameters.reserve(kChunk);
-        for (std::size_t i = start; i < start + kChunk; ++i)
-            parameters.push_back(DbValue::Int(vt::I8, i < keys.size() ? keys[i] : 0));
-        std::vector<CUnicodeStringArray> chunk;
-        if (!recordset.Open(sql, std::move(parameters)) || !recordset.ReadRecords(columns, &chunk))
-            return Failed(recordset.GetErrorText());
-        for (CUnicodeStringArray& row : chunk)
-            rows->push_back(std::move(row));
+void CMutationOverview::KeepVersions(std::vector<CRecordRow>&& rows) {
+    const int idIndex = m_columns.FindNoCase(col::ID);
+    for (CRecordRow& row : rows) {
+        const long long id = NumberAt(row, idIndex);
+        if (!m_indexOfId.emplace(id, static_cast<int>(m_versions.size())).second)
+            continue;
+        m_ids.push_back(id);
+        m_versions.push_back(std::move(row));
     }
-    return true;
 }
 
-bool CMutationOverview::ReadVersions(CDbConnection& connection,
+bool CMutationOverview::ReadPrevious(CDbConnection& connection,
                                      const std::vector<PeriodVersion>& period) {
+    // Only the versions before that are not of the period themselves.
     std::vector<long long> ids;
-    ids.reserve(2 * period.size());
     for (const PeriodVersion& version : period) {
-        ids.push_back(version.id);
-        if (version.previousId != 0)
+        if (version.previousId != 0 && m_indexOfId.count(version.previousId) == 0)
             ids.push_back(version.previousId);
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    if (!ReadByKeys(connection, kWerknemerTable, col::ID, ids, &m_columns, &m_versions))
-        return false;
-    const int idIndex = m_columns.FindNoCase(col::ID);
-    m_ids.reserve(m_versions.size());
-    for (std::size_t i = 0; i < m_versions.size(); ++i) {
-        m_ids.push_back(NumberOf(m_versions[i].ElementAt(idIndex)));
-        m_indexOfId.emplace(m_ids.back(), static_cast<int>(i));
-    }
+    CDbRecordset recordset;
+    recordset.SetConnection(connection.GetConnection());
+    CUnicodeStringArray columns;
+    std::vector<CRecordRow> rows;
+    // The same shape as the period's rows: a NULL where their previous version's ID stands.
+    if (!recordset.Open(RowsByKeyQuery(kWerknemerTable, col::ID, ", NULL"),
+                        {DbValue::Text(JsonArray(ids))}) ||
+        !recordset.ReadRecords(&columns, &rows))
+        return Failed(recordset.GetErrorText());
+    KeepVersions(std::move(rows));
     return true;
 }
 
 bool CMutationOverview::ReadChildren(CDbConnection& connection) {
-    std::vector<CUnicodeStringArray> rows;
-    if (!ReadByKeys(connection, kKinderenTable, col::IdAangever, m_ids, &m_childColumns, &rows))
-        return false;
+    CDbRecordset recordset;
+    recordset.SetConnection(connection.GetConnection());
+    std::vector<CRecordRow> rows;
+    if (!recordset.Open(RowsByKeyQuery(kKinderenTable, col::IdAangever, ""),
+                        {DbValue::Text(JsonArray(m_ids))}) ||
+        !recordset.ReadRecords(&m_childColumns, &rows))
+        return Failed(recordset.GetErrorText());
     const int versionIndex = m_childColumns.FindNoCase(col::IdAangever);
-    for (CUnicodeStringArray& row : rows)
-        m_children[NumberOf(row.ElementAt(versionIndex))].push_back(std::move(row));
+    const int idIndex = m_childColumns.FindNoCase(col::ID);
+    for (CRecordRow& row : rows)
+        m_children[NumberAt(row, versionIndex)].push_back(std::move(row));
+    // Each version's children in the order they were stored, as the editor lists them.
+    for (auto& [version, children] : m_children)
+        std::stable_sort(children.begin(), children.end(),
+                         [idIndex](const CRecordRow& a, const CRecordRow& b) {
+                             return NumberAt(a, idIndex) < NumberAt(b, idIndex);
+                         });
     return true;
 }
 
@@ -316,7 +335,7 @@ void CMutationOverview::BuildRows(const std::vector<PeriodVersion>& period,
         if (found == m_indexOfId.end())
             continue; // deleted between the two reads
         CCalendarDate date;
-        const CUnicodeString& dateText =
+        const CUnicodeString dateText =
             At(m_versions[static_cast<std::size_t>(found->second)], m_plan.date);
         // The query compares texts; only a real date of the period counts.
         if (!date.Parse(dateText.GetStringA()))
@@ -354,10 +373,10 @@ void CMutationOverview::PlanColumns(const CSettingsFile& settings) {
 }
 
 MutationRow CMutationOverview::RowOf(int index, int previous, int dayNumber) const {
-    const CUnicodeStringArray& values = m_versions[static_cast<std::size_t>(index)];
+    const CRecordRow& values = m_versions[static_cast<std::size_t>(index)];
     MutationRow row;
     row.versionId = m_ids[static_cast<std::size_t>(index)];
-    row.employeeNumber = NumberOf(&At(values, m_plan.number));
+    row.employeeNumber = NumberAt(values, m_plan.number);
     row.dayNumber = dayNumber;
     row.datumMutatie = At(values, m_plan.date);
     row.naam = At(values, m_plan.naam);
@@ -368,7 +387,7 @@ MutationRow CMutationOverview::RowOf(int index, int previous, int dayNumber) con
         row.kind = MutationKind::New;
         return row;
     }
-    const CUnicodeStringArray& before = m_versions[static_cast<std::size_t>(previous)];
+    const CRecordRow& before = m_versions[static_cast<std::size_t>(previous)];
     row.previousId = m_ids[static_cast<std::size_t>(previous)];
     row.kind = IsYes(At(values, m_plan.uitDienst)) && !IsYes(At(before, m_plan.uitDienst))
                    ? MutationKind::Leaving
@@ -381,23 +400,22 @@ std::vector<CUnicodeString> CMutationOverview::ChildNames(long long versionId) c
     std::vector<CUnicodeString> names;
     const auto found = m_children.find(versionId);
     if (found != m_children.end()) {
-        for (const CUnicodeStringArray& child : found->second)
+        for (const CRecordRow& child : found->second)
             names.push_back(At(child, m_plan.childName));
     }
     return names;
 }
 
 std::vector<FieldChange> CMutationOverview::Changes(int index, int previous) const {
-    const CUnicodeStringArray& after = m_versions[static_cast<std::size_t>(index)];
-    const CUnicodeStringArray& before = m_versions[static_cast<std::size_t>(previous)];
+    const CRecordRow& after = m_versions[static_cast<std::size_t>(index)];
+    const CRecordRow& before = m_versions[static_cast<std::size_t>(previous)];
     std::vector<FieldChange> changes;
     for (const ComparedColumn& column : m_plan.compared) {
-        const CUnicodeString& a = At(before, column.index);
-        const CUnicodeString& b = At(after, column.index);
-        if (a == b) // exact: a change of case is a change of the value
+        // Exact: a change of case is a change of the value. Texts only for what changed.
+        if (SameAt(before, after, column.index))
             continue;
-        changes.push_back(
-            {column.caption, ComparedValueText(column.name, a), ComparedValueText(column.name, b)});
+        changes.push_back({column.caption, ComparedValueText(column.name, At(before, column.index)),
+                           ComparedValueText(column.name, At(after, column.index))});
     }
     const std::vector<CUnicodeString> namesBefore =
         ChildNames(m_ids[static_cast<std::size_t>(previous)]);
@@ -413,7 +431,8 @@ bool CMutationOverview::VersionValues(long long versionId, CUnicodeStringArray* 
     const auto found = m_indexOfId.find(versionId);
     if (found == m_indexOfId.end())
         return false;
-    *values = m_versions[static_cast<std::size_t>(found->second)];
+    *values = m_versions[static_cast<std::size_t>(found->second)].ToArray();
+    values->RemoveAt(values->GetCount() - 1); // the previous version's ID
     return true;
 }
 
@@ -435,8 +454,8 @@ bool CMutationOverview::Children(long long versionId, CRecordTable* children) co
     children->SetColumns(&columns);
     const auto found = m_children.find(versionId);
     if (found != m_children.end()) {
-        for (const CUnicodeStringArray& child : found->second)
-            children->AddRow(child);
+        for (const CRecordRow& child : found->second)
+            children->AddRow(child.ToArray());
     }
     CUnicodeStringArray shown = columns;
     for (const char* hidden : {col::ID, col::IdAangever}) {

@@ -2,12 +2,14 @@
 // the period, with what kind of change it is and the fields it changed against the version
 // stored before it of the same employee (a deleted version is passed over, so the one before
 // it takes its place). Read on the program's connection in one pass over the versions and
-// lookups by key; shows no window.
+// lookups by key, the values kept where the recordset holds them: texts are made only for the
+// fields that changed and for what a row shows; shows no window.
 #pragma once
 
 #include "data/CalendarDate.h"
 #include "data/DbConnection.h"
 #include "data/DbValue.h"
+#include "data/RecordRow.h"
 #include "data/RecordTable.h"
 #include "support/SettingsFile.h"
 #include "support/UnicodeString.h"
@@ -84,13 +86,12 @@ private:
     };
 
     bool Failed(const CUnicodeString& errorText);
+    void ForgetVersions();
     bool ReadPeriod(CDbConnection& connection, const CCalendarDate& first,
                     const CCalendarDate& last, std::vector<PeriodVersion>* period);
-    bool ReadByKeys(CDbConnection& connection, const char* table, const char* keyColumn,
-                    const std::vector<long long>& keys, CUnicodeStringArray* columns,
-                    std::vector<CUnicodeStringArray>* rows);
-    bool ReadVersions(CDbConnection& connection, const std::vector<PeriodVersion>& period);
+    bool ReadPrevious(CDbConnection& connection, const std::vector<PeriodVersion>& period);
     bool ReadChildren(CDbConnection& connection);
+    void KeepVersions(std::vector<CRecordRow>&& rows);
     void BuildRows(const std::vector<PeriodVersion>& period, const CCalendarDate& first,
                    const CCalendarDate& last, const CSettingsFile& settings);
     void PlanColumns(const CSettingsFile& settings);
@@ -113,11 +114,13 @@ private:
 
     CUnicodeString m_errorText;
     CUnicodeStringArray m_columns;
-    std::vector<CUnicodeStringArray> m_versions; // the period's and the ones before them
-    std::vector<long long> m_ids;                // ID of each of m_versions
+    // The period's versions and the ones before them, each with one value more after the
+    // Werknemer columns: the ID of the version before it (NULL for those read as previous).
+    std::vector<CRecordRow> m_versions;
+    std::vector<long long> m_ids; // ID of each of m_versions
     std::map<long long, int> m_indexOfId;
     CUnicodeStringArray m_childColumns;
-    std::map<long long, std::vector<CUnicodeStringArray>> m_children; // by version ID
+    std::map<long long, std::vector<CRecordRow>> m_children; // by version ID, in the order of ID
     ColumnPlan m_plan;
     std::vector<MutationRow> m_rows;
 };

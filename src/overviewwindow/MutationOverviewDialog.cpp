@@ -15,6 +15,7 @@
 #include "widgets/RecordListView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QTreeWidget>
@@ -27,6 +28,9 @@ namespace {
 constexpr char kSaveCaption[] = "Opslaan als";
 constexpr char kSaveFilter[] = "CSV-bestanden (*.csv);;Alle bestanden (*)";
 constexpr char kCsvExtension[] = ".csv";
+// "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026"
+constexpr char kReportName[] = "Mutatieoverzicht ";
+constexpr char kReportUntil[] = " tot en met ";
 constexpr char kReplaceQuestion[] = " bestaat al.\nWilt u het bestand vervangen?";
 constexpr char kSaveFailed[] = "Het bestand kan niet opgeslagen worden: ";
 constexpr char kPrintFailed[] = "Het overzicht kan niet afgedrukt worden.";
@@ -45,6 +49,14 @@ QDate ToQDate(const CCalendarDate& date) {
 
 CCalendarDate FromQDate(const QDate& date) {
     return CCalendarDate(date.day(), date.month(), date.year());
+}
+
+// Return, or Enter on the keypad, without other modifiers.
+bool IsEnterKey(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           modifiers == Qt::NoModifier;
 }
 
 bool FileExists(const std::string& path) {
@@ -102,8 +114,11 @@ MutationOverviewDialog::MutationOverviewDialog(CDbConnection& database, QWidget*
     connect(m_ui->sluitenButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     // A double click on a row compares it, one below the last row does nothing; the list
-    // reports every double click of its viewport here.
+    // reports every double click of its viewport here. Enter on the list compares its row too,
+    // instead of reaching the default button, which would read the period again and lose the
+    // user's place.
     list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
     UpdateButtons();
 }
 
@@ -117,6 +132,10 @@ bool MutationOverviewDialog::eventFilter(QObject* watched, QEvent* event) {
             list->setCurrentItem(item);
             OnVerschillen();
         }
+        return true;
+    }
+    if (watched == list && event->type() == QEvent::KeyPress && IsEnterKey(event)) {
+        OnVerschillen();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -236,7 +255,8 @@ bool MutationOverviewDialog::PrintTo(QPagedPaintDevice& device) const {
 void MutationOverviewDialog::OnAfdrukken() {
     // A cancelled dialog is no failure: only a printer that cannot be drawn on is.
     bool failed = false;
-    PrintWithDialog(this, windowTitle(), [&](QPrinter& printer) {
+    // The name the print queue shows, and the one a PDF file is proposed under.
+    PrintWithDialog(this, QString::fromStdString(ReportName()), [&](QPrinter& printer) {
         failed = !PrintTo(printer);
         return !failed;
     });
@@ -245,9 +265,10 @@ void MutationOverviewDialog::OnAfdrukken() {
 }
 
 void MutationOverviewDialog::OnOpslaan() {
+    // The dialog proposes the name in the folder it opens in.
     const std::string chosen =
-        ShowFileDialog(this, FileDialogMode::Save, CUnicodeString(kSaveCaption), std::string(),
-                       CUnicodeString(kSaveFilter));
+        ShowFileDialog(this, FileDialogMode::Save, CUnicodeString(kSaveCaption),
+                       ReportName() + kCsvExtension, CUnicodeString(kSaveFilter));
     if (chosen.empty())
         return;
     const std::string path = WithCsvExtension(chosen);
@@ -261,6 +282,10 @@ void MutationOverviewDialog::OnOpslaan() {
             return;
     }
     SaveCsv(path);
+}
+
+std::string MutationOverviewDialog::ReportName() const {
+    return kReportName + m_first.ToText() + kReportUntil + m_last.ToText();
 }
 
 bool MutationOverviewDialog::SaveCsv(const std::string& path) {

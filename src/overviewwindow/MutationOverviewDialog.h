@@ -56,6 +56,9 @@ private:
     void FillList();
     void UpdateButtons();
     bool SaveCsv(const std::string& path);
+    // "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026" for the rows shown: the name of the
+    // printed document and of the CSV file proposed.
+    std::string ReportName() const;
 
     std::unique_ptr<Ui::MutationOverviewDialog> m_ui;
     CDbConnection& m_database;

@@ -105,9 +105,12 @@ TEST_F(MutationOverviewTest, AFailedReadSaysWhyAndKeepsNoRows) {
     CMutationOverview overview;
     ASSERT_TRUE(overview.Read(connection, Day(kMarchFirst), Day(kMarchLast), settings));
     ASSERT_FALSE(overview.Rows().empty());
+    const long long versionId = overview.Rows().front().versionId;
     connection.Close();
     EXPECT_FALSE(overview.Read(connection, Day(kMarchFirst), Day(kMarchLast), settings));
     EXPECT_TRUE(overview.Rows().empty());
+    CUnicodeStringArray values;
+    EXPECT_FALSE(overview.VersionValues(versionId, &values)) << "nothing of the read before";
     EXPECT_EQ(Utf8(overview.GetErrorText()), dbmsg::NotConnected);
 }
 
@@ -249,6 +252,40 @@ TEST_F(MutationOverviewTest, TheCsvQuotesWhatWouldSplitAField) {
     const std::vector<std::vector<std::string>> lines = ReadCsv(csv.substr(3));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1][8], "Kok; \"chef\"\r\nen meer");
+}
+
+TEST(MutationCsvTest, WritesWhatASpreadsheetWouldRunAsAFormulaAsText) {
+    struct Case {
+        const char* value;
+        const char* cell; // the field as read back
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+31 6 12345678", "'+31 6 12345678"},
+        {"@SOM(A1)", "'@SOM(A1)"},
+        {"-2+3", "'-2+3"},
+        {"-", "'-"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "'\r=1+1"},
+        // Numbers, amounts and dates stay what they are.
+        {"-1.234,56", "-1.234,56"},
+        {"-5", "-5"},
+        {"3250,00", "3250,00"},
+        {"01-03-2026", "01-03-2026"},
+        {"Kok = chef", "Kok = chef"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        MutationRow row;
+        row.naam = CUnicodeString::FromUtf8(c.value);
+        row.changes.push_back({CUnicodeString("Functie"), CUnicodeString("Kok"), row.naam});
+        const std::vector<std::vector<std::string>> lines = ReadCsv(MutationCsv({row}).substr(3));
+        ASSERT_EQ(lines.size(), 2u) << c.value;
+        ASSERT_EQ(lines[1].size(), 9u) << c.value;
+        EXPECT_EQ(lines[1][1], c.cell) << "Naam of " << c.value;
+        EXPECT_EQ(lines[1][8], c.cell) << "Nieuw of " << c.value;
+        EXPECT_EQ(lines[1][7], "Kok");
+    }
 }
 
 TEST(VersionComparisonTest, ShowsRemarksByTheirLengthAndSkipsKeysAndUnusedInsurances) {

@@ -179,19 +179,21 @@ TEST_F(MutationOverviewDialogTest, APeriodEndingBeforeItStartsIsRefusedAndTheRow
 TEST_F(MutationOverviewDialogTest, ComparesARowWithTheVersionBeforeIt) {
     BuildMarchRegister();
     auto window = OpenOnMarch();
+    enum class How { Button, DoubleClick, EnterOnTheList };
     struct Case {
         const char* naam;
         const char* date;
-        bool doubleClick;
+        How how;
         const char* caption1;
         const char* functie1;
         const char* functie2;
     };
     const Case cases[] = {
         // The deleted version of 15-03 is passed over.
-        {"Dekker", "25-03-2026", false, "Vorige versie", "Kok", "Chef"},
-        {"Bakker", "05-03-2026", true, "Vorige versie", "Kok", "Chef"},
-        {"Aarts", "01-03-2026", false, "Geen vorige versie", "", ""},
+        {"Dekker", "25-03-2026", How::Button, "Vorige versie", "Kok", "Chef"},
+        {"Bakker", "05-03-2026", How::DoubleClick, "Vorige versie", "Kok", "Chef"},
+        {"Aarts", "01-03-2026", How::Button, "Geen vorige versie", "", ""},
+        {"Dekker", "25-03-2026", How::EnterOnTheList, "Vorige versie", "Kok", "Chef"},
     };
     for (const Case& c : cases) {
         SelectRow(*window, c.naam, c.date);
@@ -209,14 +211,26 @@ TEST_F(MutationOverviewDialogTest, ComparesARowWithTheVersionBeforeIt) {
             }
             dialog->reject();
         });
-        if (c.doubleClick) {
-            QTreeWidget* list = List(*window);
-            const QRect rect = list->visualItemRect(list->currentItem());
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        } else {
+        QTreeWidget* list = List(*window);
+        QTreeWidgetItem* selected = list->currentItem();
+        switch (c.how) {
+        case How::DoubleClick:
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(selected).center());
+            break;
+        case How::EnterOnTheList:
+            window->activateWindow(); // back from the differences window of the cases before
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case How::Button:
             QTest::mouseClick(Button(*window, "verschillenButton"), Qt::LeftButton);
+            break;
         }
         EXPECT_EQ(windows.Pending(), 0) << c.naam;
+        // The list was not read again: the user is still on the row.
+        EXPECT_EQ(list->currentItem(), selected) << c.naam;
         EXPECT_EQ(headers,
                   (std::vector<std::string>{"Gegevens", c.caption1, "Deze versie", "Verschil"}))
             << c.naam;
@@ -283,6 +297,10 @@ TEST_F(MutationOverviewDialogTest, SavesTheRowsAsCsvForItsOwnerOnly) {
     FileDialogHook::PrepareAnswer(chosen);
     QTest::mouseClick(Button(*window, "opslaanButton"), Qt::LeftButton);
     const std::string saved = chosen + ".csv";
+    const auto dialogs = FileDialogHook::TakeShown();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, "Mutatieoverzicht 01-03-2026 tot en met 31-03-2026.csv")
+        << "the name proposed for the period shown";
     EXPECT_EQ(ReadFile(saved), MutationCsv(window->Overview().Rows()));
     EXPECT_EQ(ModeOf(saved), 0600u);
     EXPECT_TRUE(MessageBoxHook::TakeShown().empty());

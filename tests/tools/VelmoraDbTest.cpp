@@ -443,6 +443,22 @@ TEST_F(VelmoraDbChanges, ABackslashOrLineBreakStaysWithinItsLine) {
         << run.out;
 }
 
+TEST_F(VelmoraDbChanges, AStoredFormulaIsTextInTheCsvAndAsItIsInTheListing) {
+    Hire("Jansen", "10-01-2025", {{"Functie", "Kok"}});
+    Change("Jansen", "05-03-2026", {{"Functie", "=HYPERLINK(\"http://x\")"}});
+    const std::string program = HandToProgram();
+    const ToolRun csv =
+        Tool({"changes", program, "--from", kMarchFirst, "--to", kMarchLast, "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find(";Functie;Kok;\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"), std::string::npos)
+        << csv.out;
+    const ToolRun listing = Tool({"changes", program, "--from", kMarchFirst, "--to", kMarchLast});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    EXPECT_NE(listing.out.find("\tFunctie Kok \u2192 =HYPERLINK(\"http://x\")\n"),
+              std::string::npos)
+        << listing.out;
+}
+
 TEST_F(VelmoraDbChanges, RefusesAPeriodItCannotReadAndPrintsNothing) {
     const std::string program = HandToProgram();
     struct Case {
