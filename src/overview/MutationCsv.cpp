@@ -12,28 +12,29 @@ constexpr char kLineEnd[] = "\r\n";
 
 constexpr char kTextMarker = '\'';
 
-// "-" and then an amount or number as the register writes them ("-1.234,56", "-5"), which a
-// spreadsheet reads as the number it is.
-bool IsNegativeNumber(std::string_view value) {
-    if (value.size() < 2 || value[0] != '-' || value[1] < '0' || value[1] > '9')
+// A "+" or "-" and then only digits and the marks of an amount or a phone number
+// ("-1.234,56", "-5", "+31 6 12345678", "+31 (0)20-1234567"): a spreadsheet reads it as the
+// number it is or as text, and no formula can be spelled without letters or operators.
+bool IsSignedNumberOrPhone(std::string_view value) {
+    if (value.size() < 2 || value[1] < '0' || value[1] > '9')
         return false;
-    return value.find_first_not_of("0123456789.,", 1) == std::string_view::npos;
+    return value.find_first_not_of("0123456789.,-()/ ", 1) == std::string_view::npos;
 }
 
 // A value a spreadsheet would run as a formula when it opens the file: one that begins with
-// "=", "+", "@", a "-" that starts no number, a tab or a CR.
+// "=", "@", a tab, a CR, or a "+" or "-" that starts no number or phone number.
 bool RunsAsFormula(std::string_view value) {
     if (value.empty())
         return false;
     switch (value[0]) {
     case '=':
-    case '+':
     case '@':
     case '\t':
     case '\r':
         return true;
+    case '+':
     case '-':
-        return !IsNegativeNumber(value);
+        return !IsSignedNumberOrPhone(value);
     default:
         return false;
     }

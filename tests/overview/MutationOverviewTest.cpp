@@ -261,14 +261,16 @@ TEST(MutationCsvTest, WritesWhatASpreadsheetWouldRunAsAFormulaAsText) {
     };
     const Case cases[] = {
         {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
-        {"+31 6 12345678", "'+31 6 12345678"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
         {"@SOM(A1)", "'@SOM(A1)"},
         {"-2+3", "'-2+3"},
         {"-", "'-"},
         {"\t=1+1", "'\t=1+1"},
         {"\r=1+1", "'\r=1+1"},
-        // Numbers, amounts and dates stay what they are.
+        // Numbers, amounts, phone numbers and dates stay what they are.
         {"-1.234,56", "-1.234,56"},
+        {"+31 6 12345678", "+31 6 12345678"},
+        {"+31 (0)20-1234567", "+31 (0)20-1234567"},
         {"-5", "-5"},
         {"3250,00", "3250,00"},
         {"01-03-2026", "01-03-2026"},
