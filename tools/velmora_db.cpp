@@ -114,6 +114,19 @@ bool LoadPassword(const ProgramFiles& files, CUnicodeString* password, std::stri
     return true;
 }
 
+// Opens the program's database with its key, as the programs do; `problem` says why not.
+bool OpenDatabase(const ProgramFiles& files, CDbConnection* connection, std::string* problem) {
+    CUnicodeString password;
+    if (!LoadPassword(files, &password, problem))
+        return false;
+    const bool opened =
+        connection->Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
+    WipeText(&password);
+    if (!opened)
+        *problem = connection->GetErrorText().ToUtf8();
+    return opened;
+}
+
 // ---- demo data ----
 
 // A small generator of our own: the same numbers on every system and library version.
@@ -438,16 +451,10 @@ bool ParseCount(const char* text, long* count) {
 }
 
 int Demo(const ProgramFiles& files, long count) {
-    CUnicodeString password;
-    std::string problem;
-    if (!LoadPassword(files, &password, &problem))
-        return Fail(problem);
     CDbConnection connection;
-    const bool opened =
-        connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
-    WipeText(&password);
-    if (!opened)
-        return Fail(connection.GetErrorText().ToUtf8());
+    std::string problem;
+    if (!OpenDatabase(files, &connection, &problem))
+        return Fail(problem);
     CDbRecordset main;
     main.SetConnection(connection.GetConnection());
     if (!main.Open(CurrentEmployeeQuery()))
@@ -612,16 +619,10 @@ int Changes(const ProgramFiles& files, const ChangesOptions& options) {
     CUnicodeString message;
     if (!ParsePeriod(options.from, options.to, &first, &last, &message))
         return Fail(message.ToUtf8());
-    CUnicodeString password;
-    std::string problem;
-    if (!LoadPassword(files, &password, &problem))
-        return Fail(problem);
     CDbConnection connection;
-    const bool opened =
-        connection.Open(MakeConnectionString(CUnicodeString::FromUtf8(files.database), password));
-    WipeText(&password);
-    if (!opened)
-        return Fail(connection.GetErrorText().ToUtf8());
+    std::string problem;
+    if (!OpenDatabase(files, &connection, &problem))
+        return Fail(problem);
     CSettingsFile settings;
     settings.UseProgramFile();
     CMutationOverview overview;
