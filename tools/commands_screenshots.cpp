@@ -81,14 +81,10 @@ int main(int argc, char** argv) {
     InitResources();
     MessageBoxHook::Enable(true);
 
-    const std::string programFolder = CreateTempFolder("velmora-shots-");
-    const std::string program = programFolder + "/velmora-server";
-    SetProgramPath(program);
-    if (!RunProgram({VELMORA_DB_TOOL, "create", program}).Succeeded() ||
-        !RunProgram({VELMORA_DB_TOOL, "demo", program, "400"}).Succeeded()) {
-        std::fprintf(stderr, "cannot make the demo database\n");
+    const std::string programFolder = MakeDemoProgramFolder(VELMORA_DB_TOOL, "400");
+    if (programFolder.empty())
         return 1;
-    }
+    const std::string program = programFolder + "/velmora-server";
     {
         QFile ini(QString::fromStdString(program + ".ini"));
         if (ini.open(QIODevice::WriteOnly))

@@ -52,14 +52,10 @@ int main(int argc, char** argv) {
 
     // A program folder of its own, with a demo database, the administrator's address and
     // three forms.
-    const std::string programFolder = CreateTempFolder("velmora-shots-");
-    const std::string program = programFolder + "/velmora-server";
-    SetProgramPath(program);
-    if (!RunProgram({VELMORA_DB_TOOL, "create", program}).Succeeded() ||
-        !RunProgram({VELMORA_DB_TOOL, "demo", program, "3"}).Succeeded()) {
-        std::fprintf(stderr, "cannot make the demo database\n");
+    const std::string programFolder = MakeDemoProgramFolder(VELMORA_DB_TOOL, "3");
+    if (programFolder.empty())
         return 1;
-    }
+    const std::string program = programFolder + "/velmora-server";
     WriteText(QString::fromStdString(program + ".ini"),
               "[Settings]\r\nEMail=loonadministratie@example.nl\r\n");
     QDir().mkpath(QString::fromStdString(programFolder + "/pdf"));
