@@ -806,41 +806,46 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
 }
 
 // The child process of BM_WholeProcessStartUp: the program's start on its database, as
-// main() runs it, until the list's first paint (with rows when `withRows`); prints its steady
-// clock then, waits for every employee, prints its peak resident size in KiB and ends at once,
-// without the closing work.
+// main() runs it, until the list's first paint (with rows when `withRows`) is finished; prints
+// its steady clock then, waits for every employee, prints its peak resident size in KiB and ends at
+// once, without the closing work.
 class PaintWatch : public QObject {
 public:
     PaintWatch(MainWindow* window, bool withRows) : m_window(window), m_withRows(withRows) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool done = event->type() == QEvent::Paint && !m_seen &&
+        const bool done = event->type() == QEvent::Paint && !m_seen && !m_painting &&
                           (!m_withRows || m_window->GetEmployeeList().GetRowCount() > 0);
-        const bool handled = QObject::eventFilter(watched, event);
-        if (done) {
-            m_seen = true;
-            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      Clock::now().time_since_epoch())
-                                      .count();
-            std::printf("%lld\n", now);
-            // Once this paint is over.
-            QMetaObject::invokeMethod(
-                qApp,
-                [window = m_window] {
-                    window->WaitForEmployees();
-                    std::printf("%zu\n", OwnPeakKiB());
-                    std::fflush(stdout);
-                    ::_exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return handled;
+        if (!done)
+            return QObject::eventFilter(watched, event);
+        // The list paints itself here, so that the time taken is that of the finished paint,
+        // which is what the user waits for.
+        m_painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_painting = false;
+        m_seen = true;
+        const long long now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
+        std::printf("%lld\n", now);
+        // Once this paint is over.
+        QMetaObject::invokeMethod(
+            qApp,
+            [window = m_window] {
+                window->WaitForEmployees();
+                std::printf("%zu\n", OwnPeakKiB());
+                std::fflush(stdout);
+                ::_exit(0);
+            },
+            Qt::QueuedConnection);
+        return true; // painted above
     }
 
 private:
     MainWindow* m_window;
     bool m_withRows;
     bool m_seen = false;
+    bool m_painting = false;
 };
 
 int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bool withRows) {
