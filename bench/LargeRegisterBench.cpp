@@ -594,10 +594,16 @@ struct ShownWindow {
             window->CloseDatabase();
         MessageBoxHook::Reset();
     }
-    void Repaint() {
+    // What the user waits for after a key or a store: the paints it made due, run as the
+    // event loop runs them next.
+    void PaintPending() { QApplication::processEvents(); }
+    // A paint of the whole list that nothing made due, in ms: what timing a forced repaint
+    // of the list after the pending paints adds.
+    double RepaintListMs() {
         QTreeView* view = window->GetEmployeeList().GetControl();
-        view->header()->repaint();
+        const auto a = Clock::now();
         view->viewport()->repaint();
+        return Seconds(Clock::now() - a) * 1000;
     }
     WorkingCopy copy;
     NoCompaction noCompaction;
@@ -626,14 +632,15 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
     CRecordListView& list = shown.window->GetEmployeeList();
     const int count = list.GetRowCount();
     long step = 0;
-    std::vector<double> window, alone;
+    std::vector<double> window, alone, forced;
     for (auto _ : state) {
         const int position = static_cast<int>((step++ * 7919) % count);
         list.SelectRow(position);
         const auto a = Clock::now();
         shown.window->OnView();
-        shown.Repaint();
+        shown.PaintPending();
         const auto b = Clock::now();
+        forced.push_back(shown.RepaintListMs());
         state.PauseTiming();
         CRecordTable previous, children;
         reg.main.ReadRecordAt(position, &previous);
@@ -658,6 +665,7 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
     state.counters["median_ms"] = Median(window);
     state.counters["store_ms"] = Median(alone);
     state.counters["ratio"] = Median(alone) > 0 ? Median(window) / Median(alone) : 0;
+    state.counters["list_repaint_ms"] = Median(forced);
 }
 
 // A key to the focused widget, as the user types it.
@@ -687,12 +695,14 @@ void BM_SearchKeyUntilRepainted(benchmark::State& state) {
         state.SkipWithError("the search field takes no focus");
         return;
     }
-    std::vector<double> typed, left;
+    std::vector<double> typed, left, forced;
     const auto timed = [&](Qt::Key key, const QString& text) {
         const auto a = Clock::now();
         PressKey(key, text);
-        shown.Repaint();
-        return Seconds(Clock::now() - a) * 1000;
+        shown.PaintPending();
+        const double ms = Seconds(Clock::now() - a) * 1000;
+        forced.push_back(shown.RepaintListMs());
+        return ms;
     };
     for (auto _ : state) {
         typed.push_back(timed(Qt::Key_J, QStringLiteral("j")));
@@ -702,6 +712,7 @@ void BM_SearchKeyUntilRepainted(benchmark::State& state) {
     state.counters["median_ms"] = Median(typed);
     state.counters["left_ms"] = Median(left);
     state.counters["ratio"] = Median(left) > 0 ? Median(typed) / Median(left) : 0;
+    state.counters["list_repaint_ms"] = Median(forced);
 }
 
 // `velmora-db demo N` into a new database, as a whole process: "ms_per_employee".

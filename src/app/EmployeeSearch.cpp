@@ -117,9 +117,10 @@ int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value,
     const int index = m_fieldNames.FindNoCase(column);
     if (index < 0)
         return 0;
+    const CRecordRow::Sought sought(value);
     int count = 0;
     for (int i = Count() - 1; i >= 0; --i) {
-        if (m_rows[static_cast<std::size_t>(i)].IsAt(index, value)) {
+        if (m_rows[static_cast<std::size_t>(i)].IsAt(index, sought)) {
             if (removed)
                 removed->push_back(m_rows[static_cast<std::size_t>(i)]);
             m_rows.erase(m_rows.begin() + i);

@@ -729,8 +729,9 @@ bool CRecordListView::SelectRowWhere(const char* column, const CUnicodeString& v
     // Column names are matched without regard to case, as everywhere in the program.
     const int dataIndex = column ? m_model->dataNames.FindNoCase(column) : -1;
     if (dataIndex >= 0) {
+        const CRecordRow::Sought sought(value);
         for (int i = 0; i < m_model->rowCount(); ++i) {
-            if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, value))
+            if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, sought))
                 return SelectRow(i);
         }
     }
