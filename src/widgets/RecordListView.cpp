@@ -494,13 +494,20 @@ bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecor
     while (tail < common - head &&
            shownRows[shownRows.size() - 1 - tail].values.SameAs(rows[rows.size() - 1 - tail]))
         ++tail;
-    m_model->RemoveRows(static_cast<int>(head), static_cast<int>(shownRows.size() - head - tail));
+    const std::size_t going = shownRows.size() - head - tail;
     std::vector<CRecordListModel::Row> added;
     added.reserve(rows.size() - head - tail);
     for (std::size_t i = head; i < rows.size() - tail; ++i)
         added.push_back({std::move(rows[i]), false});
     m_model->rowsCarryValues = true;
-    m_model->InsertRows(static_cast<int>(head), std::move(added));
+    // As many rows as go come in (a changed employee that keeps its place): replaced where
+    // they are.
+    if (added.size() == going) {
+        m_model->ReplaceRows(static_cast<int>(head), std::move(added));
+    } else {
+        m_model->RemoveRows(static_cast<int>(head), static_cast<int>(going));
+        m_model->InsertRows(static_cast<int>(head), std::move(added));
+    }
     // As after a fill, no row that stayed keeps a check mark.
     for (int i = 0; i < m_model->rowCount(); ++i) {
         if (m_model->rows[static_cast<std::size_t>(i)].checked)
