@@ -55,6 +55,11 @@ public:
 
     // The row's own texts when it was made of texts; null for a kept row.
     const CUnicodeStringArray* Texts() const { return m_texts.get(); }
+    // The values' own address: equal for rows that are the SameAs each other.
+    const void* Identity() const {
+        return m_kept ? static_cast<const void*>(m_kept.get())
+                      : static_cast<const void*>(m_texts.get());
+    }
     // True when both hold the very same values.
     bool SameAs(const CRecordRow& other) const {
         return m_texts == other.m_texts && m_kept == other.m_kept;

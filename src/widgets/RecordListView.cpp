@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -480,10 +481,19 @@ bool CRecordListView::SelectAfterFill() {
 }
 
 bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows) {
+    return FillShared(columns, rows, true);
+}
+
+bool CRecordListView::FillShared(const CRecordTable& columns, const std::vector<CRecordRow>& given,
+                                 bool selectFirst) {
     if (!m_view || !FillColumns(columns))
         return false;
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CRecordRow& row) { return !row; }),
-               rows.end());
+    const auto empty = [](const CRecordRow& row) { return !row; };
+    const bool hasEmpty = std::any_of(given.begin(), given.end(), empty);
+    std::vector<CRecordRow> withoutEmpty;
+    if (hasEmpty)
+        std::remove_copy_if(given.begin(), given.end(), std::back_inserter(withoutEmpty), empty);
+    const std::vector<CRecordRow>& rows = hasEmpty ? withoutEmpty : given;
     // The rows both lists begin and end with stay; the ones between are replaced.
     std::vector<CRecordListModel::Row>& shownRows = m_model->rows;
     const std::size_t common = std::min(shownRows.size(), rows.size());
@@ -498,7 +508,7 @@ bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecor
     std::vector<CRecordListModel::Row> added;
     added.reserve(rows.size() - head - tail);
     for (std::size_t i = head; i < rows.size() - tail; ++i)
-        added.push_back({std::move(rows[i]), false});
+        added.push_back({rows[i], false});
     m_model->rowsCarryValues = true;
     // As many rows as go come in (a changed employee that keeps its place): replaced where
     // they are.
@@ -513,7 +523,7 @@ bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecor
         if (m_model->rows[static_cast<std::size_t>(i)].checked)
             m_model->SetChecked(i, false);
     }
-    return SelectAfterFill();
+    return selectFirst ? SelectAfterFill() : m_model->rowCount() > 0;
 }
 
 bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
