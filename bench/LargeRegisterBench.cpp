@@ -611,9 +611,12 @@ struct ShownWindow {
     bool ok = false;
 };
 
-// A stored change through the main window ("&Bekijken...", the editor answered by a hook)
-// until the list is repainted, paired in every iteration with the same change stored alone
-// (StoreMutation on a copy of its own): "median_ms", "store_ms" and their "ratio".
+// A stored change through the main window ("&Bekijken...", the editor answered by a hook),
+// from the editor's confirmation until the list's pending paints are done, paired in every
+// iteration with the same change stored alone (StoreMutation on a copy of its own):
+// "median_ms", "store_ms" and their "ratio"; "command_ms" the whole command from the click
+// (the editor's opening too) and "list_repaint_ms" a forced repaint of the whole list after
+// it, which the user does not wait for.
 void BM_StoreUntilRepainted(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     ShownWindow shown(program);
@@ -622,20 +625,24 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
         state.SkipWithError("cannot open the register");
         return;
     }
-    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+    // The moment the user confirms the change in the editor: the store starts there.
+    Clock::time_point confirmed;
+    SetEmployeeEditorHook([&confirmed](EmployeeEditorSession& session) {
         session.saved = session.hasMutation = true;
         session.mutationEmployee = session.employee;
         session.mutationEmployee.SetValue(0, "Datum mutatie", CUnicodeString("01-01-2024"));
         session.mutationEmployee.SetValue(0, "Adres", CUnicodeString("Benchmarkstraat 1"));
         session.mutationChildren = session.children;
+        confirmed = Clock::now();
     });
     CRecordListView& list = shown.window->GetEmployeeList();
     const int count = list.GetRowCount();
     long step = 0;
-    std::vector<double> window, alone, forced;
+    std::vector<double> window, alone, forced, command;
     for (auto _ : state) {
         const int position = static_cast<int>((step++ * 7919) % count);
         list.SelectRow(position);
+        shown.PaintPending(); // the user sees the row selected (scrolled to) before the click
         const auto a = Clock::now();
         shown.window->OnView();
         shown.PaintPending();
@@ -656,7 +663,8 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
             break;
         }
         alone.push_back(Seconds(Clock::now() - c) * 1000);
-        window.push_back(Seconds(b - a) * 1000);
+        window.push_back(Seconds(b - confirmed) * 1000);
+        command.push_back(Seconds(b - a) * 1000);
         state.ResumeTiming();
     }
     SetEmployeeEditorHook({});
@@ -666,6 +674,7 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
     state.counters["store_ms"] = Median(alone);
     state.counters["ratio"] = Median(alone) > 0 ? Median(window) / Median(alone) : 0;
     state.counters["list_repaint_ms"] = Median(forced);
+    state.counters["command_ms"] = Median(command);
 }
 
 // A key to the focused widget, as the user types it.
@@ -679,8 +688,10 @@ void PressKey(Qt::Key key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-// One key typed in "Zoeken:" until the list is repainted ("j", then Backspace, both
-// measured), paired with the Left key in the same field: "median_ms", "left_ms", "ratio".
+// One key typed in "Zoeken:" until the paints it made due are done ("j", then Backspace, both
+// measured), paired with the Left key in the same field: "median_ms", "left_ms", "ratio";
+// "list_repaint_ms" a forced repaint of the whole list after it, which the user does not wait
+// for.
 void BM_SearchKeyUntilRepainted(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     ShownWindow shown(program);

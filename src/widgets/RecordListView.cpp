@@ -415,7 +415,10 @@ bool CRecordListView::SetDateColumn(int displayIndex) {
 bool CRecordListView::SetNumberColumn(int displayIndex) {
     if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
         return false;
-    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = CRecordListModel::KindNumber;
+    int& kind = m_model->columns[static_cast<std::size_t>(displayIndex)].kind;
+    if (kind == CRecordListModel::KindNumber)
+        return true; // nothing to redraw: every refill marks its columns again
+    kind = CRecordListModel::KindNumber;
     emit m_model->headerDataChanged(Qt::Horizontal, displayIndex, displayIndex);
     if (m_model->rowCount() > 0)
         emit m_model->dataChanged(m_model->index(0, displayIndex),
