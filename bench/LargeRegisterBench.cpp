@@ -594,10 +594,16 @@ struct ShownWindow {
             window->CloseDatabase();
         MessageBoxHook::Reset();
     }
-    void Repaint() {
+    // What the user waits for after a key or a store: the paints it made due, run as the
+    // event loop runs them next.
+    void PaintPending() { QApplication::processEvents(); }
+    // A paint of the whole list that nothing made due, in ms: what timing a forced repaint
+    // of the list after the pending paints adds.
+    double RepaintListMs() {
         QTreeView* view = window->GetEmployeeList().GetControl();
-        view->header()->repaint();
+        const auto a = Clock::now();
         view->viewport()->repaint();
+        return Seconds(Clock::now() - a) * 1000;
     }
     WorkingCopy copy;
     NoCompaction noCompaction;
@@ -605,9 +611,12 @@ struct ShownWindow {
     bool ok = false;
 };
 
-// A stored change through the main window ("&Bekijken...", the editor answered by a hook)
-// until the list is repainted, paired in every iteration with the same change stored alone
-// (StoreMutation on a copy of its own): "median_ms", "store_ms" and their "ratio".
+// A stored change through the main window ("&Bekijken...", the editor answered by a hook),
+// from the editor's confirmation until the list's pending paints are done, paired in every
+// iteration with the same change stored alone (StoreMutation on a copy of its own):
+// "median_ms", "store_ms" and their "ratio"; "command_ms" the whole command from the click
+// (the editor's opening too) and "list_repaint_ms" a forced repaint of the whole list after
+// it, which the user does not wait for.
 void BM_StoreUntilRepainted(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     ShownWindow shown(program);
@@ -616,24 +625,29 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
         state.SkipWithError("cannot open the register");
         return;
     }
-    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+    // The moment the user confirms the change in the editor: the store starts there.
+    Clock::time_point confirmed;
+    SetEmployeeEditorHook([&confirmed](EmployeeEditorSession& session) {
         session.saved = session.hasMutation = true;
         session.mutationEmployee = session.employee;
         session.mutationEmployee.SetValue(0, "Datum mutatie", CUnicodeString("01-01-2024"));
         session.mutationEmployee.SetValue(0, "Adres", CUnicodeString("Benchmarkstraat 1"));
         session.mutationChildren = session.children;
+        confirmed = Clock::now();
     });
     CRecordListView& list = shown.window->GetEmployeeList();
     const int count = list.GetRowCount();
     long step = 0;
-    std::vector<double> window, alone;
+    std::vector<double> window, alone, forced, command;
     for (auto _ : state) {
         const int position = static_cast<int>((step++ * 7919) % count);
         list.SelectRow(position);
+        shown.PaintPending(); // the user sees the row selected (scrolled to) before the click
         const auto a = Clock::now();
         shown.window->OnView();
-        shown.Repaint();
+        shown.PaintPending();
         const auto b = Clock::now();
+        forced.push_back(shown.RepaintListMs());
         state.PauseTiming();
         CRecordTable previous, children;
         reg.main.ReadRecordAt(position, &previous);
@@ -649,7 +663,8 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
             break;
         }
         alone.push_back(Seconds(Clock::now() - c) * 1000);
-        window.push_back(Seconds(b - a) * 1000);
+        window.push_back(Seconds(b - confirmed) * 1000);
+        command.push_back(Seconds(b - a) * 1000);
         state.ResumeTiming();
     }
     SetEmployeeEditorHook({});
@@ -658,6 +673,8 @@ void BM_StoreUntilRepainted(benchmark::State& state) {
     state.counters["median_ms"] = Median(window);
     state.counters["store_ms"] = Median(alone);
     state.counters["ratio"] = Median(alone) > 0 ? Median(window) / Median(alone) : 0;
+    state.counters["list_repaint_ms"] = Median(forced);
+    state.counters["command_ms"] = Median(command);
 }
 
 // A key to the focused widget, as the user types it.
@@ -671,8 +688,10 @@ void PressKey(Qt::Key key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-// One key typed in "Zoeken:" until the list is repainted ("j", then Backspace, both
-// measured), paired with the Left key in the same field: "median_ms", "left_ms", "ratio".
+// One key typed in "Zoeken:" until the paints it made due are done ("j", then Backspace, both
+// measured), paired with the Left key in the same field: "median_ms", "left_ms", "ratio";
+// "list_repaint_ms" a forced repaint of the whole list after it, which the user does not wait
+// for.
 void BM_SearchKeyUntilRepainted(benchmark::State& state) {
     const std::string& program = Register(static_cast<int>(state.range(0)));
     ShownWindow shown(program);
@@ -687,12 +706,14 @@ void BM_SearchKeyUntilRepainted(benchmark::State& state) {
         state.SkipWithError("the search field takes no focus");
         return;
     }
-    std::vector<double> typed, left;
+    std::vector<double> typed, left, forced;
     const auto timed = [&](Qt::Key key, const QString& text) {
         const auto a = Clock::now();
         PressKey(key, text);
-        shown.Repaint();
-        return Seconds(Clock::now() - a) * 1000;
+        shown.PaintPending();
+        const double ms = Seconds(Clock::now() - a) * 1000;
+        forced.push_back(shown.RepaintListMs());
+        return ms;
     };
     for (auto _ : state) {
         typed.push_back(timed(Qt::Key_J, QStringLiteral("j")));
@@ -702,6 +723,7 @@ void BM_SearchKeyUntilRepainted(benchmark::State& state) {
     state.counters["median_ms"] = Median(typed);
     state.counters["left_ms"] = Median(left);
     state.counters["ratio"] = Median(left) > 0 ? Median(typed) / Median(left) : 0;
+    state.counters["list_repaint_ms"] = Median(forced);
 }
 
 // `velmora-db demo N` into a new database, as a whole process: "ms_per_employee".
@@ -806,41 +828,46 @@ int MeasurePeak(int argc, char** argv, const std::string& program) {
 }
 
 // The child process of BM_WholeProcessStartUp: the program's start on its database, as
-// main() runs it, until the list's first paint (with rows when `withRows`); prints its steady
-// clock then, waits for every employee, prints its peak resident size in KiB and ends at once,
-// without the closing work.
+// main() runs it, until the list's first paint (with rows when `withRows`) is finished; prints
+// its steady clock then, waits for every employee, prints its peak resident size in KiB and ends at
+// once, without the closing work.
 class PaintWatch : public QObject {
 public:
     PaintWatch(MainWindow* window, bool withRows) : m_window(window), m_withRows(withRows) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool done = event->type() == QEvent::Paint && !m_seen &&
+        const bool done = event->type() == QEvent::Paint && !m_seen && !m_painting &&
                           (!m_withRows || m_window->GetEmployeeList().GetRowCount() > 0);
-        const bool handled = QObject::eventFilter(watched, event);
-        if (done) {
-            m_seen = true;
-            const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      Clock::now().time_since_epoch())
-                                      .count();
-            std::printf("%lld\n", now);
-            // Once this paint is over.
-            QMetaObject::invokeMethod(
-                qApp,
-                [window = m_window] {
-                    window->WaitForEmployees();
-                    std::printf("%zu\n", OwnPeakKiB());
-                    std::fflush(stdout);
-                    ::_exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return handled;
+        if (!done)
+            return QObject::eventFilter(watched, event);
+        // The list paints itself here, so that the time taken is that of the finished paint,
+        // which is what the user waits for.
+        m_painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_painting = false;
+        m_seen = true;
+        const long long now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
+        std::printf("%lld\n", now);
+        // Once this paint is over.
+        QMetaObject::invokeMethod(
+            qApp,
+            [window = m_window] {
+                window->WaitForEmployees();
+                std::printf("%zu\n", OwnPeakKiB());
+                std::fflush(stdout);
+                ::_exit(0);
+            },
+            Qt::QueuedConnection);
+        return true; // painted above
     }
 
 private:
     MainWindow* m_window;
     bool m_withRows;
     bool m_seen = false;
+    bool m_painting = false;
 };
 
 int StartUntilPaintedChild(int argc, char** argv, const std::string& program, bool withRows) {

@@ -77,6 +77,21 @@ void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames, std::vector<Row>&
     rows.clear();
     m_keys.clear();
     m_keysMade = false;
+    m_lookup.clear();
+    m_lookupColumn = -1;
+}
+
+std::size_t CEmployeeRows::LookupHash(const Row& row) const {
+    CUnicodeString scratch;
+    return std::hash<std::u16string_view>{}(row.View(m_lookupColumn, scratch));
+}
+
+void CEmployeeRows::MakeLookup(int index) {
+    m_lookup.clear();
+    m_lookupColumn = index;
+    m_lookup.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        m_lookup.emplace(LookupHash(row), row.Identity());
 }
 
 std::u16string CEmployeeRows::KeyOf(const Row& values) const {
@@ -109,6 +124,8 @@ CEmployeeRows::Row CEmployeeRows::Insert(int position, CUnicodeStringArray&& val
     if (m_keysMade)
         m_keys.insert(m_keys.begin() + position, KeyOf(row));
     m_rows.insert(m_rows.begin() + position, row);
+    if (m_lookupColumn >= 0)
+        m_lookup.emplace(LookupHash(row), row.Identity());
     return row;
 }
 
@@ -117,18 +134,42 @@ int CEmployeeRows::RemoveWhere(const char* column, const CUnicodeString& value,
     const int index = m_fieldNames.FindNoCase(column);
     if (index < 0)
         return 0;
+    if (m_lookupColumn != index)
+        MakeLookup(index);
+    // The rows whose text has the same hash; only those are compared.
+    const auto [first, last] = m_lookup.equal_range(std::hash<std::u16string_view>{}(value.View()));
+    std::vector<const void*> candidates;
+    for (auto it = first; it != last; ++it)
+        candidates.push_back(it->second);
+    if (candidates.empty())
+        return 0;
+    const CRecordRow::Sought sought(value);
+    std::vector<const void*> gone;
     int count = 0;
     for (int i = Count() - 1; i >= 0; --i) {
-        if (m_rows[static_cast<std::size_t>(i)].IsAt(index, value)) {
-            if (removed)
-                removed->push_back(m_rows[static_cast<std::size_t>(i)]);
-            m_rows.erase(m_rows.begin() + i);
-            if (m_keysMade)
-                m_keys.erase(m_keys.begin() + i);
-            ++count;
-        }
+        const Row& row = m_rows[static_cast<std::size_t>(i)];
+        if (std::find(candidates.begin(), candidates.end(), row.Identity()) == candidates.end() ||
+            !row.IsAt(index, sought))
+            continue;
+        gone.push_back(row.Identity());
+        if (removed)
+            removed->push_back(row);
+        m_rows.erase(m_rows.begin() + i);
+        if (m_keysMade)
+            m_keys.erase(m_keys.begin() + i);
+        ++count;
+    }
+    for (auto it = first; it != last;) {
+        if (std::find(gone.begin(), gone.end(), it->second) != gone.end())
+            it = m_lookup.erase(it);
+        else
+            ++it;
     }
     return count;
+}
+
+bool CEmployeeRows::FindsEvery(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), IsBlank);
 }
 
 std::vector<CEmployeeRows::Row> CEmployeeRows::Matching(std::u16string_view text) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -40,9 +41,15 @@ public:
     // Personeelsnummer (or "Tussenvoegsel Naam") contains `text`, case and accents ignored;
     // every row for a text that is empty or blank.
     std::vector<Row> Matching(std::u16string_view text) const;
+    // Whether `text` finds every row (it is empty or blank).
+    static bool FindsEvery(std::u16string_view text);
 
 private:
     std::u16string KeyOf(const Row& values) const;
+    // The rows by the hash of their text in `index`, made at the first removal by that column:
+    // a store then finds the row it replaces without reading every row.
+    void MakeLookup(int index);
+    std::size_t LookupHash(const Row& row) const;
 
     CUnicodeStringArray m_fieldNames;
     std::vector<int> m_searched; // data indexes of the searched columns
@@ -52,6 +59,8 @@ private:
     // not wait for them, and they take no memory until someone searches.
     mutable std::vector<std::u16string> m_keys;
     mutable bool m_keysMade = false;
+    std::unordered_multimap<std::size_t, const void*> m_lookup; // hash -> Row::Identity()
+    int m_lookupColumn = -1;                                    // -1: not made
 };
 
 } // namespace velmora

@@ -63,8 +63,9 @@ void MainWindow::OnSearchTextChanged() {
 }
 
 void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
+    // No paint comes between the steps below (they run no events), and the list repaints
+    // the rows that changed by itself: turning its drawing off and on would repaint all of it.
     m_showingList = true;
-    m_employeeList.SetRedraw(false);
     int remembered = m_employeeList.GetFocusedIndex();
     if (remembered < 0)
         remembered = 0;
@@ -82,8 +83,13 @@ void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
     CUnicodeStringArray shown(m_employees.FieldNames());
     RemoveHiddenColumns(&shown);
     table.SetShownColumns(&shown);
-    m_employeeList.FillShared(table,
-                              m_employees.Matching(FromQString(m_ui->zoekenEdit->text()).View()));
+    // Without a search text the list shows the employees as they are held, copying only the
+    // rows that come in; the selection is set below, straight on the row it goes to.
+    const CUnicodeString text = FromQString(m_ui->zoekenEdit->text());
+    if (CEmployeeRows::FindsEvery(text.View()))
+        m_employeeList.FillShared(table, m_employees.Rows(), false);
+    else
+        m_employeeList.FillShared(table, m_employees.Matching(text.View()), false);
     if (m_employees.Count() > 0)
         ApplyColumnKinds();
     // Fitted to every employee, not only to those found, so that the texts stay whole when
@@ -97,7 +103,6 @@ void MainWindow::ShowEmployees(KeepInList keep, bool fitColumns) {
                           : m_employeeList.SelectRow(remembered);
     if (!kept)
         m_employeeList.SelectRow(m_employeeList.GetRowCount() > 0 ? 0 : -1);
-    m_employeeList.SetRedraw(true);
     m_showingList = false;
     UpdateButtons();
 }

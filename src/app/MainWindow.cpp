@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +109,35 @@ bool KeyFileIsPrivate(QWidget* owner) {
 
 // After a failed open of a database that is there: a missing or empty key file is the
 // reason, not a wrong password.
+// Runs `then` once the widget has been painted for the first time, after that paint, and
+// goes: the worker that reads the rest of a large register would otherwise compete with the
+// first paint for the processor and the allocator, and the user waits for that paint.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* widget, std::function<void()> then)
+        : QObject(widget), m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_then();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_seen = false;
+};
+
 bool ShowKeyFileReason(QWidget* owner, const CUnicodeString& database) {
     if (!FileExists(database))
         return false;
@@ -299,7 +330,7 @@ bool MainWindow::Open() {
     if (opened) {
         FillEmployeeList(std::move(records));
         if (!complete)
-            StartReadingEmployees();
+            StartReadingAfterFirstPaint();
     } else {
         progress.Hide();
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
@@ -354,8 +385,15 @@ bool MainWindow::ReadFirstEmployees(EmployeeRecords* first, bool* complete) {
     return true;
 }
 
-void MainWindow::StartReadingEmployees() {
+void MainWindow::StartReadingAfterFirstPaint() {
     m_reading = true;
+    new FirstPaintWatch(m_ui->employeeList->viewport(), [this] { StartReadingEmployees(); });
+}
+
+void MainWindow::StartReadingEmployees() {
+    if (!m_reading || m_readerStarted)
+        return;
+    m_readerStarted = true;
     m_reader = std::thread([this] {
         m_readOpened = m_mainRecordset.Open(CurrentEmployeeQuery());
         if (m_readOpened)
@@ -376,6 +414,7 @@ bool MainWindow::WaitForEmployees() {
         return false;
     if (!m_reading)
         return true;
+    StartReadingEmployees(); // not yet started when the list has not been painted
     {
         ProgressDialog progress(this, CUnicodeString(kOpeningMessage),
                                 CUnicodeString(edition::kTitle));
@@ -394,7 +433,7 @@ bool MainWindow::WaitForEmployees() {
 void MainWindow::TakeReadEmployees() {
     if (m_reader.joinable())
         m_reader.join();
-    m_reading = false;
+    m_reading = m_readerStarted = false;
     if (!m_readOpened) {
         ShowDatabaseMessage(this, OpenMessage(), m_mainRecordset.GetErrorText());
         EndRun();

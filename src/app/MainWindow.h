@@ -162,6 +162,9 @@ private:
     // The start of the list: the first screen of rows, and every row when that is all; false
     // when the query failed. Touches no window: runs on a worker thread.
     bool ReadFirstEmployees(EmployeeRecords* first, bool* complete);
+    // The worker starts once the list has been painted with its first rows, or when a
+    // command waits for it before that.
+    void StartReadingAfterFirstPaint();
     void StartReadingEmployees();
     void TakeReadEmployees();
 
@@ -186,6 +189,7 @@ private:
     // uses the main recordset and the connection.
     std::thread m_reader;
     bool m_reading = false;          // its rows have not yet been put in the list
+    bool m_readerStarted = false;    // the worker has been started for them
     bool m_waitingForReader = false; // WaitForEmployees is joining it
     bool m_readOpened = false;
     EmployeeRecords m_readRecords;

@@ -4,6 +4,8 @@
 #include "support/AnsiCodePage.h"
 
 #include <charconv>
+#include <string>
+#include <system_error>
 
 namespace velmora {
 
@@ -94,6 +96,34 @@ bool CRecordRow::IsAt(int index, const CUnicodeString& value) const {
     }
     CUnicodeString scratch;
     return View(index, scratch) == value.View();
+}
+
+CRecordRow::Sought::Sought(const CUnicodeString& text) : m_text(text) {
+    std::string narrow;
+    for (char16_t c : text.View()) {
+        if (c > 0x7F)
+            return;
+        narrow.push_back(static_cast<char>(c));
+    }
+    const char* end = narrow.data() + narrow.size();
+    const auto [stop, error] = std::from_chars(narrow.data(), end, m_integer);
+    char16_t units[24];
+    // Only a number's own text: "007" or "+7" match no kept 7, as their texts do not.
+    m_isInteger =
+        error == std::errc() && stop == end && IntegerText(m_integer, units) == text.View();
+}
+
+bool CRecordRow::IsAt(int index, const Sought& value) const {
+    if (index < 0 || index >= GetCount())
+        return false;
+    if (m_kept) {
+        const recordset::ValueRef kept =
+            recordset::KeptRow::At(m_kept.get(), m_count, static_cast<std::size_t>(index));
+        if (IsInteger(kept.type))
+            return value.m_isInteger && kept.integer == value.m_integer;
+    }
+    CUnicodeString scratch;
+    return View(index, scratch) == value.m_text.View();
 }
 
 CUnicodeStringArray CRecordRow::ToArray() const {

@@ -36,11 +36,30 @@ public:
     // the view valid as long as the row and `scratch` are.
     std::u16string_view View(int index, CUnicodeString& scratch) const;
     bool IsAt(int index, const CUnicodeString& value) const;
+    // A text to look for in many rows, read once as a whole number when it is one's text, so
+    // that a row that keeps the value as a number is compared as a number.
+    class Sought {
+    public:
+        explicit Sought(const CUnicodeString& text);
+
+    private:
+        friend class CRecordRow;
+        CUnicodeString m_text;
+        bool m_isInteger = false;
+        std::int64_t m_integer = 0;
+    };
+    // The same answer as IsAt(index, text) for the text it was made of.
+    bool IsAt(int index, const Sought& value) const;
     // Every text, for a record table.
     CUnicodeStringArray ToArray() const;
 
     // The row's own texts when it was made of texts; null for a kept row.
     const CUnicodeStringArray* Texts() const { return m_texts.get(); }
+    // The values' own address: equal for rows that are the SameAs each other.
+    const void* Identity() const {
+        return m_kept ? static_cast<const void*>(m_kept.get())
+                      : static_cast<const void*>(m_texts.get());
+    }
     // True when both hold the very same values.
     bool SameAs(const CRecordRow& other) const {
         return m_texts == other.m_texts && m_kept == other.m_kept;

@@ -97,6 +97,17 @@ public:
         endInsertRows();
     }
 
+    // Puts `replacing` in place of as many rows from `first` on: the view repaints those rows
+    // only, without laying out every row again as a removal or an insertion makes it do.
+    void ReplaceRows(int first, std::vector<Row>&& replacing) {
+        if (replacing.empty())
+            return;
+        std::move(replacing.begin(), replacing.end(), rows.begin() + first);
+        const int last = first + static_cast<int>(replacing.size()) - 1;
+        if (columnCount() > 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
+
     void AppendColumns(std::vector<Column>&& added) {
         if (added.empty())
             return;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -414,7 +415,10 @@ bool CRecordListView::SetDateColumn(int displayIndex) {
 bool CRecordListView::SetNumberColumn(int displayIndex) {
     if (!m_view || displayIndex < 0 || displayIndex >= GetColumnCount())
         return false;
-    m_model->columns[static_cast<std::size_t>(displayIndex)].kind = CRecordListModel::KindNumber;
+    int& kind = m_model->columns[static_cast<std::size_t>(displayIndex)].kind;
+    if (kind == CRecordListModel::KindNumber)
+        return true; // nothing to redraw: every refill marks its columns again
+    kind = CRecordListModel::KindNumber;
     emit m_model->headerDataChanged(Qt::Horizontal, displayIndex, displayIndex);
     if (m_model->rowCount() > 0)
         emit m_model->dataChanged(m_model->index(0, displayIndex),
@@ -480,10 +484,19 @@ bool CRecordListView::SelectAfterFill() {
 }
 
 bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows) {
+    return FillShared(columns, rows, true);
+}
+
+bool CRecordListView::FillShared(const CRecordTable& columns, const std::vector<CRecordRow>& given,
+                                 bool selectFirst) {
     if (!m_view || !FillColumns(columns))
         return false;
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CRecordRow& row) { return !row; }),
-               rows.end());
+    const auto empty = [](const CRecordRow& row) { return !row; };
+    const bool hasEmpty = std::any_of(given.begin(), given.end(), empty);
+    std::vector<CRecordRow> withoutEmpty;
+    if (hasEmpty)
+        std::remove_copy_if(given.begin(), given.end(), std::back_inserter(withoutEmpty), empty);
+    const std::vector<CRecordRow>& rows = hasEmpty ? withoutEmpty : given;
     // The rows both lists begin and end with stay; the ones between are replaced.
     std::vector<CRecordListModel::Row>& shownRows = m_model->rows;
     const std::size_t common = std::min(shownRows.size(), rows.size());
@@ -494,19 +507,26 @@ bool CRecordListView::FillShared(const CRecordTable& columns, std::vector<CRecor
     while (tail < common - head &&
            shownRows[shownRows.size() - 1 - tail].values.SameAs(rows[rows.size() - 1 - tail]))
         ++tail;
-    m_model->RemoveRows(static_cast<int>(head), static_cast<int>(shownRows.size() - head - tail));
+    const std::size_t going = shownRows.size() - head - tail;
     std::vector<CRecordListModel::Row> added;
     added.reserve(rows.size() - head - tail);
     for (std::size_t i = head; i < rows.size() - tail; ++i)
-        added.push_back({std::move(rows[i]), false});
+        added.push_back({rows[i], false});
     m_model->rowsCarryValues = true;
-    m_model->InsertRows(static_cast<int>(head), std::move(added));
+    // As many rows as go come in (a changed employee that keeps its place): replaced where
+    // they are.
+    if (added.size() == going) {
+        m_model->ReplaceRows(static_cast<int>(head), std::move(added));
+    } else {
+        m_model->RemoveRows(static_cast<int>(head), static_cast<int>(going));
+        m_model->InsertRows(static_cast<int>(head), std::move(added));
+    }
     // As after a fill, no row that stayed keeps a check mark.
     for (int i = 0; i < m_model->rowCount(); ++i) {
         if (m_model->rows[static_cast<std::size_t>(i)].checked)
             m_model->SetChecked(i, false);
     }
-    return SelectAfterFill();
+    return selectFirst ? SelectAfterFill() : m_model->rowCount() > 0;
 }
 
 bool CRecordListView::FillRows(const CRecordTable& table, std::vector<CUnicodeStringArray>* moved) {
@@ -729,8 +749,9 @@ bool CRecordListView::SelectRowWhere(const char* column, const CUnicodeString& v
     // Column names are matched without regard to case, as everywhere in the program.
     const int dataIndex = column ? m_model->dataNames.FindNoCase(column) : -1;
     if (dataIndex >= 0) {
+        const CRecordRow::Sought sought(value);
         for (int i = 0; i < m_model->rowCount(); ++i) {
-            if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, value))
+            if (m_model->rows[static_cast<std::size_t>(i)].values.IsAt(dataIndex, sought))
                 return SelectRow(i);
         }
     }

@@ -113,6 +113,10 @@ public:
     // AddSharedRows). Rows the list shows already (the very same values) stay where they are:
     // showing the rows again after one of them changed costs that row, not the whole list.
     bool FillShared(const CRecordTable& columns, std::vector<CRecordRow> rows);
+    // The same from rows the caller keeps (only those that come in are copied); with
+    // `selectFirst` false the selection is left to the caller, who sets it next.
+    bool FillShared(const CRecordTable& columns, const std::vector<CRecordRow>& rows,
+                    bool selectFirst);
     // The row's own texts without a copy; null where GetRow fails and for a row of a
     // recordset, which has no texts of its own (GetRow makes them). Valid until the row is
     // set, deleted or the list cleared; SharedRow keeps the row's values alive beyond that.

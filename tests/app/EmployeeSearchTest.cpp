@@ -100,6 +100,43 @@ TEST(EmployeeSearchTest, RowsChangedBeforeTheFirstSearchAreFoundAsTheyAre) {
     EXPECT_EQ(ids, (std::vector<std::string>{"3", "2"}));
 }
 
+// Removing by a column takes exactly the rows whose value there is the given text, also
+// after rows came and went and after removals by another column.
+TEST(EmployeeSearchTest, RemovingByAColumnTakesEveryRowWithThatValueAndNoOther) {
+    CEmployeeRows rows;
+    std::vector<CUnicodeStringArray> all;
+    all.push_back(Row({"1", "10", "Jansen"}));
+    all.push_back(Row({"2", "20", "Bakker"}));
+    all.push_back(Row({"3", "20", "Smit"}));
+    rows.Set(Row({"ID", "ID_Aangever", "Naam"}), std::move(all));
+    struct Step {
+        const char* insertedId; // put in at place 1 first, when given
+        const char* column;
+        const char* value;
+        int removed;
+        const char* left; // the IDs that stay, in order
+    };
+    const Step steps[] = {
+        {nullptr, "ID", "01", 0, "123"}, // not the text of ID 1
+        {"4", "ID", "4", 1, "123"},      // one that came in since the last removal
+        {nullptr, "id", "2", 1, "13"},   // the column's name in any case
+        {"5", "ID_Aangever", "20", 2, "1"}, {"6", "ID", "6", 1, "1"}, // back to the first column
+        {nullptr, "Naam", "Jansen", 1, ""}, {nullptr, "Geen", "1", 0, ""},
+    };
+    for (const Step& step : steps) {
+        if (step.insertedId)
+            rows.Insert(1, Row({step.insertedId, "20", "de Boer"}));
+        std::vector<CEmployeeRows::Row> removed;
+        EXPECT_EQ(rows.RemoveWhere(step.column, CUnicodeString(step.value), &removed), step.removed)
+            << step.column << " " << step.value;
+        EXPECT_EQ(static_cast<int>(removed.size()), step.removed);
+        std::string left;
+        for (const auto& row : rows.Rows())
+            left += row.GetAt(0).ToUtf8();
+        EXPECT_EQ(left, step.left) << step.column << " " << step.value;
+    }
+}
+
 class SearchFieldTest : public test::AppWindowTest {
 protected:
     void SetUp() override {

@@ -319,7 +319,8 @@ TEST_F(MainWindowTest, ARefreshKeepsTheListPositionOrFallsBackToTheFirstRow) {
 
 // A register larger than one screen opens with its first rows; the rest follows while the
 // window is open, and the list then holds exactly what reading every employee at once gives.
-// A search typed before the rest is in looks through every employee.
+// A search typed before the rest is in looks through every employee; a shown window needs
+// no command for the rest to come in.
 TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee) {
     CreateDatabase();
     constexpr int kCount = MainWindow::kFirstScreenRows + 30;
@@ -372,6 +373,15 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         EXPECT_EQ(ColumnValues(window, "Naam"), std::vector<std::string>{"Zomervogel"});
         field->clear();
         EXPECT_EQ(window.GetEmployeeList().GetRowCount(), kCount);
+        window.CloseDatabase();
+    }
+    {
+        // Shown, the window reads the rest by itself once its first rows are painted.
+        MainWindow window;
+        ASSERT_TRUE(window.Open());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.GetEmployeeList().GetRowCount(), kCount);
         window.CloseDatabase();
     }
 }

@@ -67,5 +67,34 @@ TEST(KeptRowTest, EveryKindOfValueReadsBackAsItWentIn) {
     }
 }
 
+// A text looked for in many rows (made once) gives the same answer as the text itself, for
+// a kept number, a kept text and a row of texts alike.
+TEST(KeptRowTest, ASoughtTextMatchesWhereTheTextItselfDoes) {
+    KeptRow::Builder builder;
+    builder.Integer(vt::I4, 7);
+    builder.Integer(vt::I8, -9000000000000LL);
+    builder.Data().append(u"7");
+    builder.CloseText(vt::Bstr);
+    builder.Null();
+    const CRecordRow kept(builder.Finish(1));
+    CUnicodeStringArray texts;
+    for (const char* text : {"7", "-9000000000000", "7", ""})
+        texts.Add(CUnicodeString(text));
+    const CRecordRow ofTexts(std::move(texts));
+    const std::vector<const char*> sought = {
+        "7", "07", "+7", "7 ", " 7", "", "-9000000000000", "99999999999999999999", "x"};
+    for (const CRecordRow* row : {&kept, &ofTexts}) {
+        for (int column = 0; column < 5; ++column) {
+            for (const char* text : sought) {
+                const CUnicodeString value(text);
+                EXPECT_EQ(row->IsAt(column, CRecordRow::Sought(value)), row->IsAt(column, value))
+                    << "column " << column << ", \"" << text << "\"";
+            }
+        }
+    }
+    EXPECT_TRUE(kept.IsAt(0, CRecordRow::Sought(CUnicodeString("7"))));
+    EXPECT_TRUE(kept.IsAt(1, CRecordRow::Sought(CUnicodeString("-9000000000000"))));
+}
+
 } // namespace
 } // namespace velmora::recordset

@@ -245,29 +245,37 @@ TEST_F(RecordListViewTest, FillingWithSharedRowsReplacesOnlyTheRowsThatDiffer) {
             rows.push_back(pool[static_cast<std::size_t>(name - 'A')]);
         return rows;
     };
-    int removed = 0, inserted = 0;
+    int removed = 0, inserted = 0, replaced = 0;
     QObject::connect(Model(), &QAbstractItemModel::rowsRemoved,
                      [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
     QObject::connect(
         Model(), &QAbstractItemModel::rowsInserted,
         [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    // Rows whose values changed where they are (a check mark taken off is no such change).
+    QObject::connect(
+        Model(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+            if (!roles.contains(Qt::CheckStateRole))
+                replaced += last.row() - first.row() + 1;
+        });
     struct Case {
         const char* shown;
         const char* next;
-        int removed, inserted;
+        int removed, inserted, replaced;
     };
     const Case cases[] = {
-        {"ABCD", "ABED", 1, 1}, // one row changed in the middle
-        {"ABCD", "EBCD", 1, 1}, // the first
-        {"ABCD", "ABCE", 1, 1}, // the last
-        {"ABCD", "ABECD", 0, 1}, {"ABCD", "ACD", 1, 0}, {"ABCD", "ABCD", 0, 0},
-        {"ABCD", "EF", 4, 2},    {"ABCD", "", 4, 0},    {"", "AB", 0, 2},
-        {"AAB", "AB", 1, 0}, // the same row twice
+        {"ABCD", "ABED", 0, 0, 1}, // one row changed in the middle: replaced where it is
+        {"ABCD", "EBCD", 0, 0, 1}, // the first
+        {"ABCD", "ABCE", 0, 0, 1}, // the last
+        {"ABCD", "AEFD", 0, 0, 2}, {"ABCD", "ABECD", 0, 1, 0}, {"ABCD", "ACD", 1, 0, 0},
+        {"ABCD", "ABCD", 0, 0, 0}, {"ABCD", "EF", 4, 2, 0},    {"ABCD", "", 4, 0, 0},
+        {"", "AB", 0, 2, 0},       {"ABCD", "ACBD", 0, 0, 2}, // a row moved one place
+        {"AAB", "AB", 1, 0, 0},                               // the same row twice
     };
     for (const Case& c : cases) {
         ASSERT_EQ(list.FillShared(columns, rowsOf(c.shown)), *c.shown != '\0');
         list.SetChecked(0, true);
-        removed = inserted = 0;
+        removed = inserted = replaced = 0;
         EXPECT_EQ(list.FillShared(columns, rowsOf(c.next)), *c.next != '\0');
         std::vector<std::string> expected;
         for (const char* n = c.next; *n; ++n)
@@ -275,6 +283,7 @@ TEST_F(RecordListViewTest, FillingWithSharedRowsReplacesOnlyTheRowsThatDiffer) {
         EXPECT_EQ(ColumnValues("Naam"), expected) << c.shown << " -> " << c.next;
         EXPECT_EQ(removed, c.removed) << c.shown << " -> " << c.next;
         EXPECT_EQ(inserted, c.inserted) << c.shown << " -> " << c.next;
+        EXPECT_EQ(replaced, c.replaced) << c.shown << " -> " << c.next;
         EXPECT_FALSE(list.IsChecked(0)) << c.shown << " -> " << c.next;
         EXPECT_EQ(list.GetFocusedIndex(), *c.next ? 0 : -1);
     }
