@@ -3,6 +3,7 @@
 #include "ExportRun.h"
 #include "SelectionDialog.h"
 #include "data/EmployeeColumns.h"
+#include "platform/mail/DesktopShell.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
@@ -72,11 +73,12 @@ bool ReadableFile(const std::string& path) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
-// Opens a file with the desktop's program for its type, as a double click would.
+// Opens a file with the desktop's program for its type, as a double click would; without
+// waiting, as the viewer may stay open as long as the user edits the file.
 void OpenWithDesktop(const std::string& path) {
     RunOptions options;
     options.wait = false;
-    RunProgram({"xdg-open", path}, options);
+    RunProgram(ShellArguments(ShellVerb::Open, path), options);
 }
 
 // A name without an extension gets the save dialog's default one.

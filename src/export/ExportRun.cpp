@@ -1,5 +1,6 @@
 #include "ExportRun.h"
 
+#include "data/CalendarDate.h"
 #include "data/EmployeeColumns.h"
 #include "posix/FileIo.h"
 #include "support/AnsiCodePage.h"
@@ -137,21 +138,10 @@ int DigitsValue(std::u16string_view text, std::size_t from, std::size_t to, std:
     return value;
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // The spreadsheet's serial day number (day 0 is 30 December 1899) of a day that exists.
 double SerialDay(int year, int month, int day) {
-    // Days since 1 March of year 0 of the proleptic Gregorian calendar.
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    const long days = era * 146097L + dayOfEra;
-    constexpr long k18991230 = 693899; // the same count for 30 December 1899
-    return static_cast<double>(days - k18991230);
+    static const int kDayZero = CCalendarDate::DayNumber(30, 12, 1899);
+    return static_cast<double>(CCalendarDate::DayNumber(day, month, year) - kDayZero);
 }
 
 constexpr std::size_t kMaxNumberDigits = 15; // what a spreadsheet number holds exactly
@@ -169,9 +159,8 @@ CellValue SheetDateValue(const CUnicodeString& value) {
     const int month = DigitsValue(text, first + 1, second, 2);
     const int year =
         text.size() - second - 1 == 4 ? DigitsValue(text, second + 1, text.size(), 4) : -1;
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day < 1 || month < 1 || month > 12 || year < 1 || day > kDays[month - 1] ||
-        (month == 2 && day == 29 && !IsLeapYear(year)))
+    if (day < 1 || month < 1 || month > 12 || year < 1 ||
+        day > CCalendarDate::DaysInMonth(month, year))
         return CellValue(std::u16string(text));
     return CellValue::Date(SerialDay(year, month, day));
 }

@@ -5,6 +5,7 @@
 #include "VersionDifferencesDialog.h"
 #include "data/EmployeeColumns.h"
 #include "data/EmployeeStore.h"
+#include "editing/EditorPage.h"
 #include "exchange/ImportedValues.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QtText.h"
@@ -36,11 +37,7 @@ long long NumberIn(const CRecordTable& table, const char* column) {
 
 QString ValueIn(const CUnicodeStringArray& names, const CUnicodeStringArray& row,
                 const char* column) {
-    for (int i = 0; i < names.GetCount() && i < row.GetCount(); ++i) {
-        if (names.ElementAt(i)->StringCompareNoCaseA(column) == 0)
-            return ToQString(*row.ElementAt(i));
-    }
-    return QString();
+    return ToQString(RowValue(names, row, column));
 }
 
 // "A, B en C"; after the first ten "..., J en 5 andere".

@@ -34,6 +34,7 @@ void ShowError(QWidget* owner, const char* text, const char* caption = importmsg
 
 // What became of one file.
 enum class FileOutcome { New, Mutation, Skipped, Refused, StoreFailed };
+constexpr int kFileOutcomes = static_cast<int>(FileOutcome::StoreFailed) + 1;
 
 // Stores the choice of the import window and tells the user what went wrong; whether it was
 // stored.
@@ -260,7 +261,7 @@ public:
     }
 
 private:
-    QStringList m_lines[5];
+    QStringList m_lines[kFileOutcomes];
 };
 
 // Imports the files one after another; with more than one, one summary at the end.

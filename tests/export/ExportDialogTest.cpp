@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace velmora::test {
 namespace {
@@ -166,6 +168,24 @@ TEST_F(ExportWindowTest, EditingACellMap) {
     const auto boxes = MessageBoxHook::TakeShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"Selecteer eerst een Excel bestand");
+}
+
+// A template typed as a name in the current folder that begins with "-": the opener is given
+// a path, never what it would read as one of its options.
+TEST_F(ExportWindowTest, ACellMapNamedLikeAnOptionIsOpenedAsAFile) {
+    char* previous = ::getcwd(nullptr, 0);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    WriteFile("-loon.xls", "template");
+    WriteFile("-loon.xls.ini", "[Cellen]\r\nNaam=A1\r\n");
+    WriteSettings("[Defaults]\r\nExportSelected=Single\r\nExportTemplate1=-loon.xls\r\n");
+    auto dialog = Open(SmallEmployeeTable(), 0);
+    Control<QAbstractButton>(*dialog, "cellen1Button")->click();
+    EXPECT_TRUE(MessageBoxHook::TakeShown().empty());
+    EXPECT_EQ(ProcessRecorder::TakeRuns(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", "./-loon.xls.ini"}}));
+    EXPECT_EQ(::chdir(previous), 0);
+    std::free(previous);
 }
 
 TEST_F(ExportWindowTest, DefaultCellMapFailures) {
