@@ -17,6 +17,7 @@
 #include "overview/MutationOverview.h"
 #include "platform/sqlcipher/SqlCipher.h"
 #include "posix/FileIo.h"
+#include "posix/Process.h"
 #include "support/ProgramFiles.h"
 #include "support/ResourceString.h"
 
@@ -25,10 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,19 +38,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kEmployees[] = "10000";
 
+// Runs velmora-db on the register; its exit code.
 int RunTool(const char* command, const std::string& program, const char* count) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, 1);
-        execl(VELMORA_DB_TOOL, VELMORA_DB_TOOL, command, program.c_str(), count,
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> args{VELMORA_DB_TOOL, command, program};
+    if (count)
+        args.push_back(count);
+    return RunProgram(args).exitCode;
 }
 
 double Milliseconds(Clock::duration d) {

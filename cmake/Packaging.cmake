@@ -24,7 +24,8 @@ set(CPACK_STRIP_FILES ON)
 # documents, the Qt platform plugins to show a window. LibreOffice Calc (the export) and the
 # CUPS client (printing forms) are recommended only: without them the programs work and say
 # so when a command needs them.
-set(program_depends "libsqlcipher1 (>= 4.6), xdg-utils, qt6-qpa-plugins")
+set(sqlcipher_depends "libsqlcipher1 (>= 4.6)")
+set(program_depends "${sqlcipher_depends}, xdg-utils, qt6-qpa-plugins")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME velmora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${program_depends}")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "libreoffice-calc, cups-client, velmora-tools")
@@ -46,7 +47,7 @@ transfer file to the payroll administrator.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME velmora-tools)
 # The tools open the programs' databases, which SQLCipher 3 cannot read: dpkg-shlibdeps alone
 # would accept Debian 12's own release.
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libsqlcipher1 (>= 4.6)")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${sqlcipher_depends}")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "Velmora tools: database and transfer file utilities
 velmora-db creates, checks and fills a Velmora database; velmora-transfer
