@@ -502,12 +502,9 @@ bool DateControl::SetColumn(const CUnicodeString& name) {
 }
 
 bool DateControl::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values) {
-    if (!m_control || !names || !values || m_column.IsEmpty())
+    if (!m_control)
         return false;
-    const int index = names->FindNoCase(m_column);
-    if (index < 0)
-        return false;
-    const CUnicodeString* value = values->ElementAt(index);
+    const CUnicodeString* value = ColumnValue(names, values, m_column);
     return value && SetText(*value);
 }
 
