@@ -107,8 +107,6 @@ bool KeyFileIsPrivate(QWidget* owner) {
     return true;
 }
 
-// After a failed open of a database that is there: a missing or empty key file is the
-// reason, not a wrong password.
 // Runs `then` once the widget has been painted for the first time, after that paint, and
 // goes: the worker that reads the rest of a large register would otherwise compete with the
 // first paint for the processor and the allocator, and the user waits for that paint.
@@ -138,6 +136,8 @@ private:
     bool m_seen = false;
 };
 
+// After a failed open of a database that is there: a missing or empty key file is the
+// reason, not a wrong password.
 bool ShowKeyFileReason(QWidget* owner, const CUnicodeString& database) {
     if (!FileExists(database))
         return false;
