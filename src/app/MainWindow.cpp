@@ -107,8 +107,6 @@ bool KeyFileIsPrivate(QWidget* owner) {
     return true;
 }
 
-// After a failed open of a database that is there: a missing or empty key file is the
-// reason, not a wrong password.
 // Runs `then` once the widget has been painted for the first time, after that paint, and
 // goes: the worker that reads the rest of a large register would otherwise compete with the
 // first paint for the processor and the allocator, and the user waits for that paint.
@@ -138,6 +136,8 @@ private:
     bool m_seen = false;
 };
 
+// After a failed open of a database that is there: a missing or empty key file is the
+// reason, not a wrong password.
 bool ShowKeyFileReason(QWidget* owner, const CUnicodeString& database) {
     if (!FileExists(database))
         return false;
@@ -197,11 +197,15 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BindCommands() {
-    const auto bindButton = [this](QPushButton* button, void (MainWindow::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] {
+    // Every command waits for the rest of a large register to be read first.
+    const auto command = [this](void (MainWindow::*handler)()) {
+        return [this, handler] {
             if (WaitForEmployees())
                 (this->*handler)();
-        });
+        };
+    };
+    const auto bindButton = [this, command](QPushButton* button, void (MainWindow::*handler)()) {
+        connect(button, &QPushButton::clicked, this, command(handler));
     };
     bindButton(m_ui->nieuwButton, &MainWindow::OnNew);
     bindButton(m_ui->bekijkenButton, &MainWindow::OnView);
@@ -211,11 +215,8 @@ void MainWindow::BindCommands() {
     bindButton(m_ui->formulierenButton, &MainWindow::OnForms);
     bindButton(m_ui->sluitenButton, &MainWindow::OnCloseNow);
 
-    const auto bindAction = [this](QAction* action, void (MainWindow::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (WaitForEmployees())
-                (this->*handler)();
-        });
+    const auto bindAction = [this, command](QAction* action, void (MainWindow::*handler)()) {
+        connect(action, &QAction::triggered, this, command(handler));
     };
     bindAction(m_ui->actionNieuw, &MainWindow::OnNew);
     bindAction(m_ui->actionAanpassen, &MainWindow::OnView);

@@ -21,17 +21,6 @@ namespace {
 constexpr int kComboTextLimit = 1999;
 constexpr int kEditTextLimit = 61439;
 
-// The value of the row in the named column; null when the column is not there.
-const CUnicodeString* RowValue(const CUnicodeStringArray* names, const CUnicodeStringArray* values,
-                               const CUnicodeString& column) {
-    if (!names || !values || column.IsEmpty())
-        return nullptr;
-    const int index = names->FindNoCase(column);
-    if (index < 0)
-        return nullptr;
-    return values->ElementAt(index);
-}
-
 // The typing limit of an edit (property kLimitProperty, 0 for none) holds for what is typed,
 // not for what the program puts there: a longer text is shown whole, and the field then takes
 // no more characters than that text has, down to the limit as it gets shorter.
@@ -53,6 +42,16 @@ void AllowLength(QWidget* control, int length) {
 }
 
 } // namespace
+
+const CUnicodeString* ColumnValue(const CUnicodeStringArray* names,
+                                  const CUnicodeStringArray* values, const CUnicodeString& column) {
+    if (!names || !values || column.IsEmpty())
+        return nullptr;
+    const int index = names->FindNoCase(column);
+    if (index < 0)
+        return nullptr;
+    return values->ElementAt(index);
+}
 
 bool IsYesWord(const CUnicodeString& value) {
     for (const char* yes : {"TRUE", "1", "YES", "JEP", "DA", "SI", "JA"}) {
@@ -157,7 +156,7 @@ bool Button::LoadCheck(const CUnicodeStringArray* names, const CUnicodeStringArr
                        const CUnicodeString* compare) {
     if (!m_control)
         return false;
-    const CUnicodeString* value = RowValue(names, values, m_column);
+    const CUnicodeString* value = ColumnValue(names, values, m_column);
     if (!value)
         return false;
     const bool on = compare ? value->StringCompareNoCase(*compare) == 0 : IsYesWord(*value);
@@ -268,7 +267,7 @@ bool ComboBox::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStrin
     QComboBox* box = GetControl();
     if (!box)
         return false;
-    const CUnicodeString* value = RowValue(names, values, m_column);
+    const CUnicodeString* value = ColumnValue(names, values, m_column);
     if (!value)
         return false;
     if (reset)
@@ -410,7 +409,7 @@ bool EditBox::SetColumn(const CUnicodeString& name) {
 bool EditBox::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values) {
     if (!m_control)
         return false;
-    const CUnicodeString* value = RowValue(names, values, m_column);
+    const CUnicodeString* value = ColumnValue(names, values, m_column);
     if (!value)
         return false;
     return SetText(*value);

@@ -19,6 +19,10 @@ namespace velmora {
 // Whether a text reads as yes: "TRUE", "1", "YES", "JEP", "DA", "SI" or "JA", case ignored.
 bool IsYesWord(const CUnicodeString& value);
 
+// The value of the row in the named column; null when the column is not there.
+const CUnicodeString* ColumnValue(const CUnicodeStringArray* names,
+                                  const CUnicodeStringArray* values, const CUnicodeString& column);
+
 class Button {
 public:
     Button() = default;

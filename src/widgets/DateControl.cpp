@@ -130,11 +130,7 @@ QDate CDateEdit::ParseDisplayText(const QString& text) {
     bool yearOk = false;
     const int day = parts[0].toInt(&dayOk);
     const int year = parts[2].toInt(&yearOk);
-    int month = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (parts[1].compare(QLatin1String(kDutchMonthAbbreviations[i]), Qt::CaseInsensitive) == 0)
-            month = i + 1;
-    }
+    const int month = MonthOfAbbreviation(parts[1]);
     if (!dayOk || !yearOk || month == 0)
         return {};
     return QDate(year, month, day); // invalid for a day the month does not have
@@ -298,11 +294,12 @@ void CDateEdit::TypeInSection(QChar c) {
     QString shown = typed;
     if (m_section == 1 && c.isLetter()) {
         int month = 0;
-        if (!typed[0].isLetter() || MonthsBeginningWith(typed, &month) == 0) {
+        const int matching = MonthsBeginningWith(typed, &month);
+        if (!typed[0].isLetter() || matching == 0) {
             QApplication::beep();
             return;
         }
-        complete = MonthsBeginningWith(typed, &month) == 1;
+        complete = matching == 1;
         if (complete)
             shown = QLatin1String(kDutchMonthAbbreviations[month - 1]);
     } else if (IsAsciiDigit(c) && (typed.size() == 1 || IsAsciiDigit(typed[0]))) {
@@ -502,12 +499,9 @@ bool DateControl::SetColumn(const CUnicodeString& name) {
 }
 
 bool DateControl::LoadFromRow(const CUnicodeStringArray* names, const CUnicodeStringArray* values) {
-    if (!m_control || !names || !values || m_column.IsEmpty())
+    if (!m_control)
         return false;
-    const int index = names->FindNoCase(m_column);
-    if (index < 0)
-        return false;
-    const CUnicodeString* value = values->ElementAt(index);
+    const CUnicodeString* value = ColumnValue(names, values, m_column);
     return value && SetText(*value);
 }
 

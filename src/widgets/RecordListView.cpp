@@ -634,7 +634,7 @@ bool CRecordListView::SetRow(int index, const CUnicodeStringArray& values) {
     auto copy = std::make_shared<CUnicodeStringArray>();
     copy->Copy(values);
     row.values = CRecordRow(std::shared_ptr<const CUnicodeStringArray>(std::move(copy)));
-    m_model->ChangedAll();
+    m_model->ChangedRow(index);
     return true;
 }
 
@@ -646,7 +646,7 @@ bool CRecordListView::SetRow(int index, CUnicodeStringArray&& values) {
         return false;
     values.KeepAnsiForm(); // as a copy passes every value through the code page
     row.values = TakeOverRow(std::move(values));
-    m_model->ChangedAll();
+    m_model->ChangedRow(index);
     return true;
 }
 

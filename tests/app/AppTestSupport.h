@@ -204,6 +204,20 @@ protected:
         return values;
     }
 
+    // Every row of the list, top to bottom, as its values each followed by "|".
+    static std::vector<std::string> ListedRows(const CRecordListView& list) {
+        CRecordTable rows;
+        EXPECT_TRUE(list.GetAllRows(&rows));
+        std::vector<std::string> lines;
+        for (int r = 0; r < rows.GetRowCount(); ++r) {
+            std::string line;
+            for (int c = 0; c < rows.GetColumnCount(); ++c)
+                line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
     static std::u16string U16(const char* text) { return CUnicodeString(text).GetString(); }
 
     std::string m_folder;

@@ -306,15 +306,7 @@ TEST_F(EmployeeCommandsTest, DeletingTakesEveryVersionAndChildAndKeepsTheOthers)
 // with its columns as wide as their texts need.
 TEST_F(EmployeeCommandsTest, TheListAfterAStoreIsWhatARefreshGives) {
     const auto listed = [this] {
-        CRecordTable rows;
-        EXPECT_TRUE(window->GetEmployeeList().GetAllRows(&rows));
-        std::vector<std::string> lines;
-        for (int r = 0; r < rows.GetRowCount(); ++r) {
-            std::string line;
-            for (int c = 0; c < rows.GetColumnCount(); ++c)
-                line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
-            lines.push_back(line);
-        }
+        std::vector<std::string> lines = ListedRows(window->GetEmployeeList());
         const QHeaderView* header = window->GetEmployeeList().GetControl()->header();
         std::string widths;
         for (int c = 0; c < header->count(); ++c)

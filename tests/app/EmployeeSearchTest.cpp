@@ -164,6 +164,17 @@ protected:
                test::Child(window.get(), "wissenButton")->isEnabled();
     }
 
+    // Opens the selected employee, sets its Functie to "Kok" and stores that as a new version.
+    void StoreFunctieKok() {
+        SetEmployeeEditorHook([](EmployeeEditorSession& session) {
+            session.saved = session.hasMutation = true;
+            session.mutationEmployee = session.employee;
+            session.mutationEmployee.SetValue(0, "Functie", CUnicodeString("Kok"));
+            session.mutationChildren = session.children;
+        });
+        window->OnView();
+    }
+
     std::unique_ptr<MainWindow> window;
     QLineEdit* field = nullptr;
 };
@@ -234,13 +245,7 @@ TEST_F(SearchFieldTest, ARefreshAndAStoredChangeKeepTheFilter) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
 
     ASSERT_TRUE(window->GetEmployeeList().SelectRowWhere("Naam", CUnicodeString("Vriesman")));
-    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
-        session.saved = session.hasMutation = true;
-        session.mutationEmployee = session.employee;
-        session.mutationEmployee.SetValue(0, "Functie", CUnicodeString("Kok"));
-        session.mutationChildren = session.children;
-    });
-    window->OnView();
+    StoreFunctieKok();
     EXPECT_EQ(Names(), (std::vector<std::string>{"de Vries", "Vriesman"}));
     EXPECT_EQ(ColumnValues(*window, "Functie")[1], "Kok");
     EXPECT_EQ(field->text().toStdString(), "vries");
@@ -258,13 +263,7 @@ TEST_F(SearchFieldTest, ColumnsFitEveryEmployeeAlsoAfterAStoreWhileSearching) {
     };
     QTest::keyClicks(field, "bak");
     ASSERT_EQ(Names(), std::vector<std::string>{"Bakker"});
-    SetEmployeeEditorHook([](EmployeeEditorSession& session) {
-        session.saved = session.hasMutation = true;
-        session.mutationEmployee = session.employee;
-        session.mutationEmployee.SetValue(0, "Functie", CUnicodeString("Kok"));
-        session.mutationChildren = session.children;
-    });
-    window->OnView();
+    StoreFunctieKok();
     ASSERT_EQ(Names(), std::vector<std::string>{"Bakker"});
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_EQ(Names().size(), 4u);

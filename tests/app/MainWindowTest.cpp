@@ -332,23 +332,11 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
     for (const std::string& naam : names)
         employees.push_back({naam.c_str(), "01-01-1980", "100"});
     AddEmployees(employees);
-    const auto rowsOf = [](CRecordListView& list) {
-        CRecordTable rows;
-        EXPECT_TRUE(list.GetAllRows(&rows));
-        std::vector<std::string> lines;
-        for (int r = 0; r < rows.GetRowCount(); ++r) {
-            std::string line;
-            for (int c = 0; c < rows.GetColumnCount(); ++c)
-                line += rows.RowAt(r)->GetAt(c).ToUtf8() + "|";
-            lines.push_back(line);
-        }
-        return lines;
-    };
     {
         MainWindow window;
         ASSERT_TRUE(window.Open());
         CRecordListView& list = window.GetEmployeeList();
-        const std::vector<std::string> first = rowsOf(list);
+        const std::vector<std::string> first = ListedRows(list);
         EXPECT_EQ(first.size(), static_cast<std::size_t>(MainWindow::kFirstScreenRows));
         EXPECT_EQ(list.GetSelectedCount(), 1);
         // The worker is done long before anyone waits for it; its own call to fill the list
@@ -356,9 +344,9 @@ TEST_F(MainWindowTest, ALargeRegisterShowsItsFirstRowsAtOnceAndThenEveryEmployee
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         window.WaitForEmployees();
         ASSERT_EQ(list.GetRowCount(), kCount);
-        const std::vector<std::string> all = rowsOf(list);
+        const std::vector<std::string> all = ListedRows(list);
         window.RefreshEmployeeList();
-        EXPECT_EQ(all, rowsOf(list));
+        EXPECT_EQ(all, ListedRows(list));
         EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
         window.CloseDatabase();
     }

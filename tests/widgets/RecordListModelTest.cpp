@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -121,6 +122,21 @@ TEST_F(RecordListModelTest, WithoutCheckBoxesTheModelHasNoCheckState) {
     EXPECT_FALSE(model->flags(first) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(model->data(first, Qt::CheckStateRole).isValid());
     EXPECT_FALSE(model->setData(first, Qt::Checked, Qt::CheckStateRole));
+}
+
+// A changed row repaints that row alone, in either form of SetRow.
+TEST_F(RecordListModelTest, SetRowReportsOnlyTheChangedRow) {
+    ASSERT_TRUE(list.Fill(MakeTable(kColumns, kRows)));
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex& top, const QModelIndex& bottom) {
+                         changed.emplace_back(top.row(), bottom.row());
+                     });
+    const CUnicodeStringArray copied = Values({"2", "Visser", "", "950"});
+    ASSERT_TRUE(list.SetRow(1, copied));
+    ASSERT_TRUE(list.SetRow(2, Values({"3", "Smit", "", "12500"})));
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Jansen", "Visser", "Smit"}));
 }
 
 } // namespace
