@@ -75,24 +75,6 @@ bool QueryCount(SqlDatabase& db, const std::string& sql, long long* count) {
     return true;
 }
 
-std::string DatabaseMessage(SqlDatabase& db, const std::string& path) {
-    switch (db.LastStatus()) {
-    case SqlStatus::NotADatabase:
-        return dbmsg::WrongKey + path;
-    case SqlStatus::Busy:
-        return dbmsg::FileInUse + path;
-    case SqlStatus::CantOpen:
-        return dbmsg::CannotOpen + path;
-    case SqlStatus::ReadOnly:
-        return dbmsg::ReadOnly + path;
-    default: {
-        const std::string own = db.LastMessage();
-        return own.empty() ? std::string(dbmsg::DatabaseError)
-                           : std::string(dbmsg::DatabaseError) + "\n" + own;
-    }
-    }
-}
-
 // The tables of the attached copy hold as many rows as those of the database.
 bool SameRowCounts(SqlDatabase& db, std::string* problem) {
     SqlStatement tables;
@@ -160,7 +142,7 @@ bool CompactHoldingSource(SqlDatabase& db, const CUnicodeString* source,
     ok = ok && db.Execute("SELECT count(*) FROM sqlite_master") == SqlStatus::Ok;
     ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
     if (!ok)
-        failure = DatabaseMessage(db, from);
+        failure = DatabaseStatusMessage(db, from);
 
     // The copy gets the same key; both the file name and the key are bound as parameters.
     bool attached = false;
@@ -170,7 +152,7 @@ bool CompactHoldingSource(SqlDatabase& db, const CUnicodeString* source,
              attach.BindText(1, to) && attach.BindText(2, key) && attach.Step() == SqlStatus::Done;
         attached = ok;
         if (!ok)
-            failure = DatabaseMessage(db, to);
+            failure = DatabaseStatusMessage(db, to);
     }
     Wipe(key);
     if (ok) {
@@ -178,16 +160,16 @@ bool CompactHoldingSource(SqlDatabase& db, const CUnicodeString* source,
         ok = db.Prepare("SELECT sqlcipher_export('compacted')", &exportAll) == SqlStatus::Ok &&
              exportAll.Step() == SqlStatus::Row;
         if (!ok)
-            failure = DatabaseMessage(db, to);
+            failure = DatabaseStatusMessage(db, to);
     }
     if (ok && !SameRowCounts(db, &failure)) {
         ok = false;
         if (failure.empty())
-            failure = DatabaseMessage(db, to);
+            failure = DatabaseStatusMessage(db, to);
     }
     if (attached && db.Execute("DETACH DATABASE compacted") != SqlStatus::Ok && ok) {
         ok = false;
-        failure = DatabaseMessage(db, to);
+        failure = DatabaseStatusMessage(db, to);
     }
     if (!ok) {
         db.Close();
@@ -345,7 +327,7 @@ bool BuildSchema(const std::string& file, const CUnicodeString& password, std::s
         ok = ok && db.Execute(statement.c_str()) == SqlStatus::Ok;
     ok = ok && db.Execute("COMMIT") == SqlStatus::Ok;
     if (!ok)
-        *failure = DatabaseMessage(db, file);
+        *failure = DatabaseStatusMessage(db, file);
     db.Close();
     return ok;
 }
@@ -489,7 +471,7 @@ bool CheckDatabase(const CUnicodeString& connectionString, DatabaseCheck* check,
     }
     SqlDatabase& db = connection.GetConnection()->db;
     const auto fail = [&]() {
-        SetText(errorText, DatabaseMessage(db, connection.GetDatabasePath()));
+        SetText(errorText, DatabaseStatusMessage(db, connection.GetDatabasePath()));
         return false;
     };
 

@@ -208,28 +208,27 @@ void DbConnectionState::Close() {
     ++generation;
 }
 
-CUnicodeString DbConnectionState::ErrorText() const {
-    std::string line;
+std::string DatabaseStatusMessage(const SqlDatabase& db, const std::string& path) {
     switch (db.LastStatus()) {
     case SqlStatus::Busy:
-        line = std::string(dbmsg::FileInUse) + path;
-        break;
+        return dbmsg::FileInUse + path;
     case SqlStatus::NotADatabase:
-        line = std::string(dbmsg::WrongKey) + path;
-        break;
+        return dbmsg::WrongKey + path;
     case SqlStatus::CantOpen:
-        line = std::string(dbmsg::CannotOpen) + path;
-        break;
+        return dbmsg::CannotOpen + path;
     case SqlStatus::ReadOnly:
-        line = std::string(dbmsg::ReadOnly) + path;
-        break;
-    default:
-        line = dbmsg::DatabaseError;
+        return dbmsg::ReadOnly + path;
+    default: {
+        std::string message = dbmsg::DatabaseError;
         if (const std::string own = db.LastMessage(); !own.empty() && own != "not an error")
-            line += "\n" + own;
-        break;
+            message += "\n" + own;
+        return message;
     }
-    CUnicodeString text = CUnicodeString::FromUtf8(line);
+    }
+}
+
+CUnicodeString DbConnectionState::ErrorText() const {
+    CUnicodeString text = CUnicodeString::FromUtf8(DatabaseStatusMessage(db, path));
     text.ConcatenateString(u"\n");
     return text;
 }

@@ -50,6 +50,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SqlStatement>> m_statements;
 };
 
+// What the last error of `db` means for the user, about the database file at `path` (UTF-8),
+// without a line end: "Database error" and SQLite's own text when nothing better is known.
+std::string DatabaseStatusMessage(const SqlDatabase& db, const std::string& path);
+
 // The key SQLCipher gets for a password: 64 hexadecimal digits are already a random key and
 // go as the raw key "x'...'" (no password derivation at every open); any other password is a
 // passphrase. UTF-8.

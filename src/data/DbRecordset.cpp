@@ -656,8 +656,9 @@ bool CDbRecordset::ReadCurrentRecord(CRecordTable* table) {
     });
 }
 
-bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
-                               std::vector<CUnicodeStringArray>* rows) {
+template <typename Row, typename Fill>
+bool CDbRecordset::ReadEveryRecord(CUnicodeStringArray* columns, std::vector<Row>* rows,
+                                   Fill&& fill) {
     return Guarded(m_errorText, false, [&]() -> bool {
         if (!columns || !rows)
             return false;
@@ -667,6 +668,15 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
         if (!Usable())
             return false;
         *columns = m_result->trimmedNames;
+        fill();
+        m_result->position = -1;
+        return true;
+    });
+}
+
+bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
+                               std::vector<CUnicodeStringArray>* rows) {
+    return ReadEveryRecord(columns, rows, [&] {
         std::vector<const KeptRow*> kept;
         kept.reserve(m_result->rows.size());
         m_result->rows.ForEach([&](const KeptRow& row) { kept.push_back(&row); });
@@ -713,25 +723,13 @@ bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns,
                 }
             }
         }
-        m_result->position = -1;
-        return true;
     });
 }
 
 bool CDbRecordset::ReadRecords(CUnicodeStringArray* columns, std::vector<CRecordRow>* rows) {
-    return Guarded(m_errorText, false, [&]() -> bool {
-        if (!columns || !rows)
-            return false;
-        rows->clear();
-        if (!IsOpen())
-            return true;
-        if (!Usable())
-            return false;
-        *columns = m_result->trimmedNames;
+    return ReadEveryRecord(columns, rows, [&] {
         rows->reserve(m_result->rows.size());
         m_result->rows.ForEach([&](const KeptRow& row) { rows->emplace_back(row); });
-        m_result->position = -1;
-        return true;
     });
 }
 

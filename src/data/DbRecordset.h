@@ -97,6 +97,9 @@ private:
     bool Writable();   // Usable, and on a statement whose changes can go to its table
     bool ReadFields(); // the fields of the statement's result, before it runs
     bool Load();       // runs the statement and keeps its result
+    // The common part of ReadRecords: the columns, then `fill` makes *rows from the kept rows.
+    template <typename Row, typename Fill>
+    bool ReadEveryRecord(CUnicodeStringArray* columns, std::vector<Row>* rows, Fill&& fill);
     bool Refetch(std::int64_t rowid);
     bool WriteRow(const CRecordTable* table, bool append, std::int64_t* rowid);
     bool ReadBack(std::int64_t rowid, CRecordTable* table);

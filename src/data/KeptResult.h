@@ -336,6 +336,12 @@ private:
     mutable bool m_startsValid = false;
 };
 
+// A kept text without the blanks at its end, as the system reads it (what TrimRight leaves).
+inline std::u16string_view WithoutTrailingBlanks(std::u16string_view text) {
+    const std::size_t end = text.find_last_not_of(u' ');
+    return text.substr(0, end == std::u16string_view::npos ? 0 : end + 1);
+}
+
 // A value as the system reads it: text through the conversions, trailing blanks removed.
 CUnicodeString ValueText(const ValueRef& value);
 

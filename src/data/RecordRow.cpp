@@ -54,9 +54,7 @@ std::u16string_view CRecordRow::View(int index, CUnicodeString& scratch) const {
     const recordset::ValueRef value =
         recordset::KeptRow::At(m_kept.get(), m_count, static_cast<std::size_t>(index));
     if (value.type == vt::Bstr) {
-        std::u16string_view text = value.text;
-        while (!text.empty() && text.back() == u' ')
-            text.remove_suffix(1);
+        const std::u16string_view text = recordset::WithoutTrailingBlanks(value.text);
         if (SurvivesAnsi(text))
             return text;
         scratch.SetString(ThroughAnsi(text));

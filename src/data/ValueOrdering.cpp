@@ -42,9 +42,12 @@ int CompareForOrder(const ValueRef& a, const ValueRef& b, Collation collation) {
         // units gives the order of SQLite's UTF-8 bytes.
         if (collation == Collation::NoCase)
             return CompareNoCaseAZ(a.text, b.text);
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    case 3:
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+        [[fallthrough]];
+    case 3: {
+        // One pass over both texts: this runs for every comparison of an in-memory sort.
+        const int order = a.text.compare(b.text);
+        return (order > 0) - (order < 0);
+    }
     default:
         return 0;
     }

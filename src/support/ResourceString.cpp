@@ -65,8 +65,6 @@ void Wipe(std::string& s) {
     s.clear();
 }
 
-// The first line of the key file: trailing CR/LF and blanks removed, at most kMaxEntryLength
-// characters. A missing file is a missing entry (empty, true); an unreadable one is false.
 // The length of the key in the first line of `start`: trailing CR/LF and blanks left out.
 std::size_t FirstLineLength(const std::string& start) {
     std::size_t end = 0;
@@ -77,21 +75,30 @@ std::size_t FirstLineLength(const std::string& start) {
     return end;
 }
 
+// The start of the key file `name`: enough for a first line of the longest entry and its line
+// break; a FIFO in the file's place is refused without hanging the program. Nothing is left in
+// *start when it cannot be read.
+bool ReadKeyFileStart(const CUnicodeString& name, std::string* start, ReadStatus* status) {
+    *status = ReadStatus::Failed;
+    if (ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, start, nullptr, status))
+        return true;
+    Wipe(*start);
+    return false;
+}
+
+// The first line of the key file: trailing CR/LF and blanks removed, at most kMaxEntryLength
+// characters. A missing file is a missing entry (empty, true); an unreadable one is false.
 bool ReadKeyFile(std::string* line) {
     line->clear();
     CUnicodeString name;
     if (!ProgramFileName(".key", &name))
         return true;
-    // Enough for a first line of the longest entry and its line break; a FIFO in the file's
-    // place is refused without hanging the program.
     if (SecureKeyFile() == KeyFileAccess::Refused)
         return false;
     std::string start;
-    ReadStatus status = ReadStatus::Failed;
-    if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
-        Wipe(start);
+    ReadStatus status;
+    if (!ReadKeyFileStart(name, &start, &status))
         return status == ReadStatus::Missing;
-    }
     const std::size_t end = FirstLineLength(start);
     line->assign(start, 0, end < kMaxEntryLength ? end : kMaxEntryLength);
     Wipe(start);
@@ -123,11 +130,9 @@ KeyFileContent InspectKeyFile(CUnicodeString* path) {
     if (path)
         *path = name;
     std::string start;
-    ReadStatus status = ReadStatus::Failed;
-    if (!ReadFileStart(name.ToUtf8(), kMaxEntryLength + 64, &start, nullptr, &status)) {
-        Wipe(start);
+    ReadStatus status;
+    if (!ReadKeyFileStart(name, &start, &status))
         return status == ReadStatus::Missing ? KeyFileContent::Missing : KeyFileContent::Unreadable;
-    }
     const bool empty = FirstLineLength(start) == 0;
     Wipe(start);
     return empty ? KeyFileContent::Empty : KeyFileContent::Present;

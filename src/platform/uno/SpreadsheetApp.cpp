@@ -488,8 +488,6 @@ bool CSpreadsheetApp::WriteCell(int sheet, int column, int row, const CellValue&
 
 namespace {
 
-// A set of rectangles of one worksheet as one range object, so that a property is set on all
-// of them in one call.
 using RangeAddresses = std::vector<css::table::CellRangeAddress>;
 
 // The rectangles of one worksheet as range addresses, added to `addresses`.
@@ -587,7 +585,19 @@ bool CSpreadsheetApp::DeferFormats(bool defer) {
     });
 }
 
+namespace {
+
+// A rectangle of at least one cell with a value for each of its cells, row by row.
+bool HoldsEveryCell(const CellBlock& block) {
+    return block.columns >= 1 && block.rows >= 1 &&
+           block.values.size() == static_cast<std::size_t>(block.columns) * block.rows;
+}
+
+} // namespace
+
 bool CSpreadsheetApp::PutValues(int sheet, const CellBlock& block) {
+    if (!HoldsEveryCell(block))
+        return false;
     return Guarded(m_failure, [&] {
         Reference<css::sheet::XSpreadsheet> worksheet = m_impl->Sheet(sheet);
         if (!worksheet.is())
@@ -607,8 +617,7 @@ bool CSpreadsheetApp::PutValues(int sheet, const CellBlock& block) {
 }
 
 bool CSpreadsheetApp::WriteBlock(int sheet, const CellBlock& block) {
-    if (block.columns < 1 || block.rows < 1 ||
-        block.values.size() != static_cast<std::size_t>(block.columns) * block.rows)
+    if (!HoldsEveryCell(block))
         return false;
     const std::vector<bool> present(block.values.size(), true);
     const bool written = Guarded(m_failure, [&] { WriteArea(sheet, block, present, {block}); });

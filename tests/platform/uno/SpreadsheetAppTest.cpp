@@ -183,6 +183,31 @@ TEST(SpreadsheetApp, BlockLeavesCellsAroundIt) {
     app->CloseWorkbook();
 }
 
+// A block whose values do not fill it is refused by both writes, and the workbook keeps
+// what it held: nothing is read beyond the values given.
+TEST(SpreadsheetApp, BlockWithoutAValueForEachCellIsRefused) {
+    VELMORA_REQUIRE_OFFICE(app);
+    ASSERT_TRUE(app->NewWorkbook());
+    ASSERT_TRUE(app->WriteCell(1, 0, 0, u"keep"));
+    const CellBlock blocks[] = {
+        {0, 0, 2, 2, {u"a", u"b", u"c"}}, // one short
+        {0, 0, 1, 1, {u"a", u"b"}},       // one too many
+        {0, 0, 0, 1, {}},                 // no cells at all
+    };
+    for (const CellBlock& block : blocks) {
+        const std::string label = std::to_string(block.columns) + "x" + std::to_string(block.rows) +
+                                  " with " + std::to_string(block.values.size()) + " values";
+        EXPECT_FALSE(app->PutValues(1, block)) << label;
+        EXPECT_FALSE(app->WriteBlock(1, block)) << label;
+    }
+    CellReading reading;
+    ASSERT_TRUE(app->ReadCell(1, 0, 0, &reading));
+    EXPECT_EQ(reading.shown, u"keep");
+    ASSERT_TRUE(app->ReadCell(1, 1, 1, &reading));
+    EXPECT_EQ(reading.kind, CellReading::Kind::Empty);
+    app->CloseWorkbook();
+}
+
 TEST(SpreadsheetApp, CellsWithGapsLeaveTheGapsAsTheyWere) {
     VELMORA_REQUIRE_OFFICE(app);
     ASSERT_TRUE(app->NewWorkbook());
