@@ -89,8 +89,8 @@ SofiHolderLookup SofiHolders(const CEmployeeRows& employees, long long employeeN
         const CUnicodeStringArray& names = employees.FieldNames();
         const int sofiAt = names.FindNoCase(col::SofiNummer);
         const int numberAt = names.FindNoCase(col::IdAangever);
-        const int voornaamAt = names.FindNoCase("Voornaam");
-        const int tussenvoegselAt = names.FindNoCase("Tussenvoegsel");
+        const int voornaamAt = names.FindNoCase(col::Voornaam);
+        const int tussenvoegselAt = names.FindNoCase(col::Tussenvoegsel);
         const int naamAt = names.FindNoCase(col::Naam);
         for (const CEmployeeRows::Row& row : employees.Rows()) {
             if (!row.IsAt(sofiAt, sofi) || row.GetAt(numberAt).ToLong() == employeeNumber)

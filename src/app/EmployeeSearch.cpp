@@ -14,8 +14,9 @@ namespace {
 // Between the fields of a key, so that a typed text never matches across two of them.
 constexpr char16_t kFieldSeparator = u'\x1F';
 
-constexpr const char* kSearchedColumns[] = {col::Naam,  "Tussenvoegsel", "Voorletters",
-                                            "Voornaam", col::SofiNummer, "Personeelsnummer"};
+constexpr const char* kSearchedColumns[] = {col::Naam,        col::Tussenvoegsel,
+                                            col::Voorletters, col::Voornaam,
+                                            col::SofiNummer,  col::Personeelsnummer};
 
 // The folded form of every character of the first 0x250 code points (the ANSI code page's
 // letters lie among them): its first canonical part, in lower case.
@@ -71,7 +72,7 @@ void CEmployeeRows::Set(const CUnicodeStringArray& fieldNames, std::vector<Row>&
             m_searched.push_back(index);
     }
     m_naam = m_fieldNames.FindNoCase(col::Naam);
-    m_tussenvoegsel = m_fieldNames.FindNoCase("Tussenvoegsel");
+    m_tussenvoegsel = m_fieldNames.FindNoCase(col::Tussenvoegsel);
 
     m_rows = std::move(rows);
     rows.clear();

@@ -63,6 +63,13 @@ namespace col {
 inline constexpr char ID[] = "ID";
 inline constexpr char IdAangever[] = "ID_Aangever";
 inline constexpr char Naam[] = "Naam";
+inline constexpr char Tussenvoegsel[] = "Tussenvoegsel";
+inline constexpr char Voorletters[] = "Voorletters";
+inline constexpr char Voornaam[] = "Voornaam";
+inline constexpr char Personeelsnummer[] = "Personeelsnummer";
+inline constexpr char DatumInDienst[] = "Datum in dienst";
+inline constexpr char Postcode[] = "Postcode";
+inline constexpr char Banknummer[] = "Banknummer";
 inline constexpr char SofiNummer[] = "Sofi-nummer";
 inline constexpr char Historie[] = "Historie";
 inline constexpr char DatumMutatie[] = "Datum mutatie";

@@ -11,9 +11,6 @@ namespace velmora {
 
 namespace {
 
-constexpr char kDatumInDienst[] = "Datum in dienst";
-constexpr char kPostcode[] = "Postcode";
-constexpr char kBanknummer[] = "Banknummer";
 constexpr int kYoungest = 13;
 constexpr int kOldest = 100;
 
@@ -89,7 +86,7 @@ void BirthDateFindings(const CUnicodeString& born, const CUnicodeString& inServi
         findings->push_back({col::Geboortedatum, false, Line(line)});
     const int inServiceDay = DayNumberOf(inService);
     if (inServiceDay >= 0 && inServiceDay < bornDay)
-        findings->push_back({kDatumInDienst, false,
+        findings->push_back({col::DatumInDienst, false,
                              Line("Datum in dienst " + Quoted(inService) +
                                   " ligt voor de geboortedatum " + shown + ".")});
 }
@@ -146,24 +143,24 @@ std::vector<SoftFinding> FindSoftFindings(const CUnicodeStringArray& names,
                  Line("Sofi-nummer " + Quoted(sofi) + " is ook van " + Utf8(holder) + ".")});
     }
     BirthDateFindings(RowValue(names, *values, col::Geboortedatum),
-                      RowValue(names, *values, kDatumInDienst), today, &findings);
-    const CUnicodeString bank = RowValue(names, *values, kBanknummer);
+                      RowValue(names, *values, col::DatumInDienst), today, &findings);
+    const CUnicodeString bank = RowValue(names, *values, col::Banknummer);
     if (LooksLikeIban(bank) && !IbanCheckHolds(bank))
-        findings.push_back({kBanknummer, true,
+        findings.push_back({col::Banknummer, true,
                             Line("Bankrekening nr. " + Quoted(bank) +
                                  " lijkt een IBAN, maar de controle klopt niet.")});
-    const CUnicodeString postcode = RowValue(names, *values, kPostcode);
+    const CUnicodeString postcode = RowValue(names, *values, col::Postcode);
     if (!postcode.IsEmpty()) {
         const CUnicodeString normal = NormalPostcode(postcode);
         if (normal.IsEmpty()) {
             findings.push_back(
-                {kPostcode, false,
+                {col::Postcode, false,
                  Line("Postcode " + Quoted(postcode) + " is geen vier cijfers en twee letters.")});
         } else if (!(normal == postcode)) {
-            findings.push_back({kPostcode, false,
+            findings.push_back({col::Postcode, false,
                                 Line("Postcode " + Quoted(postcode) + " wordt bewaard als " +
                                      Quoted(normal) + ".")});
-            SetRowValue(names, values, kPostcode, normal);
+            SetRowValue(names, values, col::Postcode, normal);
         }
     }
     return findings;

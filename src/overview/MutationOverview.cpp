@@ -12,9 +12,6 @@ namespace velmora {
 
 namespace {
 
-constexpr char kPersoneelsnummer[] = "Personeelsnummer";
-constexpr char kTussenvoegsel[] = "Tussenvoegsel";
-constexpr char kVoorletters[] = "Voorletters";
 constexpr char kYes[] = "Ja";
 constexpr char16_t kArrow[] = u" \u2192 ";
 constexpr char16_t kChangeSeparator[] = u"; ";
@@ -147,9 +144,9 @@ const char* MutationKindText(MutationKind kind) {
 }
 
 const CUnicodeStringArray& MutationColumnCaptions() {
-    static const CUnicodeStringArray captions{col::DatumMutatie, col::Naam,         kTussenvoegsel,
-                                              kVoorletters,      kPersoneelsnummer, "Soort",
-                                              "Wijzigingen"};
+    static const CUnicodeStringArray captions{
+        col::DatumMutatie,     col::Naam, col::Tussenvoegsel, col::Voorletters,
+        col::Personeelsnummer, "Soort",   "Wijzigingen"};
     return captions;
 }
 
@@ -356,9 +353,9 @@ void CMutationOverview::PlanColumns(const CSettingsFile& settings) {
     m_plan.number = m_columns.FindNoCase(col::IdAangever);
     m_plan.date = m_columns.FindNoCase(col::DatumMutatie);
     m_plan.naam = m_columns.FindNoCase(col::Naam);
-    m_plan.tussenvoegsel = m_columns.FindNoCase(kTussenvoegsel);
-    m_plan.voorletters = m_columns.FindNoCase(kVoorletters);
-    m_plan.personeelsnummer = m_columns.FindNoCase(kPersoneelsnummer);
+    m_plan.tussenvoegsel = m_columns.FindNoCase(col::Tussenvoegsel);
+    m_plan.voorletters = m_columns.FindNoCase(col::Voorletters);
+    m_plan.personeelsnummer = m_columns.FindNoCase(col::Personeelsnummer);
     m_plan.uitDienst = m_columns.FindNoCase(col::UitDienst);
     m_plan.childName = m_childColumns.FindNoCase(col::NaamKind);
     for (int c = 0; c < m_columns.GetCount(); ++c) {
