@@ -119,7 +119,7 @@ int RawSelect(const std::string& database, const std::string& key) {
     SqlDatabase db;
     if (db.Open(database, false) != SqlStatus::Ok || db.SetKey(key) != SqlStatus::Ok)
         return -1;
-    db.Execute("PRAGMA cache_size = -2048");
+    db.Execute(kPageCacheStatement);
     SqlStatement select;
     if (db.Prepare("SELECT * FROM Werknemer WHERE Historie = 0 ORDER BY Naam", &select) !=
         SqlStatus::Ok)
@@ -334,7 +334,7 @@ public:
         const std::string key = "x'" + Password(m_copy.Program()).ToUtf8() + "'";
         m_ok = m_db.Open(m_copy.Program() + ".dat", false) == SqlStatus::Ok &&
                m_db.SetKey(key) == SqlStatus::Ok &&
-               m_db.Execute("PRAGMA cache_size = -2048") == SqlStatus::Ok;
+               m_db.Execute(kPageCacheStatement) == SqlStatus::Ok;
         const std::string werknemer = Columns("Werknemer", {"ID"});
         const std::string kinderen = Columns("Kinderen", {"ID", "ID_Aangever"});
         m_ok = m_ok &&

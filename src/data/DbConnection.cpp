@@ -357,11 +357,7 @@ bool CDbConnection::Open(const CUnicodeString* /*user*/, const CUnicodeString* p
         Wipe(parts.password);
         // Exclusive use: the lock is taken now, by a write transaction, and kept until Close.
         // The first read of the file also tells a wrong key.
-        // Up to 2 MiB of decrypted pages. The full read of the register scans the table, which
-        // decrypts each page once whatever the cache holds, and the recordset keeps and sorts the
-        // rows itself: a cache the size of the table would only hold a second copy of the
-        // register while it is read. 2 MiB holds the index pages of the lookups by number.
-        ok = ok && state->db.Execute("PRAGMA cache_size = -2048") == SqlStatus::Ok;
+        ok = ok && state->db.Execute(kPageCacheStatement) == SqlStatus::Ok;
         ok = ok && state->db.Execute("PRAGMA locking_mode = EXCLUSIVE") == SqlStatus::Ok;
         ok = ok && state->db.Execute("BEGIN EXCLUSIVE") == SqlStatus::Ok;
         bool ours = false;

@@ -25,6 +25,13 @@ CUnicodeString MakeConnectionString(const CUnicodeString& path, const CUnicodeSt
 void AppendComponentError(CUnicodeString* text, unsigned long code, std::string_view meaning,
                           std::string_view source, std::string_view description);
 
+// The page cache every connection of the program sets: up to 2 MiB of decrypted pages. The
+// full read of the register scans the table, which decrypts each page once whatever the cache
+// holds, and the recordset keeps and sorts the rows itself: a cache the size of the table would
+// only hold a second copy of the register while it is read. 2 MiB holds the index pages of the
+// lookups by number. (The benchmarks' anchors set the same.)
+inline constexpr char kPageCacheStatement[] = "PRAGMA cache_size = -2048";
+
 class CDbConnection {
 public:
     CDbConnection();
